@@ -1,0 +1,181 @@
+#include "ztutil/ZtUString.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cwchar>
+#include <vector>
+
+#include "ztutil/ZtUComponent.h"
+
+namespace {
+
+ZtUComponent s_component;
+
+// Rewrites a format with "%s means a wide string" conventions into the
+// conventions of the C library's wide printf, where %s and %c take narrow
+// arguments: an unqualified s or c conversion gains an 'l', an 'h' before s
+// or c is dropped. Everything else is copied unchanged, so the arguments
+// are consumed exactly as the original format describes.
+void TranslateFormat(const wchar_t* format, std::wstring* out)
+{
+    out->clear();
+    const wchar_t* p = format;
+    while (*p) {
+        if (*p != L'%') {
+            out->push_back(*p++);
+            continue;
+        }
+        out->push_back(*p++);
+        if (*p == L'%') {
+            out->push_back(*p++);
+            continue;
+        }
+        // Flags, width, precision and argument positions.
+        while (*p && std::wcschr(L"-+ #0'123456789.*$", *p))
+            out->push_back(*p++);
+        // Length modifiers.
+        std::wstring length;
+        while (*p && std::wcschr(L"hlLqjzt", *p))
+            length.push_back(*p++);
+        const wchar_t conversion = *p;
+        if (conversion == L's' || conversion == L'c' || conversion == L'S' ||
+            conversion == L'C') {
+            if (conversion == L'S' || conversion == L'C') {
+                // %S and %C are the C library's own wide forms.
+                out->append(length);
+            } else if (length.empty()) {
+                out->push_back(L'l');
+            } else if (length != L"h") {
+                out->append(length);
+            }
+        } else {
+            out->append(length);
+        }
+        if (conversion)
+            out->push_back(*p++);
+    }
+}
+
+}  // namespace
+
+ZtUString::ZtUString(const char* text, size_t length)
+{
+    Assign(text, length);
+}
+
+ZtUString& ZtUString::operator=(const char* text)
+{
+    // Assigning from our own contents is safe: assign copies first.
+    m_text.assign(text ? text : "");
+    return *this;
+}
+
+void ZtUString::Assign(const char* text, size_t length)
+{
+    if (text)
+        m_text.assign(text, length);
+    else
+        m_text.clear();
+}
+
+void ZtUString::Initialise()
+{
+    s_component.Initialise("ZtUString", "kits/ztutil/ZtUString");
+}
+
+void ZtUString::Terminate()
+{
+    s_component.Terminate();
+}
+
+int ZtUString::IsInitialised()
+{
+    return s_component.IsInitialised();
+}
+
+int ZtUWideString::Equal(const wchar_t* a, const wchar_t* b)
+{
+    return std::wcscmp(a ? a : L"", b ? b : L"") == 0 ? 1 : 0;
+}
+
+int ZtUWideString::Equal(const ZtUWideString& a, const wchar_t* b)
+{
+    return a.m_text == (b ? b : L"") ? 1 : 0;
+}
+
+int ZtUWideString::Equal(const ZtUWideString& a, const ZtUWideString& b)
+{
+    return a.m_text == b.m_text ? 1 : 0;
+}
+
+int ZtUWideString::Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b)
+{
+    // Compare lengths too, so that zero characters inside are not skipped.
+    return a.m_text.size() == b.GetLength() &&
+                   std::wmemcmp(a.m_text.data(), b.GetString(), a.m_text.size()) == 0
+               ? 1
+               : 0;
+}
+
+ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const wchar_t* text)
+{
+    Assign(text);
+    return *this;
+}
+
+ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const ZtUWideString& text)
+{
+    m_text.assign(text.GetString(), text.GetLength());
+    return *this;
+}
+
+void ZtUWideStringBuffer::Assign(const wchar_t* text)
+{
+    m_text.assign(text ? text : L"");
+}
+
+void ZtUWideStringBuffer::Assign(const wchar_t* text, size_t length)
+{
+    if (text)
+        m_text.assign(text, length);
+    else
+        m_text.clear();
+}
+
+void ZtUWideStringBuffer::Append(const wchar_t* text)
+{
+    if (text)
+        m_text.append(text);
+}
+
+int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
+{
+    m_text.clear();
+    if (!format)
+        return 0;
+
+    std::wstring translated;
+    TranslateFormat(format, &translated);
+
+    // vswprintf does not tell the size it needs: grow until the text fits,
+    // up to a bound that keeps a failing conversion from looping forever.
+    constexpr size_t kLimit = size_t(1) << 22;
+    size_t capacity = 256;
+    std::vector<wchar_t> buffer;
+    for (;;) {
+        buffer.resize(capacity);
+        va_list args;
+        va_start(args, format);
+        errno = 0;
+        int written = std::vswprintf(buffer.data(), capacity, translated.c_str(), args);
+        va_end(args);
+        if (written >= 0) {
+            m_text.assign(buffer.data(), static_cast<size_t>(written));
+            return written;
+        }
+        // An argument that cannot be converted fails at any size.
+        if (errno == EILSEQ || capacity >= kLimit)
+            return -1;
+        capacity *= 4;
+    }
+}

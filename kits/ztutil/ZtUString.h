@@ -1,0 +1,127 @@
+// Strings of the kit.
+//
+// ZtUString: a narrow string of bytes (UTF-8 by convention), with value
+// semantics. ZtUWideString: an immutable-by-convention wide string, used for
+// names and keywords. ZtUWideStringBuffer: a wide string that is built, e.g.
+// by Format. A null pointer passed where a string is expected is taken as
+// the empty string; no accessor ever returns null.
+#ifndef ZTUTIL_ZTUSTRING_H
+#define ZTUTIL_ZTUSTRING_H
+
+#include <cstddef>
+#include <string>
+
+#include "ztutil/ZtUExport.h"
+
+class ZTUTIL_EXPORT ZtUString
+{
+public:
+    // The empty string.
+    ZtUString() {}
+    // A copy of the zero-terminated `text` (null: empty).
+    ZtUString(const char* text) : m_text(text ? text : "") {}
+    // A copy of `length` bytes at `text`, which may hold zero bytes (null:
+    // empty).
+    ZtUString(const char* text, size_t length);
+    ZtUString(const ZtUString&) = default;
+    ZtUString& operator=(const ZtUString&) = default;
+    ZtUString& operator=(const char* text);
+
+    // Replaces the contents by `length` bytes at `text` (null: empty).
+    void Assign(const char* text, size_t length);
+
+    // The contents, zero-terminated; never null.
+    const char* GetString() const { return m_text.c_str(); }
+    const char* c_str() const { return m_text.c_str(); }
+    // Number of bytes (not counting the terminating zero).
+    size_t GetLength() const { return m_text.size(); }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
+    void Clear() { m_text.clear(); }
+
+    // Byte-wise equality (a null `text` equals the empty string).
+    bool operator==(const ZtUString& other) const { return m_text == other.m_text; }
+    bool operator!=(const ZtUString& other) const { return m_text != other.m_text; }
+    bool operator==(const char* text) const { return m_text == (text ? text : ""); }
+    bool operator!=(const char* text) const { return !(*this == text); }
+
+    // Component of the kit's strings ("ZtUString"). Strings work whether or
+    // not the component is up; the record only counts users.
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
+
+private:
+    std::string m_text;
+};
+
+class ZtUWideStringBuffer;
+
+class ZTUTIL_EXPORT ZtUWideString
+{
+public:
+    ZtUWideString() {}
+    // A copy of the zero-terminated `text` (null: empty).
+    ZtUWideString(const wchar_t* text) : m_text(text ? text : L"") {}
+    ZtUWideString(const ZtUWideString&) = default;
+    ZtUWideString& operator=(const ZtUWideString&) = default;
+
+    // The contents, zero-terminated; never null.
+    const wchar_t* GetString() const { return m_text.c_str(); }
+    size_t GetLength() const { return m_text.size(); }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
+
+    // Non-zero when the two strings hold the same characters (exact,
+    // case-sensitive; null equals the empty string).
+    static int Equal(const wchar_t* a, const wchar_t* b);
+    static int Equal(const ZtUWideString& a, const wchar_t* b);
+    static int Equal(const ZtUWideString& a, const ZtUWideString& b);
+    static int Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b);
+
+    bool operator==(const ZtUWideString& other) const { return m_text == other.m_text; }
+    bool operator!=(const ZtUWideString& other) const { return m_text != other.m_text; }
+
+private:
+    std::wstring m_text;
+};
+
+class ZTUTIL_EXPORT ZtUWideStringBuffer
+{
+public:
+    ZtUWideStringBuffer() {}
+    ZtUWideStringBuffer(const wchar_t* text) : m_text(text ? text : L"") {}
+    ZtUWideStringBuffer(const ZtUWideStringBuffer&) = default;
+    ZtUWideStringBuffer& operator=(const ZtUWideStringBuffer&) = default;
+    ZtUWideStringBuffer& operator=(const wchar_t* text);
+    ZtUWideStringBuffer& operator=(const ZtUWideString& text);
+
+    // Replaces the contents by the zero-terminated `text` (null: empty).
+    void Assign(const wchar_t* text);
+    // Replaces the contents by `length` characters at `text`.
+    void Assign(const wchar_t* text, size_t length);
+    // Appends the zero-terminated `text` (null: nothing).
+    void Append(const wchar_t* text);
+
+    // The contents, zero-terminated; never null.
+    const wchar_t* GetString() const { return m_text.c_str(); }
+    size_t GetLength() const { return m_text.size(); }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
+    void Clear() { m_text.clear(); }
+
+    // Replaces the contents by `format` formatted with the arguments, with
+    // the printf conventions of the wide C library, except for strings and
+    // characters: here %s takes a wide string (const wchar_t*) and %c a
+    // wide character (wint_t), as do %ls and %lc; %hs takes a narrow string
+    // (const char*) and %hc a narrow character. A null format gives the
+    // empty string. Returns the number of characters stored, or -1 when the
+    // text cannot be formatted (e.g. a narrow argument that is not valid in
+    // the current locale); the buffer is then empty.
+    int Format(const wchar_t* format, ...);
+
+    bool operator==(const ZtUWideStringBuffer& other) const { return m_text == other.m_text; }
+    bool operator!=(const ZtUWideStringBuffer& other) const { return m_text != other.m_text; }
+
+private:
+    std::wstring m_text;
+};
+
+#endif

@@ -1,0 +1,16 @@
+// The utility kit: component records, diagnostics, time, memory, strings,
+// pointer vectors, binary streams and the XML document stream.
+#ifndef ZTUTIL_ZTUTIL_H
+#define ZTUTIL_ZTUTIL_H
+
+#include "ztutil/ZtUExport.h"
+#include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUError.h"
+#include "ztutil/ZtUTime.h"
+#include "ztutil/ZtUMemory.h"
+#include "ztutil/ZtUString.h"
+#include "ztutil/ZtUVoidPtrVector.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUXMLDOMStream.h"
+
+#endif
