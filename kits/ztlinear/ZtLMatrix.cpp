@@ -1,0 +1,283 @@
+// Matrices: rotation <-> matrix conversion, products, determinants and
+// inverses; the matrix component record.
+
+#include <cmath>
+
+#include "ztlinear/ZtLMatrix.h"
+#include "ztlinear/ZtLVec.h"
+#include "ztutil/ZtUComponent.h"
+
+namespace {
+
+ZtUComponent s_matrixComponent;
+
+}  // namespace
+
+void ZtLMatrix::Initialise()
+{
+    // The matrix support needs no other component.
+    s_matrixComponent.Initialise("ZtLMatrix", "kits/ztlinear/ZtLMatrix");
+}
+
+void ZtLMatrix::Terminate()
+{
+    s_matrixComponent.Terminate();
+}
+
+int ZtLMatrix::IsInitialised()
+{
+    return s_matrixComponent.IsInitialised();
+}
+
+// ---------------------------------------------------------------------------
+// ZtLMatrix3f
+
+void ZtLMatrix3f::SetValue(const ZtLRotation3f& r)
+{
+    double x, y, z, w;
+    r.GetValue(&x, &y, &z, &w);
+    double n2 = x * x + y * y + z * z + w * w;
+    if (!(n2 > 0.0) || !std::isfinite(n2)) {
+        MakeIdentity();
+        return;
+    }
+    double s = 2.0 / n2;
+    // Row i is the image of local axis i (row-vector convention).
+    m_[0][0] = 1.0 - s * (y * y + z * z);
+    m_[0][1] = s * (x * y + z * w);
+    m_[0][2] = s * (x * z - y * w);
+    m_[1][0] = s * (x * y - z * w);
+    m_[1][1] = 1.0 - s * (x * x + z * z);
+    m_[1][2] = s * (y * z + x * w);
+    m_[2][0] = s * (x * z + y * w);
+    m_[2][1] = s * (y * z - x * w);
+    m_[2][2] = 1.0 - s * (x * x + y * y);
+}
+
+ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
+{
+    bool allZero = true;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (!std::isfinite(m_[r][c])) return ZtLRotation3f();
+            if (m_[r][c] != 0.0) allZero = false;
+        }
+    if (allZero) return ZtLRotation3f();
+
+    // With rows as images of the axes, this matrix is the transpose of the
+    // column-convention rotation matrix R; r(i, j) reads R.
+    auto r = [this](int i, int j) { return m_[j][i]; };
+    double x, y, z, w;
+    double trace = r(0, 0) + r(1, 1) + r(2, 2);
+    // Pick the largest of 4w^2, 4x^2, 4y^2, 4z^2 to divide by (stable for
+    // every rotation angle).
+    if (trace > 0.0) {
+        double s = std::sqrt(trace + 1.0) * 2.0;
+        w = 0.25 * s;
+        x = (r(2, 1) - r(1, 2)) / s;
+        y = (r(0, 2) - r(2, 0)) / s;
+        z = (r(1, 0) - r(0, 1)) / s;
+    } else if (r(0, 0) >= r(1, 1) && r(0, 0) >= r(2, 2)) {
+        double d = 1.0 + r(0, 0) - r(1, 1) - r(2, 2);
+        if (!(d > 0.0)) return ZtLRotation3f();
+        double s = std::sqrt(d) * 2.0;
+        w = (r(2, 1) - r(1, 2)) / s;
+        x = 0.25 * s;
+        y = (r(0, 1) + r(1, 0)) / s;
+        z = (r(0, 2) + r(2, 0)) / s;
+    } else if (r(1, 1) >= r(2, 2)) {
+        double d = 1.0 + r(1, 1) - r(0, 0) - r(2, 2);
+        if (!(d > 0.0)) return ZtLRotation3f();
+        double s = std::sqrt(d) * 2.0;
+        w = (r(0, 2) - r(2, 0)) / s;
+        x = (r(0, 1) + r(1, 0)) / s;
+        y = 0.25 * s;
+        z = (r(1, 2) + r(2, 1)) / s;
+    } else {
+        double d = 1.0 + r(2, 2) - r(0, 0) - r(1, 1);
+        if (!(d > 0.0)) return ZtLRotation3f();
+        double s = std::sqrt(d) * 2.0;
+        w = (r(1, 0) - r(0, 1)) / s;
+        x = (r(0, 2) + r(2, 0)) / s;
+        y = (r(1, 2) + r(2, 1)) / s;
+        z = 0.25 * s;
+    }
+    if (w < 0.0) {  // one canonical sign: w >= 0
+        x = -x;
+        y = -y;
+        z = -z;
+        w = -w;
+    }
+    ZtLRotation3f q(x, y, z, w);
+    q.Normalize();
+    return q;
+}
+
+double ZtLMatrix3f::Determinant() const
+{
+    return m_[0][0] * (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) -
+           m_[0][1] * (m_[1][0] * m_[2][2] - m_[1][2] * m_[2][0]) +
+           m_[0][2] * (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]);
+}
+
+ZtLMatrix3f ZtLMatrix3f::Transpose() const
+{
+    return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2], m_[1][2], m_[2][2]);
+}
+
+ZtLMatrix3f ZtLMatrix3f::Inverse() const
+{
+    double det = Determinant();
+    double bound = ZtLVec::GetResop() * GetRow(0).Length() * GetRow(1).Length() * GetRow(2).Length();
+    if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix3f();
+    double k = 1.0 / det;
+    return ZtLMatrix3f((m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) * k,
+                       (m_[0][2] * m_[2][1] - m_[0][1] * m_[2][2]) * k,
+                       (m_[0][1] * m_[1][2] - m_[0][2] * m_[1][1]) * k,
+                       (m_[1][2] * m_[2][0] - m_[1][0] * m_[2][2]) * k,
+                       (m_[0][0] * m_[2][2] - m_[0][2] * m_[2][0]) * k,
+                       (m_[0][2] * m_[1][0] - m_[0][0] * m_[1][2]) * k,
+                       (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]) * k,
+                       (m_[0][1] * m_[2][0] - m_[0][0] * m_[2][1]) * k,
+                       (m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]) * k);
+}
+
+namespace {
+
+template <int N>
+void MatMult(const double (*a)[N], const double (*b)[N], double (*out)[N])
+{
+    double t[N][N];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c) {
+            double s = 0.0;
+            for (int k = 0; k < N; ++k) s += a[r][k] * b[k][c];
+            t[r][c] = s;
+        }
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c) out[r][c] = t[r][c];
+}
+
+}  // namespace
+
+ZtLMatrix3f& ZtLMatrix3f::MultRight(const ZtLMatrix3f& b)
+{
+    MatMult<3>(m_, b.m_, m_);
+    return *this;
+}
+
+ZtLMatrix3f& ZtLMatrix3f::MultLeft(const ZtLMatrix3f& b)
+{
+    MatMult<3>(b.m_, m_, m_);
+    return *this;
+}
+
+// ---------------------------------------------------------------------------
+// ZtLMatrix4f
+
+void ZtLMatrix4f::SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) m_[r][c] = linear[r][c];
+        m_[r][3] = 0.0;
+    }
+    m_[3][0] = translation.x;
+    m_[3][1] = translation.y;
+    m_[3][2] = translation.z;
+    m_[3][3] = 1.0;
+}
+
+namespace {
+
+// Cofactor matrix (transposed: the adjugate) and determinant of a 4x4.
+double Adjugate4(const double (*m)[4], double (*adj)[4])
+{
+    double a0 = m[0][0] * m[1][1] - m[0][1] * m[1][0];
+    double a1 = m[0][0] * m[1][2] - m[0][2] * m[1][0];
+    double a2 = m[0][0] * m[1][3] - m[0][3] * m[1][0];
+    double a3 = m[0][1] * m[1][2] - m[0][2] * m[1][1];
+    double a4 = m[0][1] * m[1][3] - m[0][3] * m[1][1];
+    double a5 = m[0][2] * m[1][3] - m[0][3] * m[1][2];
+    double b0 = m[2][0] * m[3][1] - m[2][1] * m[3][0];
+    double b1 = m[2][0] * m[3][2] - m[2][2] * m[3][0];
+    double b2 = m[2][0] * m[3][3] - m[2][3] * m[3][0];
+    double b3 = m[2][1] * m[3][2] - m[2][2] * m[3][1];
+    double b4 = m[2][1] * m[3][3] - m[2][3] * m[3][1];
+    double b5 = m[2][2] * m[3][3] - m[2][3] * m[3][2];
+    double det = a0 * b5 - a1 * b4 + a2 * b3 + a3 * b2 - a4 * b1 + a5 * b0;
+    if (adj) {
+        adj[0][0] = +m[1][1] * b5 - m[1][2] * b4 + m[1][3] * b3;
+        adj[0][1] = -m[0][1] * b5 + m[0][2] * b4 - m[0][3] * b3;
+        adj[0][2] = +m[3][1] * a5 - m[3][2] * a4 + m[3][3] * a3;
+        adj[0][3] = -m[2][1] * a5 + m[2][2] * a4 - m[2][3] * a3;
+        adj[1][0] = -m[1][0] * b5 + m[1][2] * b2 - m[1][3] * b1;
+        adj[1][1] = +m[0][0] * b5 - m[0][2] * b2 + m[0][3] * b1;
+        adj[1][2] = -m[3][0] * a5 + m[3][2] * a2 - m[3][3] * a1;
+        adj[1][3] = +m[2][0] * a5 - m[2][2] * a2 + m[2][3] * a1;
+        adj[2][0] = +m[1][0] * b4 - m[1][1] * b2 + m[1][3] * b0;
+        adj[2][1] = -m[0][0] * b4 + m[0][1] * b2 - m[0][3] * b0;
+        adj[2][2] = +m[3][0] * a4 - m[3][1] * a2 + m[3][3] * a0;
+        adj[2][3] = -m[2][0] * a4 + m[2][1] * a2 - m[2][3] * a0;
+        adj[3][0] = -m[1][0] * b3 + m[1][1] * b1 - m[1][2] * b0;
+        adj[3][1] = +m[0][0] * b3 - m[0][1] * b1 + m[0][2] * b0;
+        adj[3][2] = -m[3][0] * a3 + m[3][1] * a1 - m[3][2] * a0;
+        adj[3][3] = +m[2][0] * a3 - m[2][1] * a1 + m[2][2] * a0;
+    }
+    return det;
+}
+
+}  // namespace
+
+double ZtLMatrix4f::Determinant() const
+{
+    return Adjugate4(m_, nullptr);
+}
+
+ZtLMatrix4f ZtLMatrix4f::Transpose() const
+{
+    ZtLMatrix4f t;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) t.m_[r][c] = m_[c][r];
+    return t;
+}
+
+ZtLMatrix4f ZtLMatrix4f::Inverse() const
+{
+    ZtLMatrix4f inv;
+    double det = Adjugate4(m_, inv.m_);
+    double bound = ZtLVec::GetResop();
+    for (int r = 0; r < 4; ++r)
+        bound *= std::sqrt(m_[r][0] * m_[r][0] + m_[r][1] * m_[r][1] + m_[r][2] * m_[r][2] + m_[r][3] * m_[r][3]);
+    if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix4f();
+    double k = 1.0 / det;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) inv.m_[r][c] *= k;
+    return inv;
+}
+
+ZtLMatrix4f& ZtLMatrix4f::MultRight(const ZtLMatrix4f& b)
+{
+    MatMult<4>(m_, b.m_, m_);
+    return *this;
+}
+
+ZtLMatrix4f& ZtLMatrix4f::MultLeft(const ZtLMatrix4f& b)
+{
+    MatMult<4>(b.m_, m_, m_);
+    return *this;
+}
+
+ZtLPos3f ZtLMatrix4f::MultPoint(const ZtLPos3f& p) const
+{
+    double out[4];
+    for (int c = 0; c < 4; ++c) out[c] = p.x * m_[0][c] + p.y * m_[1][c] + p.z * m_[2][c] + m_[3][c];
+    if (out[3] == 0.0) return ZtLPos3f(out[0], out[1], out[2]);
+    return ZtLPos3f(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
+}
+
+ZtLVec3f ZtLMatrix4f::MultVec(const ZtLVec3f& v) const
+{
+    return ZtLVec3f(v.x * m_[0][0] + v.y * m_[1][0] + v.z * m_[2][0],
+                    v.x * m_[0][1] + v.y * m_[1][1] + v.z * m_[2][1],
+                    v.x * m_[0][2] + v.y * m_[1][2] + v.z * m_[2][2]);
+}

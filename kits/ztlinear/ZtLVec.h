@@ -1,0 +1,25 @@
+#ifndef ZTLINEAR_ZTLVEC_H
+#define ZTLINEAR_ZTLVEC_H
+
+#include "ztlinear/ZtLExport.h"
+
+// The kit's two tolerances, kept in one place. Every geometric decision of
+// the kit that needs a tolerance uses one of these, and callers are expected
+// to use them too rather than inventing their own.
+//
+// - GetResop():  1e-12, the operation tolerance. An absolute bound below which
+//   a length, a sine or a determinant ratio counts as zero (degenerate cross
+//   products, vanishing motion, near-singular transforms).
+// - GetResnor(): 1e-9, the normalisation tolerance. A bound on deviations of
+//   dimensionless quantities that should be exactly 0 or 1 for normalised
+//   data, e.g. 1 - cos(angle) between unit vectors, or |scale - 1|.
+class ZTLINEAR_EXPORT ZtLVec {
+ public:
+  static double GetResop() { return 1e-12; }
+  static double GetResnor() { return 1e-9; }
+
+ private:
+  ZtLVec();
+};
+
+#endif
