@@ -1,0 +1,576 @@
+// The library's camera: fields, directions, frustum, re-orientation, fitting
+// to boxes and screen rectangles, and clip-plane adjustment.
+#include "ztnav/ZtNvCamera.h"
+
+#include <cmath>
+
+#include "ztlinear/ZtLLine3f.h"
+#include "ztlinear/ZtLMatrix.h"
+#include "ztlinear/ZtLVec2f.h"
+#include "ztutil/ZtUComponent.h"
+
+namespace
+{
+
+ZtUComponent s_component;
+
+// Defaults of a new camera.
+constexpr double DEFAULT_ASPECT_RATIO = 1.0;
+constexpr double DEFAULT_HEIGHT_FIELD = 0.785398;  // this literal, not a computed quarter pi
+constexpr double DEFAULT_NEAR = 1.0;
+constexpr double DEFAULT_FAR = 10.0;
+
+// Fitting: the rectangle fills its axis with this margin (1 %).
+constexpr double VIEW_MARGIN = 1.01;
+// Clip planes: the scene's depth interval is widened by 0.1 % at each end.
+constexpr double WIDEN_IN = 0.999;
+constexpr double WIDEN_OUT = 1.001;
+// Clip planes of a scene with nothing in front of the eye.
+constexpr double EMPTY_SCENE_NEAR = 1.0;
+constexpr double EMPTY_SCENE_FAR_FACTOR = 10.0;
+// Near/far ratio used when the caller's ratio cannot give a valid frustum.
+constexpr double DEFAULT_MIN_Z_RATIO = 0.001;
+
+// a0, or the camera's own aspect ratio when a0 is exactly 0.0.
+double EffectiveAspect(double a0, double own)
+{
+    return a0 == 0.0 ? own : a0;
+}
+
+// Signed distances along the unit direction n, measured from the plane
+// through `eye` perpendicular to n, of the box corners nearest to and
+// farthest from that plane. Both may be negative.
+void DepthInterval(const ZtLBox3f& box, const ZtLVec3f& n, const ZtLPos3f& eye, double* nearest,
+                   double* farthest)
+{
+    const ZtLPos3f& lo = box.GetMin();
+    const ZtLPos3f& hi = box.GetMax();
+    const double e = n.Dot(ZtLVec3f(eye));
+    double zn = 0.0;
+    double zf = 0.0;
+    for (int i = 0; i < 3; ++i)
+    {
+        zn += n[i] * (n[i] > 0.0 ? lo[i] : hi[i]);
+        zf += n[i] * (n[i] > 0.0 ? hi[i] : lo[i]);
+    }
+    *nearest = zn - e;
+    *farthest = zf - e;
+}
+
+// A far distance under the ratio rule when the near plane is constrained or
+// fixed at `nearDist` and cannot move farther out.
+double FarForHeldNear(ZtNvCamera::AdjustMode farMode, double nearDist, double depthFar,
+                      double farHint, double ratio, double current)
+{
+    switch (farMode)
+    {
+    case ZtNvCamera::ADJUST_AUTO:
+        return nearDist / ratio;
+    case ZtNvCamera::ADJUST_CONSTRAINED:
+        return std::fmax(nearDist / ratio, std::fmin(depthFar, farHint));
+    case ZtNvCamera::ADJUST_FIXED:
+        return farHint;
+    }
+    return current;
+}
+
+}  // namespace
+
+// ============================================================================
+// Construction, copy, comparison
+// ============================================================================
+ZtNvCamera::ZtNvCamera()
+    : projection(PROJECTION_PERSP),
+      position(0.0, 0.0, 1.0),
+      rotation(0.0, 0.0, 0.0, 1.0),
+      aspectRatio(DEFAULT_ASPECT_RATIO),
+      heightField(DEFAULT_HEIGHT_FIELD),
+      near(DEFAULT_NEAR),
+      far(DEFAULT_FAR)
+{
+}
+
+ZtNvCamera::ZtNvCamera(const ZtNvCamera& other) = default;
+ZtNvCamera& ZtNvCamera::operator=(const ZtNvCamera& other) = default;
+ZtNvCamera::~ZtNvCamera() = default;
+
+// ----------------------------------------------------------------------------
+int ZtNvCamera::operator==(const ZtNvCamera& other) const
+{
+    if (projection != other.projection)
+        return 0;
+    if (!(position.x == other.position.x) || !(position.y == other.position.y) ||
+        !(position.z == other.position.z))
+        return 0;
+    const double* q = rotation.GetValue();
+    const double* r = other.rotation.GetValue();
+    for (int i = 0; i < 4; ++i)
+        if (!(q[i] == r[i]))
+            return 0;
+    if (!(aspectRatio == other.aspectRatio) || !(heightField == other.heightField) ||
+        !(near == other.near) || !(far == other.far))
+        return 0;
+    return 1;
+}
+
+int ZtNvCamera::operator!=(const ZtNvCamera& other) const
+{
+    return *this == other ? 0 : 1;
+}
+
+// ============================================================================
+// Fields
+// ============================================================================
+ZtNvCamera::Projection ZtNvCamera::GetProjection() const { return projection; }
+void ZtNvCamera::SetProjection(Projection value) { projection = value; }
+
+const ZtLPos3f& ZtNvCamera::GetPosition() const { return position; }
+ZtLPos3f* ZtNvCamera::EditPosition() { return &position; }
+void ZtNvCamera::SetPosition(const ZtLPos3f& value) { position = value; }
+
+const ZtLRotation3f& ZtNvCamera::GetRotation() const { return rotation; }
+ZtLRotation3f* ZtNvCamera::EditRotation() { return &rotation; }
+void ZtNvCamera::SetRotation(const ZtLRotation3f& value) { rotation = value; }
+
+double ZtNvCamera::GetAspectRatio() const { return aspectRatio; }
+void ZtNvCamera::SetAspectRatio(double value) { aspectRatio = value; }
+
+double ZtNvCamera::GetHeightField() const { return heightField; }
+void ZtNvCamera::SetHeightField(double value) { heightField = value; }
+
+double ZtNvCamera::GetNear() const { return near; }
+void ZtNvCamera::SetNear(double value) { near = value; }
+
+double ZtNvCamera::GetFar() const { return far; }
+void ZtNvCamera::SetFar(double value) { far = value; }
+
+// ============================================================================
+// Directions
+// ============================================================================
+ZtLVec3f ZtNvCamera::ViewDir() const
+{
+    return ZtLVec3f(0.0, 0.0, -1.0) * ZtLMatrix3f(rotation);
+}
+
+ZtLVec3f ZtNvCamera::UpVector() const
+{
+    return ZtLVec3f(0.0, 1.0, 0.0) * ZtLMatrix3f(rotation);
+}
+
+ZtLVec3f ZtNvCamera::RightVector() const
+{
+    return ZtLVec3f(1.0, 0.0, 0.0) * ZtLMatrix3f(rotation);
+}
+
+// ============================================================================
+// Clip planes and frustum
+// ============================================================================
+ZtLPlane3f ZtNvCamera::GetNearClipPlane() const
+{
+    const ZtLVec3f d = ViewDir();
+    return ZtLPlane3f(d.GetNormalized(), position + d * near);
+}
+
+ZtLPlane3f ZtNvCamera::GetFarClipPlane() const
+{
+    const ZtLVec3f d = ViewDir();
+    return ZtLPlane3f(d.GetNormalized(), position + d * far);
+}
+
+// ----------------------------------------------------------------------------
+int ZtNvCamera::HasValidFrustum(double aspect) const
+{
+    const double a = EffectiveAspect(aspect, aspectRatio);
+    // Written as negated comparisons so that a NaN anywhere is invalid.
+    if (!(far > near))
+        return 0;
+    if (!(a > 0.0))
+        return 0;
+    if (!(heightField > 0.0))
+        return 0;
+    if (projection == PROJECTION_ORTHO)
+        return 1;
+    return near > 0.0 ? 1 : 0;
+}
+
+// ----------------------------------------------------------------------------
+int ZtNvCamera::BaseFrustum(ZtLFrustum3f* frustum, double aspect) const
+{
+    const double a = EffectiveAspect(aspect, aspectRatio);
+    if (!frustum || !HasValidFrustum(a))
+        return 0;
+    if (projection == PROJECTION_ORTHO)
+    {
+        const double h = heightField * 0.5;
+        const double w = a * h;
+        frustum->SetValue(ZtLFrustum3f::TYPE_ORTHOGRAPHIC, -w, w, -h, h, near, far);
+    }
+    else
+    {
+        frustum->MakePerspective(heightField, a, near, far);
+    }
+    return 1;
+}
+
+int ZtNvCamera::Frustum(ZtLFrustum3f* frustum, double aspect) const
+{
+    ZtLFrustum3f local;
+    if (!frustum || !BaseFrustum(&local, aspect))
+        return 0;
+    local.Rotate(ZtLMatrix3f(rotation));
+    local.Translate(ZtLVec3f(position));
+    *frustum = local;
+    return 1;
+}
+
+// ----------------------------------------------------------------------------
+void ZtNvCamera::ViewCriteria(ZtLViewCriteria* criteria) const
+{
+    if (!criteria)
+        return;
+    criteria->SetPosition(position);
+    criteria->SetViewDirection(ZtLUnitVec3f(ViewDir()));
+    criteria->SetUpVector(ZtLUnitVec3f(UpVector()));
+}
+
+// ============================================================================
+// Re-orientation
+// ============================================================================
+void ZtNvCamera::Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up)
+{
+    // The rows of the rotation matrix are the world images of local X, Y, Z;
+    // local Z points backwards, away from the view.
+    const ZtLVec3f z = (-viewDirection).GetNormalized();
+    const ZtLVec3f u = up.GetNormalized();
+    const ZtLVec3f x = u.Cross(z).GetNormalized();
+    const ZtLVec3f y = z.Cross(x).GetNormalized();
+    rotation = ZtLMatrix3f(x, y, z).ConvertRotation();
+}
+
+void ZtNvCamera::AlignDirection(const ZtLVec3f& viewDirection)
+{
+    if (viewDirection.IsZero())
+        return;
+    const ZtLRotation3f swing(ViewDir().GetNormalized(), viewDirection.GetNormalized());
+    rotation *= swing;
+}
+
+void ZtNvCamera::AlignUp(const ZtLVec3f& up)
+{
+    const ZtLVec3f d = ViewDir();
+    const ZtLVec3f r = RightVector();
+    const ZtLVec3f c = d.Cross(up);
+    if (c.Length2() == 0.0)
+        return;
+    const ZtLRotation3f roll(d.GetNormalized(), r.GetNormalized(), c.GetNormalized());
+    rotation *= roll;
+}
+
+void ZtNvCamera::PointAt(const ZtLPos3f& target)
+{
+    if (target == position)
+        return;
+    AlignDirection(target - position);
+}
+
+void ZtNvCamera::Transform(const ZtLTransform3f& transform)
+{
+    ZtLTransform3f cameraToWorld(rotation, position);
+    cameraToWorld.MultRight(transform);
+
+    ZtLVec3f scale;
+    ZtLRotation3f scaleOrientation;
+    ZtLRotation3f newRotation;
+    ZtLPos3f newPosition;
+    cameraToWorld.Factor(&scale, &scaleOrientation, &newRotation, &newPosition);
+    rotation = newRotation;
+    position = newPosition;
+
+    if (projection == PROJECTION_ORTHO)
+    {
+        // An orthographic view's size and clip distances are lengths: they
+        // follow the mean scale of the transform.
+        const double m = (scale.y + scale.x + scale.z) / 3.0;
+        heightField *= m;
+        near *= m;
+        far *= m;
+    }
+}
+
+// ============================================================================
+// Fitting
+// ============================================================================
+void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
+{
+    if (box.IsEmpty())
+        return;
+    const double a = EffectiveAspect(aspect, aspectRatio);
+    if (!HasValidFrustum(a))
+        return;
+
+    const ZtLPos3f c = box.GetCenter();
+    const double r = (box.GetMax() - c).Length();
+    const ZtLVec3f d = ViewDir();
+    const ZtLVec3f n = d.GetNormalized();
+
+    if (!(r > 0.0))
+    {
+        // A point: slide sideways so that it lies on the line of sight.
+        const ZtLLine3f sight(position, n);
+        position += c - sight.ClosestPoint(c);
+        return;
+    }
+
+    // Frame the bounding sphere first.
+    double distance = r;
+    if (projection == PROJECTION_ORTHO)
+    {
+        heightField = a < 1.0 ? 2.0 * r / a : 2.0 * r;
+    }
+    else
+    {
+        double t = std::tan(heightField * 0.5);
+        if (a < 1.0)
+            t *= a;  // the horizontal half-angle is the narrower one
+        if (t > 0.0)
+            distance = std::fmax(r, r / t);
+    }
+    position = c - d * distance;
+
+    // Then refine with the box's actual projection.
+    double zn = 0.0;
+    double zf = 0.0;
+    DepthInterval(box, n, position, &zn, &zf);
+    const ZtLBox2f screen = ProjectToScreen(box, a);
+    ViewAll(screen, zn, zf, a);
+}
+
+// ----------------------------------------------------------------------------
+void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth, double aspect)
+{
+    const double a = EffectiveAspect(aspect, aspectRatio);
+    if (!HasValidFrustum(a))
+        return;
+
+    // The rectangle in normalised device coordinates.
+    const ZtLPos2f qmin(2.0 * rect.GetMin().x - 1.0, 2.0 * rect.GetMin().y - 1.0);
+    const ZtLPos2f qmax(2.0 * rect.GetMax().x - 1.0, 2.0 * rect.GetMax().y - 1.0);
+    const double w = qmax.x - qmin.x;
+    const double h = qmax.y - qmin.y;
+    const ZtLPos2f centre((qmin.x + qmax.x) * 0.5, (qmin.y + qmax.y) * 0.5);
+    const ZtLMatrix3f m(rotation);
+
+    if (projection == PROJECTION_ORTHO)
+    {
+        // Pan with the old height, then scale the height to the larger axis.
+        const ZtLVec3f pan(heightField * centre.x * a * 0.5, 0.5 * heightField * centre.y, 0.0);
+        position += pan * m;
+        const double larger = w > h ? w : h;
+        if (larger > 0.0)
+            heightField *= larger;
+        heightField *= 0.5 * VIEW_MARGIN;
+        return;
+    }
+
+    // Perspective: the larger axis (relative to the view) decides the
+    // distance; T is the tangent of that axis's half-angle.
+    const double t = std::tan(heightField * 0.5);
+    const bool horizontal = w > h;
+    const double tangent = horizontal ? a * t : t;
+    const ZtLPos2f edge = horizontal ? ZtLPos2f(w * 0.5, 0.0) : ZtLPos2f(0.0, h * 0.5);
+
+    ZtLFrustum3f frustum;
+    BaseFrustum(&frustum, a);
+    const ZtLPos3f atNear = frustum.ProjectClipPointToDist(edge, nearDepth);
+    const ZtLPos3f atFar = frustum.ProjectClipPointToDist(edge, farDepth);
+    const double xNear = horizontal ? atNear.x : atNear.y;
+    const double xFar = horizontal ? atFar.x : atFar.y;
+    // Distance to move back (positive) or forward so that the half-extent at
+    // each depth fills the view with the margin; the larger one wins.
+    const double dNear = xNear / tangent * VIEW_MARGIN - nearDepth;
+    const double dFar = xFar / tangent * VIEW_MARGIN - farDepth;
+    const double back = dNear > dFar ? dNear : dFar;
+    const ZtLPos3f c = frustum.ProjectClipPointToDist(centre, nearDepth);
+
+    position += ZtLVec3f(c.x, c.y, back) * m;
+}
+
+// ----------------------------------------------------------------------------
+ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
+{
+    ZtLBox2f ndc;
+    ndc.MakeEmpty();
+    ZtLFrustum3f frustum;
+    if (!box.IsEmpty() && Frustum(&frustum, aspect))
+    {
+        const ZtLMatrix4f toNdc = frustum.GetMatrix();
+        for (int i = 0; i < 8; ++i)
+        {
+            const ZtLPos3f p = box.GetCorner(i) * toNdc;
+            ndc.ExtendBy(ZtLPos2f(p.x, p.y));
+        }
+    }
+    const ZtLPos2f& lo = ndc.GetMin();
+    const ZtLPos2f& hi = ndc.GetMax();
+    return ZtLBox2f((lo.x + 1.0) * 0.5, (lo.y + 1.0) * 0.5, (hi.x + 1.0) * 0.5, (hi.y + 1.0) * 0.5);
+}
+
+// ============================================================================
+// Clip planes
+// ============================================================================
+void ZtNvCamera::AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
+                                  AdjustMode farMode, double farHint, double minZRatio)
+{
+    if (scene.IsEmpty())
+    {
+        near = -1.0;
+        far = -1.0;
+    }
+    else
+    {
+        DepthInterval(scene, ViewDir().GetNormalized(), position, &near, &far);
+    }
+    AdjustClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
+}
+
+// ----------------------------------------------------------------------------
+void ZtNvCamera::AdjustClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double fH, double R)
+{
+    // Two hints that cannot both hold give way to the scene.
+    if (nM != ADJUST_AUTO && fM != ADJUST_AUTO && nH >= fH)
+    {
+        nM = ADJUST_AUTO;
+        fM = ADJUST_AUTO;
+    }
+    const bool persp = projection != PROJECTION_ORTHO;
+    if (persp)
+    {
+        // A perspective clip distance must be positive.
+        if (!(nH > 0.0))
+            nM = ADJUST_AUTO;
+        if (!(fH > 0.0))
+            fM = ADJUST_AUTO;
+    }
+    if (far < near)
+    {
+        AdjustClipPlanesEmptyScene(nM, nH, fM, fH);
+        return;
+    }
+
+    const double n = near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT;
+    const double f = far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN;
+
+    if (!persp)
+    {
+        double N = n;
+        double F = f;
+        if (!(n < f))
+        {
+            N = -1.0;
+            F = 1.0;
+        }
+        if (nM == ADJUST_FIXED && F <= nH)
+            F = nH + 1.0;
+        if (fM == ADJUST_FIXED && N >= fH)
+            N = fH - 1.0;
+        near = nM == ADJUST_FIXED ? nH : N;
+        far = fM == ADJUST_FIXED ? fH : F;
+        return;
+    }
+
+    if (f <= 0.0)
+    {
+        // Nothing in front of the eye.
+        AdjustClipPlanesEmptyScene(nM, nH, fM, fH);
+        return;
+    }
+    // A ratio of 0 or less would allow a near plane at the eye or behind it,
+    // and one of 1 or more a far plane not beyond the near plane.
+    if (!(R > 0.0 && R < 1.0))
+        R = DEFAULT_MIN_Z_RATIO;
+
+    const double N = nM == ADJUST_FIXED ? nH : n;
+    const double F = fM == ADJUST_FIXED ? fH : f;
+    if (N >= F * R)
+    {
+        near = N;
+        far = F;
+        if (F == N && nM != ADJUST_FIXED)
+            near = 0.5 * F;
+        return;
+    }
+
+    // The near plane is too close for the far one: push it out, or, where it
+    // may not move that far, pull the far plane in.
+    switch (nM)
+    {
+    case ADJUST_AUTO:
+        near = F * R;
+        far = F;
+        break;
+    case ADJUST_CONSTRAINED:
+    {
+        const double L = std::fmax(N, nH);
+        if (F * R <= L)
+        {
+            near = F * R;
+            far = fM == ADJUST_AUTO ? (F * R) / R : F;
+        }
+        else
+        {
+            near = L;
+            far = FarForHeldNear(fM, L, F, fH, R, far);
+        }
+        break;
+    }
+    case ADJUST_FIXED:
+        near = nH;
+        far = FarForHeldNear(fM, nH, F, fH, R, far);
+        break;
+    }
+}
+
+// ----------------------------------------------------------------------------
+void ZtNvCamera::AdjustClipPlanesEmptyScene(AdjustMode nM, double nH, AdjustMode fM, double fH)
+{
+    switch (nM)
+    {
+    case ADJUST_AUTO:
+        near = EMPTY_SCENE_NEAR;
+        break;
+    case ADJUST_CONSTRAINED:
+    case ADJUST_FIXED:
+        near = nH;
+        break;
+    }
+    switch (fM)
+    {
+    case ADJUST_AUTO:
+    case ADJUST_CONSTRAINED:
+        far = near * EMPTY_SCENE_FAR_FACTOR;
+        break;
+    case ADJUST_FIXED:
+        far = fH;
+        break;
+    }
+}
+
+// ============================================================================
+// Component
+// ============================================================================
+void ZtNvCamera::Initialise()
+{
+    if (s_component.Initialise("ZtNvCamera", "src/lib/ztnav/ZtNvCamera"))
+        ZtLMatrix::Initialise();
+}
+
+void ZtNvCamera::Terminate()
+{
+    if (s_component.Terminate())
+        ZtLMatrix::Terminate();
+}
+
+int ZtNvCamera::IsInitialised()
+{
+    return s_component.IsInitialised();
+}

@@ -1,0 +1,274 @@
+// The library's camera: projection, eye, orientation, view size and clip
+// distances, with the re-orientation, fitting and clip-plane operations that
+// every navigation motion rests on.
+//
+// Conventions:
+// - Units: lengths in world units, angles in radians.
+// - The camera's local frame has the eye at the origin, looks along local -Z,
+//   local +Y is up on the screen and local +X points right.
+// - World directions are local axes (row vectors) times the 3x3 matrix M of
+//   the rotation: ViewDir = (0, 0, -1) M, UpVector = (0, 1, 0) M,
+//   RightVector = (1, 0, 0) M.
+// - Composition follows the same row order: `rotation *= R` applies the old
+//   rotation first and R after it, so a world direction d becomes d R.
+// - Screen fractions run from 0 at the left and bottom edges to 1 at the
+//   right and top edges; normalised device coordinates (NDC) run from -1 to 1
+//   (fraction = (NDC + 1) / 2).
+// - An aspect argument of exactly 0.0 means "use the camera's aspect ratio";
+//   any other value is used unchanged instead of it.
+// - Nothing is reported and nothing throws: degenerate input leaves the
+//   camera unchanged or falls back as documented per operation.
+#ifndef ZTNAV_ZTNVCAMERA_H
+#define ZTNAV_ZTNVCAMERA_H
+
+#include "ztlinear/ZtLBox2f.h"
+#include "ztlinear/ZtLBox3f.h"
+#include "ztlinear/ZtLFrustum3f.h"
+#include "ztlinear/ZtLPlane3f.h"
+#include "ztlinear/ZtLRotation3f.h"
+#include "ztlinear/ZtLTransform3f.h"
+#include "ztlinear/ZtLVec3f.h"
+#include "ztlinear/ZtLViewCriteria.h"
+#include "ztnav/ZtNvExport.h"
+
+// A plain value: no base class, no virtual operations, copied freely.
+//
+// Defaults: perspective; eye at (0, 0, 1); identity rotation, so it looks
+// along -Z towards the origin with +Y up; aspect ratio 1.0; vertical view
+// angle 0.785398 rad; near 1.0; far 10.0.
+class ZTNAV_EXPORT ZtNvCamera
+{
+public:
+    // Kind of projection (32-bit).
+    enum Projection : int
+    {
+        PROJECTION_PERSP = 0,
+        PROJECTION_ORTHO = 1
+    };
+
+    // How a clip distance follows the scene in AdjustClipPlanes (32-bit).
+    enum AdjustMode : int
+    {
+        // The distance follows the scene's depth.
+        ADJUST_AUTO = 0,
+        // As ADJUST_AUTO, but in perspective the near/far ratio rule may push
+        // the near plane no farther than the hint and pull the far plane no
+        // nearer than the hint. Acts as ADJUST_AUTO in orthographic.
+        ADJUST_CONSTRAINED = 1,
+        // The hint is the distance.
+        ADJUST_FIXED = 2
+    };
+
+    //! @name Construction, copy, comparison
+    //! @{
+    ZtNvCamera();
+    ZtNvCamera(const ZtNvCamera& other);
+    ZtNvCamera& operator=(const ZtNvCamera& other);
+    ~ZtNvCamera();
+
+    // Exact comparison (no tolerance): 1 when the projections are equal and
+    // position x, y, z, the four stored rotation components, aspect ratio,
+    // height field, near and far are each equal as doubles (in that order;
+    // the first difference decides). 0.0 and -0.0 are equal; a NaN makes a
+    // camera unequal even to itself.
+    int operator==(const ZtNvCamera& other) const;
+    // The negation of operator==.
+    int operator!=(const ZtNvCamera& other) const;
+    //! @}
+
+    //! @name Fields
+    //! Setters store the value unchanged, with no check.
+    //! @{
+    // Perspective or orthographic; default PROJECTION_PERSP. Changing it
+    // keeps the height field's number (converting an angle into a height is
+    // the navigation engine's job).
+    Projection GetProjection() const;
+    void SetProjection(Projection projection);
+
+    // Eye position in world coordinates; default (0, 0, 1).
+    const ZtLPos3f& GetPosition() const;
+    ZtLPos3f* EditPosition();
+    void SetPosition(const ZtLPos3f& position);
+
+    // Orientation of the local frame; default the identity (0, 0, 0, 1).
+    const ZtLRotation3f& GetRotation() const;
+    ZtLRotation3f* EditRotation();
+    void SetRotation(const ZtLRotation3f& rotation);
+
+    // View width divided by view height; default 1.0.
+    double GetAspectRatio() const;
+    void SetAspectRatio(double aspectRatio);
+
+    // Perspective: the full vertical view angle in radians. Orthographic: the
+    // full height of the view volume in world units. Default 0.785398.
+    double GetHeightField() const;
+    void SetHeightField(double heightField);
+
+    // Near clip distance along the view direction, world units; default 1.0.
+    double GetNear() const;
+    void SetNear(double nearDistance);
+
+    // Far clip distance along the view direction, world units; default 10.0.
+    double GetFar() const;
+    void SetFar(double farDistance);
+    //! @}
+
+    //! @name Directions (world coordinates)
+    //! Unit length and mutually perpendicular whenever the rotation is a
+    //! proper rotation.
+    //! @{
+    ZtLVec3f ViewDir() const;      // (0, 0, -1) M
+    ZtLVec3f UpVector() const;     // (0, 1, 0) M
+    ZtLVec3f RightVector() const;  // (1, 0, 0) M
+    //! @}
+
+    //! @name Clip planes and frustum
+    //! @{
+    // The plane at distance near (far) along the view direction. The normal
+    // is the unit view direction, pointing away from the eye into the view.
+    ZtLPlane3f GetNearClipPlane() const;
+    ZtLPlane3f GetFarClipPlane() const;
+
+    // Non-zero when the camera describes a usable view volume for the aspect
+    // ratio `aspect` (0.0: the camera's own): far > near, aspect > 0,
+    // height field > 0, and in perspective also near > 0. An orthographic
+    // camera may have a negative near distance.
+    int HasValidFrustum(double aspect) const;
+
+    // The view volume in camera-local coordinates (eye at the origin, looking
+    // along -Z). Perspective: the full vertical angle heightField, aspect,
+    // near, far. Orthographic: x from -w to w and y from -h to h with
+    // h = heightField / 2, w = aspect h. Returns 0 and leaves *frustum
+    // untouched when HasValidFrustum(aspect) is 0.
+    int BaseFrustum(ZtLFrustum3f* frustum, double aspect) const;
+
+    // As BaseFrustum, then placed in the world by the rotation and the eye
+    // position. Returns 0 and leaves *frustum untouched when the frustum is
+    // not valid.
+    int Frustum(ZtLFrustum3f* frustum, double aspect) const;
+
+    // Sets the criteria's position to the eye, its view direction to the
+    // unit ViewDir() and its up vector to the unit UpVector().
+    void ViewCriteria(ZtLViewCriteria* criteria) const;
+    //! @}
+
+    //! @name Re-orientation
+    //! All keep the eye position, except Transform.
+    //! @{
+    // Builds the orientation from scratch so that ViewDir() is the unit
+    // `viewDirection` and UpVector() the unit component of `up`
+    // perpendicular to it. The caller passes a non-zero `up` not parallel to
+    // the view direction (the vectors are not checked).
+    void Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up);
+
+    // Turns the camera by the shortest arc so that it looks along
+    // `viewDirection`; the roll changes only as far as the swing carries it.
+    // A zero vector leaves the camera unchanged.
+    void AlignDirection(const ZtLVec3f& viewDirection);
+
+    // Rolls the camera about its view direction so that the up vector lies
+    // in the plane of the view direction and `up`, on the side of `up`. The
+    // view direction does not change. An `up` parallel to the view direction
+    // (or zero) leaves the camera unchanged.
+    void AlignUp(const ZtLVec3f& up);
+
+    // Turns the camera (AlignDirection) to look at `target`. A target exactly
+    // at the eye leaves the camera unchanged.
+    void PointAt(const ZtLPos3f& target);
+
+    // Moves the camera frame by the world transform `transform` (applied
+    // after the camera-to-world transform). The rotation and the translation
+    // of the result become the rotation and the position. Orthographic only:
+    // height field, near and far are multiplied by the mean of the three
+    // scale factors; in perspective they stay as they are.
+    void Transform(const ZtLTransform3f& transform);
+    //! @}
+
+    //! @name Fitting
+    //! @{
+    // Moves the eye along the unchanged view direction (and, orthographic,
+    // sets the height field) so that `box` fills the view with a 1 % margin
+    // on its larger axis and its centre lies on the line of sight. First the
+    // bounding sphere is framed, then the box's projection is refined with
+    // the rectangle form below. A single-point box only slides the eye
+    // sideways onto the line through the point. An empty box or an invalid
+    // frustum for `aspect` leaves the camera unchanged.
+    void ViewAll(const ZtLBox3f& box, double aspect);
+
+    // Frames the screen rectangle `rect` (screen fractions) whose contents
+    // lie between the depths `nearDepth` and `farDepth` (world units along
+    // the view direction, from the eye). Perspective: the eye moves so that
+    // the rectangle fills its larger axis with a 1 % margin and its centre
+    // comes onto the line of sight. Orthographic: the eye pans to the
+    // rectangle's centre and the height field is scaled to the rectangle's
+    // larger axis plus 1 %; a rectangle of zero size halves the height field
+    // (times 0.505). An invalid frustum for `aspect` leaves the camera
+    // unchanged.
+    void ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth, double aspect);
+
+    // The screen extent (screen fractions, not clipped to 0..1) of the
+    // projected corners of `box`. An empty box or an invalid frustum gives an
+    // empty box.
+    ZtLBox2f ProjectToScreen(const ZtLBox3f& box, double aspect) const;
+    //! @}
+
+    //! @name Clip planes
+    //! @{
+    // Sets near and far to the depth interval of `scene` seen from the eye
+    // (the signed distances along the view direction of its nearest and
+    // farthest corners) and then applies the mode form below. An empty box
+    // counts as a scene with nothing to see (near = far = -1 before the mode
+    // rules, which gives the empty-scene distances in perspective and
+    // -1.001..-0.999 in orthographic).
+    void AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
+                          AdjustMode farMode, double farHint, double minZRatio);
+
+    // Fits near and far to the depth interval they hold now:
+    // - The interval is widened by 0.1 % at both ends.
+    // - ADJUST_FIXED uses the hint; two non-automatic modes with a near hint
+    //   not below the far hint both become ADJUST_AUTO.
+    // - Perspective: a hint <= 0 makes its mode ADJUST_AUTO; near/far is kept
+    //   at least `minZRatio` by pushing the near plane out (limited by a
+    //   constrained hint) or pulling the far plane in when the near plane is
+    //   constrained or fixed. A scene with nothing in front of the eye (or an
+    //   inverted interval) gives near 1.0 and far 10.0 with automatic modes,
+    //   the hints with fixed ones (constrained: near = hint, far = 10 near).
+    //   `minZRatio` outside the open interval (0, 1) cannot give a valid
+    //   frustum and is replaced by the default ratio 0.001.
+    // - Orthographic: `minZRatio` is not used and ADJUST_CONSTRAINED acts as
+    //   ADJUST_AUTO; negative distances stay; an empty or inverted widened
+    //   interval becomes -1.0..1.0, and a fixed plane pushes the other one
+    //   one unit beyond it when they would cross.
+    // A mode value outside the enumeration has no rule of its own: a distance
+    // that the rules would pick by that mode keeps its value.
+    void AdjustClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode,
+                          double farHint, double minZRatio);
+    //! @}
+
+    //! @name Component
+    //! Component "ZtNvCamera"; brings up the math kit's matrix component on
+    //! its first initialisation and takes it down on its last termination.
+    //! Calls are counted and must be paired.
+    //! @{
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
+    //! @}
+
+    // Records: written and read in ZtNvCamera's record section.
+
+private:
+    // Near and far for a scene with nothing in front of the eye.
+    void AdjustClipPlanesEmptyScene(AdjustMode nearMode, double nearHint, AdjustMode farMode,
+                                    double farHint);
+
+    Projection projection;
+    ZtLPos3f position;
+    ZtLRotation3f rotation;
+    double aspectRatio;
+    double heightField;
+    double near;
+    double far;
+};
+
+#endif
