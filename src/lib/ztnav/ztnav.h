@@ -1,0 +1,12 @@
+// Every public header of the navigation library and of its two kits.
+#ifndef ZTNAV_ZTNAV_H
+#define ZTNAV_ZTNAV_H
+
+#include "ztlinear/ztlinear.h"
+#include "ztutil/ztutil.h"
+
+#include "ztnav/ZtNvExport.h"
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvTool.h"
+
+#endif
