@@ -1,0 +1,473 @@
+// The avatar (ZtNvViewer) and the complete description of a view
+// (ZtNvViewPoint).
+//
+// Conventions:
+// - Units: lengths in world units, angles in radians, times in seconds.
+// - The eye's local frame is the camera frame of ZtNvCamera: the eye at the
+//   origin, looking along local -Z, +Y up, +X right.
+// - Comparisons are exact: doubles with IEEE ==, no tolerance (0.0 equals
+//   -0.0, a NaN is unequal to everything); truth values and enumerations as
+//   plain integers, so two different non-zero truth values are unequal.
+// - Nothing is reported and nothing throws; degenerate input leaves the value
+//   unchanged or falls back as documented per operation.
+#ifndef ZTNAV_ZTNVVIEWPOINT_H
+#define ZTNAV_ZTNVVIEWPOINT_H
+
+#include "ztlinear/ZtLBox3f.h"
+#include "ztlinear/ZtLPrimitiveTypes.h"
+#include "ztlinear/ZtLRotation3f.h"
+#include "ztlinear/ZtLTransform3f.h"
+#include "ztlinear/ZtLVec3f.h"
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvExport.h"
+#include "ztnav/ZtNvTool.h"
+#include "ztutil/ZtUString.h"
+
+// The avatar a walking or flying user embodies: its size, the name of its
+// figure, first- or third-person view with the placement of the third-person
+// camera, and the physical settings of the walk. A plain value: no base
+// class, no virtual operations; copies are deep.
+//
+// Defaults: radius 0.3, height 1.8, actual height 1.8, eye height offset
+// 0.15, empty avatar name, first person, first-to-third angle 0.0, distance
+// 3.0 and factor 1.0, correction on (1), collision detection, auto crouch
+// and gravity off (0), gravity 9.8, terminal velocity 50.0.
+class ZTNAV_EXPORT ZtNvViewer
+{
+public:
+    // Whether the view is taken from the avatar's eye or from a camera behind
+    // it (32-bit).
+    enum CameraMode : int
+    {
+        CAMERA_MODE_FIRST = 0,
+        CAMERA_MODE_THIRD = 1
+    };
+
+    //! @name Construction, copy, comparison
+    //! @{
+    // The defaults listed above.
+    ZtNvViewer();
+    // Field-by-field copy (the name is copied).
+    ZtNvViewer(const ZtNvViewer& other);
+    ZtNvViewer& operator=(const ZtNvViewer& other);
+    ~ZtNvViewer();
+
+    // 1 only if every field is equal, compared in declaration order (radius,
+    // height, actual height, eye height offset, name, camera mode, angle,
+    // distance, factor, correction, collision detection, auto crouch,
+    // gravity, gravity value, terminal velocity); the first difference gives
+    // 0. Doubles exactly, the names byte by byte, the mode and the truth
+    // values as plain integers.
+    int operator==(const ZtNvViewer& other) const;
+    // The negation of operator==.
+    int operator!=(const ZtNvViewer& other) const;
+    //! @}
+
+    //! @name Fields
+    //! Setters store the value unchanged, with no check.
+    //! @{
+    // Radius of the avatar's collision volume; default 0.3.
+    double GetRadius() const;
+    void SetRadius(double radius);
+
+    // Standing height of the avatar; default 1.8.
+    double GetHeight() const;
+    void SetHeight(double height);
+
+    // Current height (lower while crouching); default 1.8.
+    double GetActualHeight() const;
+    void SetActualHeight(double actualHeight);
+
+    // How far the top of the avatar lies above the eye; default 0.15.
+    double GetEyeHeightOffset() const;
+    void SetEyeHeightOffset(double eyeHeightOffset);
+
+    // Name of the avatar figure; default empty. Only stored and compared. A
+    // null name is stored as the empty string.
+    const ZtUString& GetAvatar() const;
+    void SetAvatar(const char* avatar);
+
+    // First or third person; default CAMERA_MODE_FIRST. Any other value is
+    // stored and treated as neither (no render-camera offset, no avatar
+    // clip constraint).
+    CameraMode GetCameraMode() const;
+    void SetCameraMode(CameraMode cameraMode);
+
+    // Pitch of the third-person camera about the eye's right axis, radians;
+    // default 0.0. A positive angle lifts the camera above the eye and tilts
+    // it down towards the eye.
+    double GetFirstToThirdAngle() const;
+    void SetFirstToThirdAngle(double angle);
+
+    // Distance of the third-person camera from the eye; default 3.0.
+    double GetFirstToThirdDistance() const;
+    void SetFirstToThirdDistance(double distance);
+
+    // Factor applied to that distance (the effective distance is distance
+    // times factor); default 1.0.
+    double GetFirstToThirdParam() const;
+    void SetFirstToThirdParam(double param);
+
+    // Third-person correction switch; default 1. Stored and compared only.
+    int IsFirstToThirdCorrection() const;
+    void SetFirstToThirdCorrection(int correction);
+
+    // Collision detection for the avatar; default 0.
+    int IsCollisionDetection() const;
+    void SetCollisionDetection(int collisionDetection);
+
+    // Automatic crouching; default 0. Stored and compared only.
+    int IsAutoCrouch() const;
+    void SetAutoCrouch(int autoCrouch);
+
+    // Gravity for the avatar; default 0. Stored and compared only.
+    int IsGravity() const;
+    void SetGravity(int gravity);
+
+    // Gravitational acceleration, world units per second squared; default
+    // 9.8.
+    double GetGravityValue() const;
+    void SetGravityValue(double gravityValue);
+
+    // Maximum falling speed, world units per second; default 50.0.
+    double GetTerminalVelocity() const;
+    void SetTerminalVelocity(double terminalVelocity);
+    //! @}
+
+    //! @name Geometry
+    //! @{
+    // Multiplies the lengths and speeds by `factor`: radius, height, actual
+    // height, eye height offset, first-to-third distance, gravity value and
+    // terminal velocity. The angle, the distance factor, the name, the mode
+    // and the truth values stay as they are.
+    void ScaleBy(double factor);
+
+    // The avatar's box in the eye's frame: from (-radius, eyeHeightOffset -
+    // actualHeight - radius, -radius) to (radius, eyeHeightOffset, radius),
+    // i.e. from one radius below the feet to the top of the avatar. With the
+    // defaults (-0.3, -1.95, -0.3)..(0.3, 0.15, 0.3). The corners are taken
+    // as computed, so a negative radius gives a box that counts as empty.
+    ZtLBox3f BoundingBox() const;
+
+    // The transform from the third-person camera's frame into the eye's
+    // frame: a point p maps to (p + (0, 0, d)) R with d = distance times
+    // factor and R the turn by -angle about (1, 0, 0). The third-person
+    // camera thus stands at distance d from the eye and looks straight at the
+    // eye point; with angle 0 it stands d straight behind the eye, looking
+    // the same way. A null `transform` is ignored.
+    void GetFirstToThirdTransform(ZtLTransform3f* transform) const;
+    //! @}
+
+    // Records: see the record section.
+
+private:
+    double radius;
+    double height;
+    double actualHeight;
+    double eyeHeightOffset;
+    ZtUString avatar;
+    CameraMode cameraMode;
+    double firstToThirdAngle;
+    double firstToThirdDistance;
+    double firstToThirdParam;
+    int firstToThirdCorrection;
+    int collisionDetection;
+    int autoCrouch;
+    int gravity;
+    double gravityValue;
+    double terminalVelocity;
+};
+
+// The complete description of a view: camera, avatar, world-up vector, focal
+// distance, speeds, tool, tilt limits, lighting, render style, preferred
+// field of view and the kinds of primitives to draw. Every item is an
+// optional part, held when its bit is set in the parts mask. A plain value
+// that owns all its parts and is copied freely.
+//
+// Getters return a field whether or not its part is held. A field whose part
+// is absent has no meaning; operations that drop a part leave its field as
+// it was. A new viewpoint holds no part; its camera and viewer have their
+// defaults and every other field is zero (zero vector, 0.0, TOOL_NONE,
+// LIGHTING_NONE, RENDER_STYLE_TEXTURED, no primitives).
+class ZTNAV_EXPORT ZtNvViewPoint
+{
+public:
+    // Part bits of the mask (held in a 32-bit unsigned integer).
+    enum Parts : unsigned int
+    {
+        PART_CAMERA = 0x001,
+        PART_VIEWER = 0x002,
+        PART_WORLD_UP_VECTOR = 0x004,
+        PART_FOCAL_DISTANCE = 0x008,
+        PART_LINEAR_SPEED = 0x010,
+        PART_ANGULAR_SPEED = 0x020,
+        PART_TOOL = 0x040,
+        PART_TILT_LIMITS = 0x080,
+        PART_LIGHTING = 0x100,
+        PART_RENDER_STYLE = 0x200,
+        PART_PREFERRED_FOV = 0x400,
+        PART_PRIMITIVES = 0x800,
+        PART_ALL = 0xFFF
+    };
+
+    // Render style (32-bit).
+    enum RenderStyle : int
+    {
+        RENDER_STYLE_TEXTURED = 0,
+        RENDER_STYLE_PREVIEW = 1,
+        RENDER_STYLE_SHADED = 2,
+        RENDER_STYLE_WIREFRAME = 3,
+        RENDER_STYLE_HIDDENLINE = 4
+    };
+
+    // Lighting mode for rendering (32-bit).
+    enum Lighting : int
+    {
+        LIGHTING_NONE = 0,
+        LIGHTING_USER = 1,
+        LIGHTING_HEADLIGHT = 2,
+        LIGHTING_FULL = 3
+    };
+
+    //! @name Construction, copy, comparison
+    //! @{
+    // No parts; default camera and viewer; every other field zero.
+    ZtNvViewPoint();
+    // A new viewpoint, then CopyFrom(other, PART_ALL): the copy holds the
+    // parts of `other` in PART_ALL; fields of parts it lacks are zero.
+    ZtNvViewPoint(const ZtNvViewPoint& other);
+    // Self-assignment does nothing. Otherwise the mask is cleared and
+    // CopyFrom(other, PART_ALL) follows: the target ends with exactly the
+    // source's parts (within PART_ALL); fields of parts the source lacks
+    // keep the target's old values.
+    ZtNvViewPoint& operator=(const ZtNvViewPoint& other);
+    ~ZtNvViewPoint();
+
+    // Copies the parts selected by `mask`. Bits outside the mask stay as
+    // they were; bits inside it follow `source`, so a part in the mask that
+    // `source` lacks is removed here (its field keeps its value). The fields
+    // of every part that `source` holds within the mask are copied.
+    void CopyFrom(const ZtNvViewPoint& source, unsigned int mask);
+
+    // 1 when both viewpoints hold the same parts within `mask` and every
+    // such part is equal, 0 otherwise. Parts outside the mask and fields of
+    // parts that neither holds are ignored. Exact comparison: the camera and
+    // the viewer with their operator==, the world-up vector component by
+    // component, the doubles and the enumerations exactly.
+    int Equals(const ZtNvViewPoint& other, unsigned int mask) const;
+
+    // Equals(other, PART_ALL) and its negation.
+    int operator==(const ZtNvViewPoint& other) const;
+    int operator!=(const ZtNvViewPoint& other) const;
+    //! @}
+
+    //! @name Parts mask
+    //! @{
+    unsigned int GetParts() const;
+    // Stores the mask unchanged, without touching any field.
+    void SetParts(unsigned int parts);
+    // Clears the given bits.
+    void RemovePart(Parts part);
+    // The held bits among `part` (parts AND part): non-zero when any of the
+    // given parts is held.
+    int HasPart(Parts part) const;
+    //! @}
+
+    //! @name Parts
+    //! Every setter stores the value and adds its part; Edit... operations
+    //! give the member for editing in place and do not add the part.
+    //! @{
+    // The eye camera (PART_CAMERA).
+    const ZtNvCamera& GetCamera() const;
+    ZtNvCamera* EditCamera();
+    void SetCamera(const ZtNvCamera& camera);
+    // The eye camera's position and rotation.
+    const ZtLPos3f& GetPosition() const;
+    const ZtLRotation3f& GetRotation() const;
+
+    // The avatar (PART_VIEWER).
+    const ZtNvViewer& GetViewer() const;
+    ZtNvViewer* EditViewer();
+    void SetViewer(const ZtNvViewer& viewer);
+
+    // The world's up direction used by world-based tools
+    // (PART_WORLD_UP_VECTOR).
+    const ZtLUnitVec3f& GetWorldUpVector() const;
+    void SetWorldUpVector(const ZtLUnitVec3f& worldUpVector);
+
+    // Distance from the eye along the view direction to the focal point,
+    // world units (PART_FOCAL_DISTANCE).
+    double GetFocalDistance() const;
+    void SetFocalDistance(double focalDistance);
+
+    // Navigation speed, world units per second (PART_LINEAR_SPEED).
+    double GetLinearSpeed() const;
+    void SetLinearSpeed(double linearSpeed);
+
+    // Turning speed, radians per second (PART_ANGULAR_SPEED).
+    double GetAngularSpeed() const;
+    void SetAngularSpeed(double angularSpeed);
+
+    // The navigation tool (PART_TOOL). SetTool stores ToViewPointTool(tool):
+    // any tool other than TOOL_NONE and 400..612 becomes TOOL_NONE; the part
+    // is added in every case.
+    ZtNvTool::Tool GetTool() const;
+    void SetTool(ZtNvTool::Tool tool);
+
+    // Lower and upper limit of the view's tilt above the horizontal, radians
+    // (PART_TILT_LIMITS). A null output pointer is skipped.
+    void GetTiltLimits(double* min, double* max) const;
+    void SetTiltLimits(double min, double max);
+
+    // Lighting mode (PART_LIGHTING).
+    Lighting GetLighting() const;
+    void SetLighting(Lighting lighting);
+
+    // Render style (PART_RENDER_STYLE).
+    RenderStyle GetRenderStyle() const;
+    void SetRenderStyle(RenderStyle renderStyle);
+
+    // Preferred field of view: the perspective vertical view angle, radians,
+    // that an orthographic view keeps for returning to perspective
+    // (PART_PREFERRED_FOV).
+    double GetPreferredFov() const;
+    void SetPreferredFov(double preferredFov);
+
+    // Kinds of primitives to draw, stored whole (PART_PRIMITIVES).
+    ZtLPrimitiveTypes::Enum GetPrimitives() const;
+    void SetPrimitives(ZtLPrimitiveTypes::Enum primitives);
+    //! @}
+
+    //! @name Tool classification
+    //! The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    //! not PART_TOOL is held.
+    //! @{
+    int IsToolPerspectiveOnly() const;
+    int IsToolFixedFocalPoint() const;
+    int IsToolWorldUpBased() const;
+    int IsToolModelCentered() const;
+    int IsToolCollisionDetectionAllowed() const;
+    int IsToolGravityAllowed() const;
+
+    // `tool` when a viewpoint may hold it (TOOL_NONE, or 400..612);
+    // TOOL_NONE otherwise.
+    static ZtNvTool::Tool ToViewPointTool(ZtNvTool::Tool tool);
+    //! @}
+
+    //! @name Views and geometry
+    //! @{
+    // The camera to render with. With PART_VIEWER and a third-person viewer:
+    // the eye camera moved into the third-person frame (see
+    // ZtNvViewer::GetFirstToThirdTransform), keeping its projection, aspect
+    // ratio, height field and clip distances. Otherwise a copy of the eye
+    // camera, whether or not PART_CAMERA is held.
+    ZtNvCamera GetRenderCamera() const;
+
+    // The inverse of GetRenderCamera: sets the eye camera so that
+    // GetRenderCamera() gives `renderCamera` back (up to rounding), and adds
+    // PART_CAMERA. Without a third-person viewer the eye camera becomes
+    // `renderCamera`.
+    void SetCameraFromRenderCamera(const ZtNvCamera& renderCamera);
+
+    // In orthographic projection the eye's distance along the view does not
+    // change the picture, so an orthographic eye outside the bounding sphere
+    // of `box` is moved along the view to just before the scene: by
+    // s = near - (far - near) * 0.01, after which near = (old far - old
+    // near) * 0.01 and the depth range keeps its length. A held focal
+    // distance shrinks by s; when that would make it negative the focal
+    // distance part is removed instead (the field keeps its value).
+    // Nothing changes without PART_CAMERA, in perspective, for an empty box,
+    // for an eye inside or on the sphere, or when s and near do not have the
+    // same sign with near beyond the kit's operation tolerance
+    // (ZtLVec::GetResop()) from 0.
+    void NormalisePosition(const ZtLBox3f& box);
+
+    // Applies the world transform `transform` to the spatial parts: the
+    // camera (ZtNvCamera::Transform) when held, the world-up vector (carried
+    // as a direction and made unit again) when held, and, when the transform
+    // scales, the linear speed and the viewer's lengths and speeds (when
+    // held) by the mean of its three scale factors. The focal distance, the
+    // angular speed and the tilt limits are not changed.
+    void Transform(const ZtLTransform3f& transform);
+
+    // The avatar's box in world coordinates: the viewer's BoundingBox()
+    // turned by the camera's rotation and moved by its position (both only
+    // when PART_CAMERA is held; otherwise the eye-frame box). An empty box
+    // without PART_VIEWER.
+    ZtLBox3f ViewerBoundingBox() const;
+
+    // ZtNvCamera::AdjustClipPlanes of the eye camera with the scene box,
+    // after the avatar clip constraint (ApplyAvatarClipConstraint) has
+    // adapted copies of the modes and hints. The box form recomputes near
+    // and far from the box, so the constraint's widening of the depth
+    // interval plays no part in it.
+    void AdjustClipPlanes(const ZtLBox3f& scene, ZtNvCamera::AdjustMode nearMode, double nearHint,
+                          ZtNvCamera::AdjustMode farMode, double farHint, double minZRatio);
+
+    // The same for the depth interval already held in the camera's near and
+    // far, which the constraint first widens to reach the third-person
+    // avatar.
+    void AdjustClipPlanes(ZtNvCamera::AdjustMode nearMode, double nearHint,
+                          ZtNvCamera::AdjustMode farMode, double farHint, double minZRatio);
+
+    // The avatar clip constraint, which keeps the near plane from cutting
+    // into the avatar. Changes the given modes, hints and depth interval in
+    // place; nothing changes without PART_VIEWER. With L the closest
+    // distance the avatar may come to the render camera:
+    // - first person with collision detection: L = radius * 0.5;
+    // - third person: with d = first-to-third distance * factor,
+    //   L = max(d - radius, radius * 0.5); the depth interval is widened to
+    //   reach the avatar: *nearDistance = L if L is smaller, *farDistance =
+    //   d + height if that is larger;
+    // - any other case (first person without collision detection, another
+    //   mode value): nothing changes.
+    // Then, when the near mode is ADJUST_AUTO, or ADJUST_CONSTRAINED with a
+    // hint above L, the near hint becomes L and the near mode
+    // ADJUST_CONSTRAINED; if the far mode is not ADJUST_AUTO and that hint is
+    // not below the far hint, the near mode becomes ADJUST_AUTO when the far
+    // mode is ADJUST_FIXED, otherwise the far mode becomes ADJUST_AUTO.
+    // `nearDistance` and `farDistance` may be null (no widening); if any of
+    // the four mode and hint pointers is null, nothing changes.
+    void ApplyAvatarClipConstraint(ZtNvCamera::AdjustMode* nearMode, double* nearHint,
+                                   ZtNvCamera::AdjustMode* farMode, double* farHint,
+                                   double* nearDistance, double* farDistance) const;
+    //! @}
+
+    //! @name Component
+    //! Component "ZtNvViewPoint"; its first initialisation brings up
+    //! ZtNvCamera and then the kit's strings, its last termination takes them
+    //! down in the same order. Calls are counted and must be paired.
+    //! @{
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
+    //! @}
+
+    // Records: see the record section.
+
+private:
+    unsigned int parts;
+    ZtNvCamera camera;
+    ZtNvViewer viewer;
+    ZtLUnitVec3f worldUpVector;
+    double focalDistance;
+    double linearSpeed;
+    double angularSpeed;
+    ZtNvTool::Tool tool;
+    double tiltMin;
+    double tiltMax;
+    Lighting lighting;
+    RenderStyle renderStyle;
+    double preferredFov;
+    ZtLPrimitiveTypes::Enum primitives;
+};
+
+// Combined part bits stay Parts, so HasPart(PART_CAMERA | PART_TOOL) and
+// RemovePart(PART_A | PART_B) read naturally.
+inline ZtNvViewPoint::Parts operator|(ZtNvViewPoint::Parts a, ZtNvViewPoint::Parts b)
+{
+    return static_cast<ZtNvViewPoint::Parts>(static_cast<unsigned int>(a) |
+                                              static_cast<unsigned int>(b));
+}
+
+#endif
