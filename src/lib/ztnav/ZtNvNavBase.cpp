@@ -1,0 +1,1 @@
+#include "ztnav/ZtNvNavBase.h"

@@ -1,0 +1,635 @@
+// The navigation engine: the current view under nested edit cycles, the
+// settings and defaults that shape every motion, the host callbacks, the
+// speeds and reference directions, and every camera motion and correction.
+//
+// Conventions:
+// - Units: lengths in world units, angles in radians. A speed is an amount
+//   per unit of a motion's argument: a speed-form motion multiplies its
+//   argument by the view's speed. The engine never reads a clock.
+// - Screen points and regions are screen fractions: (0, 0) lower left,
+//   (1, 1) upper right, so the centre of the view is (0.5, 0.5).
+// - The camera's local view direction is (0, 0, -1), right (1, 0, 0), up
+//   (0, 1, 0). A rotation R given in world terms is applied after the
+//   camera's rotation (`rotation *= R`). Rotations are right-handed: a
+//   positive angle about the camera's up vector turns the view to the left,
+//   about its right vector tilts it up, about its view direction leans the
+//   up vector to the right. The world tilt and roll measurements use the
+//   same sense, so setting a tilt or roll and measuring it gives the value
+//   set.
+// - Every change of the view runs inside an edit cycle. Cycles nest; only
+//   the end of the outermost one fits the clip planes, lets the host correct
+//   the view, applies the current tool's corrections and, when the view
+//   differs from the snapshot taken at the cycle's start, calls the
+//   view-changed callbacks (newest first). An engine operation called from a
+//   callback only nests in the cycle that is still open.
+// - Nothing throws and nothing is reported; degenerate input falls back as
+//   documented per operation.
+// - Not thread-safe: one engine is used on one thread.
+#ifndef ZTNAV_ZTNVNAVBASE_H
+#define ZTNAV_ZTNVNAVBASE_H
+
+#include "ztlinear/ZtLBox2f.h"
+#include "ztlinear/ZtLBox3f.h"
+#include "ztlinear/ZtLVec2f.h"
+#include "ztlinear/ZtLVec3f.h"
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvExport.h"
+#include "ztnav/ZtNvTool.h"
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUVoidPtrVector.h"
+
+// The input drivers bracket their work with PreEdit/PostEdit and may use the
+// engine's primitives without an edit cycle.
+class ZtNvDriver;
+class ZtNvBaseMouseDriver;
+class ZtNvDragMouseDriver;
+class ZtNvRelMouseDriver;
+class ZtNvSwivelMouseDriver;
+class ZtNvSwivelWorldMouseDriver;
+class ZtNvWalkMouseDriver;
+class ZtNvFlyMouseDriver;
+class ZtNvRollFlyMouseDriver;
+class ZtNvPanWorldMouseDriver;
+class ZtNvDeltaMouseDriver;
+class ZtNvAbsMouseDriver;
+class ZtNvPanLocalMouseDriver;
+class ZtNvPanWorldAbsMouseDriver;
+class ZtNvDollyLocalMouseDriver;
+class ZtNvRollLocalMouseDriver;
+class ZtNvRevDollyLocalMouseDriver;
+class ZtNvZoomBoxMouseDriver;
+class ZtNvAnimatedOrbitMouseDriver;
+class ZtNvExamineMouseDriver;
+class ZtNvTurntableMouseDriver;
+class ZtNvOrbitWorldMouseDriver;
+class ZtNvBaseKeyDriver;
+class ZtNvDragKeyDriver;
+class ZtNvModKeyDriver;
+class ZtNvBaseWheelDriver;
+class ZtNvTiltWorldWheelDriver;
+class ZtNvRevDollyLocalWheelDriver;
+class ZtNvOrbitUpWorldWheelDriver;
+
+class ZTNAV_EXPORT ZtNvNavBase
+{
+    friend class ZtNvDriver;
+    friend class ZtNvBaseMouseDriver;
+    friend class ZtNvDragMouseDriver;
+    friend class ZtNvRelMouseDriver;
+    friend class ZtNvSwivelMouseDriver;
+    friend class ZtNvSwivelWorldMouseDriver;
+    friend class ZtNvWalkMouseDriver;
+    friend class ZtNvFlyMouseDriver;
+    friend class ZtNvRollFlyMouseDriver;
+    friend class ZtNvPanWorldMouseDriver;
+    friend class ZtNvDeltaMouseDriver;
+    friend class ZtNvAbsMouseDriver;
+    friend class ZtNvPanLocalMouseDriver;
+    friend class ZtNvPanWorldAbsMouseDriver;
+    friend class ZtNvDollyLocalMouseDriver;
+    friend class ZtNvRollLocalMouseDriver;
+    friend class ZtNvRevDollyLocalMouseDriver;
+    friend class ZtNvZoomBoxMouseDriver;
+    friend class ZtNvAnimatedOrbitMouseDriver;
+    friend class ZtNvExamineMouseDriver;
+    friend class ZtNvTurntableMouseDriver;
+    friend class ZtNvOrbitWorldMouseDriver;
+    friend class ZtNvBaseKeyDriver;
+    friend class ZtNvDragKeyDriver;
+    friend class ZtNvModKeyDriver;
+    friend class ZtNvBaseWheelDriver;
+    friend class ZtNvTiltWorldWheelDriver;
+    friend class ZtNvRevDollyLocalWheelDriver;
+    friend class ZtNvOrbitUpWorldWheelDriver;
+
+public:
+    // The kind of distance asked of the distance callback. The engine itself
+    // only asks for DISTANCE_AVERAGE.
+    enum DistanceType : int
+    {
+        // The typical distance of the scene in the region. Without a
+        // callback: (near + far) / 2 of the current camera.
+        DISTANCE_AVERAGE = 0,
+        // The nearest distance of the scene in the region. Without a
+        // callback: the current camera's near distance. Without a callback
+        // every value other than DISTANCE_AVERAGE is answered like this one;
+        // with a callback the value is passed on unchanged.
+        DISTANCE_NEAREST = 1
+    };
+
+    //! @name Callback types
+    //! Plain function pointers; each is registered with a void* that is
+    //! passed back as the last argument and is not owned by the engine.
+    //! @{
+    // At the end of an outermost edit cycle that changed the view; the new
+    // view is engine->GetViewPoint(), `lastView` the view before the cycle.
+    typedef void (*ViewChangedCB)(ZtNvNavBase* engine, const ZtNvViewPoint& lastView, void* data);
+    // At the end of an outermost edit cycle that changed the view, after the
+    // clip planes are fitted and before the tool corrections; may change
+    // *view. `flag` is 1 when the whole view was replaced (SetViewPoint,
+    // ViewAll), else the value given to EndEditing (0 from every other
+    // engine operation).
+    typedef void (*ViewCorrectCB)(const ZtNvViewPoint& lastView, ZtNvViewPoint* view, int flag,
+                                  void* data);
+    // The distance (world units, from the eye along the view) of the scene
+    // seen in `screenBox` (screen fractions; a point is a degenerate box).
+    typedef double (*DistanceCB)(const ZtNvNavBase* engine, DistanceType type,
+                                 const ZtLBox2f& screenBox, void* data);
+    // Fits the clip planes of *view instead of the engine's own fitting.
+    typedef void (*AdjustClipPlanesCB)(const ZtNvNavBase* engine, ZtNvViewPoint* view, void* data);
+    //! @}
+
+    //! @name Construction, copy, component
+    //! @{
+    // An engine with an empty scene box, default linear speed 1.0, default
+    // angular speed pi/4 and a view reset from the defaults (a default
+    // camera with clip planes fitted for an empty scene, TOOL_NONE,
+    // LIGHTING_HEADLIGHT, RENDER_STYLE_PREVIEW). GetLastView() has no parts.
+    ZtNvNavBase();
+    // Copy every field, the open-cycle depth, the callbacks with their data
+    // and the view-changed list included. Calls no callback, opens no cycle.
+    ZtNvNavBase(const ZtNvNavBase& other);
+    ZtNvNavBase& operator=(const ZtNvNavBase& other);
+    // Destroys the members; calls nothing.
+    virtual ~ZtNvNavBase();
+
+    // Component "ZtNvNavBase": its first initialisation brings up
+    // ZtNvViewPoint, its last termination takes it down. Counted; calls
+    // must be paired.
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
+    //! @}
+
+    //! @name Edit cycle
+    //! @{
+    // Opens an edit cycle and returns the current view for the caller to
+    // change in place until the matching EndEditing.
+    ZtNvViewPoint* BeginEditing();
+    // Closes the cycle opened by BeginEditing; `flag` reaches the
+    // view-correct callback unchanged. Without an open cycle it does nothing
+    // (the depth never goes below 0).
+    void EndEditing(int flag);
+    // 1 while an edit cycle is open, else 0.
+    int IsEditing() const;
+    //! @}
+
+    //! @name Callbacks
+    //! @{
+    // Appends (fn, data) to the view-changed list; no duplicate check, so a
+    // pair added twice is called twice. A null fn is kept (so that it can be
+    // removed again) but never called.
+    void AddViewChangedCB(ViewChangedCB fn, void* data);
+    // Removes the most recently added entry whose function and data both
+    // match and returns 1; returns 0 when there is none. A callback may
+    // remove itself while it is being called.
+    int RemoveViewChangedCB(ViewChangedCB fn, void* data);
+    // Replace the single registered pair; a null function switches the hook
+    // off (default: off). No edit cycle.
+    void SetViewCorrectCB(ViewCorrectCB fn, void* data);
+    void SetDistanceCB(DistanceCB fn, void* data);
+    void SetAdjustClipPlanesCB(AdjustClipPlanesCB fn, void* data);
+    //! @}
+
+    //! @name Whole view
+    //! @{
+    // The current view (what the host renders).
+    const ZtNvViewPoint& GetViewPoint() const;
+    // The view as it was when the last outermost edit cycle opened.
+    const ZtNvViewPoint& GetLastView() const;
+    // Replaces the view by an exact copy of `vp` completed by InitViewPoint,
+    // stopping any animation; the view-correct callback gets flag 1.
+    void SetViewPoint(const ZtNvViewPoint& vp);
+    // Fills in the parts that *vp lacks, each with its part bit: a default
+    // camera; a copy of the default viewer; the tool (the default world-up
+    // tool when vp has a world-up vector, its absolute world roll is below
+    // 0.05 rad and that tool is not walk or fly on a non-perspective camera,
+    // else the default tool; a value that a viewpoint cannot hold becomes
+    // TOOL_NONE); the default lighting; the default render style. The
+    // world-up vector, focal distance, speeds, tilt limits, preferred field
+    // of view and primitives are not filled in. A null vp is ignored.
+    void InitViewPoint(ZtNvViewPoint* vp) const;
+    // Replaces the view by one holding exactly a default camera, the default
+    // tool (validated as in InitViewPoint), the default lighting and render
+    // style (no viewer). Does not stop an animation.
+    void ResetViewPoint();
+    //! @}
+
+    //! @name Scene box and clip-plane settings
+    //! Each setter runs one edit cycle, so with auto clipping on the clip
+    //! planes are refitted at once.
+    //! @{
+    // The scene's bounding box in world coordinates; default empty. Setting
+    // it does not recompute the default speeds (SetAndCalcDefault does).
+    const ZtLBox3f& GetBoundingBox() const;
+    void SetBoundingBox(const ZtLBox3f& box);
+
+    // Smallest near/far ratio allowed when the clip planes are fitted in
+    // perspective; default 0.001.
+    double GetMinZRatio() const;
+    void SetMinZRatio(double ratio);
+
+    // How the near distance follows the scene and the hint (world units)
+    // used with that mode; defaults ADJUST_AUTO and 0.0.
+    ZtNvCamera::AdjustMode GetNearDistanceAdjustMode() const;
+    double GetNearDistanceHint() const;
+    void SetNearDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint);
+
+    // The same for the far distance; defaults ADJUST_AUTO and 0.0.
+    ZtNvCamera::AdjustMode GetFarDistanceAdjustMode() const;
+    double GetFarDistanceHint() const;
+    void SetFarDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint);
+    //! @}
+
+    //! @name Clip planes
+    //! @{
+    // Fits the clip planes of any viewpoint to the scene: the host's
+    // clip-plane callback when set, else the viewpoint's own fitting to the
+    // scene box with the near/far modes and hints (adapted to the avatar)
+    // and the minimum Z ratio. No edit cycle. A null vp is ignored.
+    void AdjustClipPlanes(ZtNvViewPoint* vp) const;
+    // The same on the current view inside an edit cycle.
+    void AdjustClipPlanes();
+    //! @}
+
+    //! @name Settings of the current view
+    //! @{
+    // The current view's tool. SetTool stops any animation and stores the
+    // tool (a value that a viewpoint cannot hold becomes TOOL_NONE) in one
+    // edit cycle, whose end applies the tool's corrections (walk and fly
+    // switch to perspective; a newly chosen world-up-based tool removes the
+    // roll).
+    ZtNvTool::Tool GetTool() const;
+    void SetTool(ZtNvTool::Tool tool);
+    // Lighting and render style of the current view, each stored with its
+    // part in one edit cycle.
+    ZtNvViewPoint::Lighting GetLighting() const;
+    void SetLighting(ZtNvViewPoint::Lighting lighting);
+    ZtNvViewPoint::RenderStyle GetRenderStyle() const;
+    void SetRenderStyle(ZtNvViewPoint::RenderStyle style);
+    // The ZtNvTool predicates of the same names for the current view's tool.
+    int IsToolPerspectiveOnly() const;
+    int IsToolFixedFocalPoint() const;
+    int IsToolWorldUpBased() const;
+    int IsToolModelCentered() const;
+    //! @}
+
+    //! @name Plain settings and defaults
+    //! Stored or returned as given, without an edit cycle. A changed default
+    //! affects only viewpoints completed afterwards.
+    //! @{
+    // Fit the clip planes at the end of every outermost edit cycle; default
+    // 1. Switching it on fits nothing until the next cycle ends.
+    int IsAutoClipping() const;
+    void SetAutoClipping(int on);
+    // Dolly motions switch an orthographic camera to perspective first;
+    // default 1.
+    int IsAutoCorrectProjection() const;
+    void SetAutoCorrectProjection(int on);
+    // Aspect ratio (width / height) given to camera fitting instead of the
+    // camera's own; default 0.0, which means the camera's own.
+    double GetExternalAspectRatio() const;
+    void SetExternalAspectRatio(double ratio);
+    // Snapping angle of Straighten(), radians; default 0.25.
+    double GetStraightenAngle() const;
+    void SetStraightenAngle(double angle);
+    // Linear speed (world units per unit of motion input) given to a view
+    // that has none; default 1.0 for an empty scene, else set from the scene
+    // by CalcDefaultLinearSpeed.
+    double GetDefaultLinearSpeed() const;
+    void SetDefaultLinearSpeed(double speed);
+    // Angular speed (radians per unit of motion input) given to a view that
+    // has none; default pi/4.
+    double GetDefaultAngularSpeed() const;
+    void SetDefaultAngularSpeed(double speed);
+    // World-up vector given to a view that has none; default (0, 1, 0).
+    const ZtLUnitVec3f& GetDefaultWorldUpVector() const;
+    void SetDefaultWorldUpVector(const ZtLUnitVec3f& up);
+    // Tool given to a viewpoint that has none; default value 1, which a
+    // viewpoint cannot hold, so it is stored as TOOL_NONE.
+    ZtNvTool::Tool GetDefaultTool() const;
+    void SetDefaultTool(ZtNvTool::Tool tool);
+    // Tool given instead when the completed viewpoint is level; default
+    // value 1 (stored as TOOL_NONE).
+    ZtNvTool::Tool GetDefaultWorldUpTool() const;
+    void SetDefaultWorldUpTool(ZtNvTool::Tool tool);
+    // Lighting given to a viewpoint that has none; default
+    // LIGHTING_HEADLIGHT.
+    ZtNvViewPoint::Lighting GetDefaultLighting() const;
+    void SetDefaultLighting(ZtNvViewPoint::Lighting lighting);
+    // Render style given to a viewpoint that has none; default
+    // RENDER_STYLE_PREVIEW.
+    ZtNvViewPoint::RenderStyle GetDefaultRenderStyle() const;
+    void SetDefaultRenderStyle(ZtNvViewPoint::RenderStyle style);
+    // Viewer given to a viewpoint that has none; default a default viewer
+    // with radius 0.0.
+    const ZtNvViewer& GetDefaultViewer() const;
+    void SetDefaultViewer(const ZtNvViewer& viewer);
+    // Tilt limits (radians above the horizontal) used when the view has
+    // none; default -(pi/2 - 0.001) and pi/2 - 0.001. Null pointers are
+    // skipped.
+    void GetDefaultTiltLimits(double* min, double* max) const;
+    void SetDefaultTiltLimits(double min, double max);
+    //! @}
+
+    //! @name Animation
+    //! @{
+    // Stops a running animation (KillAnimation). The engine itself has none.
+    void StopAnimation();
+    //! @}
+
+    //! @name Defaults from the scene
+    //! @{
+    // Default linear speed = length of the scene box's diagonal / 30 (1.0
+    // for an empty box; 0.0 for a single-point box). No edit cycle.
+    void CalcDefaultLinearSpeed();
+    // Default angular speed = pi/4. No edit cycle.
+    void CalcDefaultAngularSpeed();
+    // Stores `box` as the scene box in one edit cycle (refitting the clip
+    // planes when auto clipping is on), then recomputes both default speeds.
+    // Speeds already in the view are kept.
+    void SetAndCalcDefault(const ZtLBox3f& box);
+    //! @}
+
+    //! @name Quantities supplied on demand
+    //! Each returns the current view's value after supplying it from the
+    //! defaults (or, for the focal distance, by measuring it). When a value
+    //! has to be stored and no edit cycle is open, the store runs in its own
+    //! cycle, so the added part is fitted and reported like any change.
+    //! @{
+    // World units per unit of motion input.
+    double RequireLinearSpeed();
+    // Radians per unit of motion input.
+    double RequireAngularSpeed();
+    // The reference stays valid while the view does.
+    const ZtLUnitVec3f& RequireWorldUpVector();
+    // The same on any viewpoint, without an edit cycle; gives *vp the
+    // default world-up vector when it has none. A null vp gives the default.
+    const ZtLUnitVec3f& RequireWorldUpVector(ZtNvViewPoint* vp) const;
+    // World units from the eye along the view direction. Measured as
+    // GetDistance of the central screen box (0.45, 0.45)..(0.55, 0.55),
+    // clamped to the near distance, with DISTANCE_AVERAGE.
+    double RequireFocalDistance();
+    //! @}
+
+    //! @name Scene distances
+    //! World units from the eye along the view. With `clamp` non-zero the
+    //! result is never less than the current camera's near distance.
+    //! @{
+    // At one screen point: the near distance for an empty scene box (the
+    // callback is not asked); else the callback's answer for the degenerate
+    // box at `pos`; without a callback (near + far) / 2 for
+    // DISTANCE_AVERAGE and near otherwise.
+    double GetDistance(const ZtLPos2f& pos, int clamp, DistanceType type) const;
+    // In a screen region: the callback's answer for `box`; without a
+    // callback the point form at the centre of `box`.
+    double GetDistance(const ZtLBox2f& box, int clamp, DistanceType type) const;
+    //! @}
+
+    //! @name Reference directions
+    //! Horizontal directions perpendicular to the world-up vector. With
+    //! `orient` 0 the result depends only on the world-up vector and the
+    //! camera's view direction (right vector), not on its roll; with `orient`
+    //! non-zero it is flipped, when needed, to the side of the camera's own
+    //! vector. When the horizontal direction is undefined (the camera's
+    //! right vector, for NormViewDir, or view direction, for
+    //! NormRightVector, is parallel to the world up), the camera's own view
+    //! direction (right vector) is returned.
+    //! @{
+    // Horizontal forward, up x right; gives the current view the default
+    // world-up vector (without an edit cycle) when it has none.
+    ZtLUnitVec3f NormViewDir(int orient);
+    // The same for any viewpoint; gives *vp the default world-up vector when
+    // it has none.
+    ZtLUnitVec3f NormViewDir(ZtNvViewPoint* vp, int orient) const;
+    // The same with an explicit up vector; vp is not changed.
+    ZtLUnitVec3f NormViewDir(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, int orient) const;
+    // Horizontal right, up x back; as NormViewDir for the current view.
+    ZtLUnitVec3f NormRightVector(int orient);
+    // The same for any viewpoint; gives *vp the default world-up vector when
+    // it has none.
+    ZtLUnitVec3f NormRightVector(ZtNvViewPoint* vp, int orient) const;
+    //! @}
+
+    //! @name World tilt and roll
+    //! Radians. The forms without a viewpoint measure the current view and
+    //! never add a part to it; the forms with `vp` give *vp the default
+    //! world-up vector when it has none.
+    //! @{
+    // Signed angle between the view direction and the horizontal, positive
+    // when looking up; in [-pi/2, pi/2].
+    double CalcTiltWorld() const;
+    double CalcTiltWorld(ZtNvViewPoint* vp) const;
+    // Signed angle between the camera's right vector and the horizontal
+    // right direction, positive when the up vector leans to the right; in
+    // [-pi, pi].
+    double CalcRollWorld() const;
+    double CalcRollWorld(ZtNvViewPoint* vp) const;
+    //! @}
+
+    //! @name Motions
+    //! Each runs in one edit cycle of its own (nested when called inside
+    //! one). A distance form takes world units, an angle form radians; a
+    //! speed form multiplies its argument by the view's linear speed (dolly,
+    //! pan) or angular speed (rotate, tilt, roll, orbit), supplying a
+    //! missing speed within the same cycle. Only the two dolly motions look
+    //! at the projection: with auto projection correction on they convert an
+    //! orthographic camera to perspective first.
+    //! @{
+    // Along the view direction; d > 0 moves forward. The focal distance is
+    // reduced by d and removed when it would fall below the near distance.
+    void DollyLocal(double v);
+    void DollyLocalDist(double d);
+    // Along the horizontal forward direction; removes the focal distance.
+    void DollyWorld(double v);
+    void DollyWorldDist(double d);
+    // Along the camera's up vector; keeps the focal distance.
+    void PanUpLocal(double v);
+    void PanUpLocalDist(double d);
+    // Along the world-up vector; removes the focal distance.
+    void PanUpWorld(double v);
+    void PanUpWorldDist(double d);
+    // Along the camera's right vector; keeps the focal distance.
+    void PanRightLocal(double v);
+    void PanRightLocalDist(double d);
+    // Along the horizontal right direction; removes the focal distance.
+    void PanRightWorld(double v);
+    void PanRightWorldDist(double d);
+
+    // Turn about the eye, axis the camera's up vector (a > 0 turns left);
+    // removes the focal distance.
+    void RotateLocal(double v);
+    void RotateLocalAngle(double a);
+    // Turn about the eye, axis the world-up vector; removes the focal
+    // distance.
+    void RotateWorld(double v);
+    void RotateWorldAngle(double a);
+    // Turn about the eye, axis the camera's right vector (a > 0 tilts up);
+    // removes the focal distance.
+    void TiltLocal(double v);
+    void TiltLocalAngle(double a);
+    // Change the world tilt by a, clamped to the tilt limits (the view's, or
+    // the defaults when it has none); stops any animation and removes the
+    // focal distance.
+    void TiltWorld(double v);
+    void TiltWorldAngle(double a);
+    // Turn about the view direction (a > 0 leans the up vector right);
+    // keeps the focal distance.
+    void RollLocal(double v);
+    void RollLocalAngle(double a);
+
+    // Orbit the focal point (measured first when the view has none), axis
+    // the camera's right vector; a > 0 moves the eye up, looking down more.
+    void OrbitUpLocal(double v);
+    void OrbitUpLocalAngle(double a);
+    // The same about the horizontal right direction.
+    void OrbitUpWorld(double v);
+    void OrbitUpWorldAngle(double a);
+    // Orbit the focal point, axis the camera's up vector; a > 0 moves the
+    // eye to the right.
+    void OrbitRightLocal(double v);
+    void OrbitRightLocalAngle(double a);
+    // The same about the world-up vector.
+    void OrbitRightWorld(double v);
+    void OrbitRightWorldAngle(double a);
+    // Orbit by a screen-space vector (x right, y up): the angle is its
+    // length, the axis perpendicular to it in the view plane, so (a, 0)
+    // orbits like OrbitRightLocalAngle(a) and (0, a) like
+    // OrbitUpLocalAngle(a). A zero vector turns nothing (it may still
+    // measure the focal distance).
+    void Orbit(const ZtLVec2f& v);
+    void OrbitAngle(const ZtLVec2f& v);
+    // Orbit the focal point about a world axis through it (made unit
+    // length); the focal point stays fixed and the focal distance is kept.
+    // A zero axis turns nothing.
+    void OrbitAxis(const ZtLUnitVec3f& axis, double v);
+    void OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle);
+
+    // Sets the world tilt, clamped to the tilt limits; stops any animation
+    // and removes the focal distance.
+    void SetTiltWorld(double tilt);
+    // Sets the world roll (CalcRollWorld then returns it for |roll| < pi);
+    // stops any animation; keeps the focal distance.
+    void SetRollWorld(double roll);
+    //! @}
+
+    //! @name Corrections and projection
+    //! @{
+    // Straighten(GetStraightenAngle()).
+    void Straighten();
+    // Snaps the right vector, then the view direction, to the horizontal
+    // (when the view has a world-up vector) and to the nearest world axis
+    // within `angle` radians, turning about the focal point. Stops any
+    // animation.
+    void Straighten(double angle);
+    // Turns the camera about its view direction until its right vector is
+    // horizontal (an upside-down camera is turned upright); the eye and the
+    // focal distance stay. Stops any animation.
+    void RemoveRoll();
+    // The same without stopping an animation.
+    void RemoveRollAnimating();
+    // Turns the camera about its right vector until the view direction is
+    // horizontal; the eye stays, the focal distance is removed. Stops any
+    // animation.
+    void RemoveTilt();
+    // Builds the orientation from a view direction and an up vector. When up
+    // is parallel to dir (or zero) the view's world-up vector, then
+    // (0, 1, 0), then (0, 0, 1) serve instead. A zero dir keeps the
+    // orientation. With keepFocal non-zero the view turns about the focal
+    // point, else the eye stays. Stops any animation.
+    void Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal);
+    // Frames the scene box (view direction kept) and sets the focal distance
+    // to the plane through the box's centre; the view-correct callback gets
+    // flag 1. With an empty box the camera does not move and the focal
+    // distance is left as it was. Stops any animation.
+    void ViewAll();
+    // Converts the camera to projection p so that the picture keeps its size
+    // at the focal distance. No cycle and no notification when the camera
+    // already has p. Perspective to orthographic keeps the view angle as the
+    // preferred field of view; orthographic to perspective uses it (pi/4
+    // when the view has none), moves the eye back and removes the focal
+    // distance.
+    void ChangeProjection(ZtNvCamera::Projection p);
+    //! @}
+
+protected:
+    //! @name Edit cycle for subclasses and drivers
+    //! @{
+    // Opens a cycle: at depth 0 the current view is copied into the
+    // snapshot.
+    void PreEdit();
+    // Closes a cycle; only the outermost close fits, corrects and notifies.
+    // Without an open cycle it does nothing.
+    void PostEdit(int flag);
+    //! @}
+
+    // Stops a running animation; does nothing here. Called first by
+    // SetViewPoint, SetTool, ViewAll, Align, RemoveRoll, RemoveTilt,
+    // Straighten and so by SetTiltWorld, SetRollWorld and the world tilt
+    // motions.
+    virtual void KillAnimation();
+
+private:
+    //! @name Primitives without an edit cycle
+    //! @{
+    void AdjustClipPlanesNoEdit();
+    // Turns the camera about its view direction until its right vector is
+    // horizontal; nothing when it already is (within the normalisation
+    // tolerance).
+    void RemoveRollNoEdit();
+    // Converts the camera to projection p, keeping the picture's size at the
+    // focal distance (see ChangeProjection).
+    void ChangeProjectionNoEdit(ZtNvCamera::Projection p);
+    // ChangeProjection(PROJECTION_PERSP) when auto projection correction is
+    // on and the camera is orthographic.
+    void AutoPerspective();
+    //! @}
+
+    //! @name Reference-direction rule
+    //! r = up x (crossLocal M), falling back to refLocal M when degenerate,
+    //! flipped to refLocal M's side when `orient` is non-zero.
+    //! @{
+    ZtLUnitVec3f NormVec(const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal, int orient);
+    ZtLUnitVec3f NormVec(ZtNvViewPoint* vp, const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
+                         int orient) const;
+    ZtLUnitVec3f NormVec(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, const ZtLVec3f& refLocal,
+                         const ZtLVec3f& crossLocal, int orient) const;
+    //! @}
+
+    ZtLBox3f boundingBox;
+    ZtNvViewPoint lastView;
+    ZtNvViewPoint viewPoint;
+    int autoClipping;
+    double minZRatio;
+    ZtNvCamera::AdjustMode nearDistanceAdjustMode;
+    double nearDistanceHint;
+    ZtNvCamera::AdjustMode farDistanceAdjustMode;
+    double farDistanceHint;
+    int autoCorrectProjection;
+    double straightenAngle;
+    double externalAspectRatio;
+    double defaultLinearSpeed;
+    double defaultAngularSpeed;
+    ZtLUnitVec3f defaultWorldUpVector;
+    ZtNvTool::Tool defaultTool;
+    ZtNvTool::Tool defaultWorldUpTool;
+    ZtNvViewPoint::Lighting defaultLighting;
+    ZtNvViewPoint::RenderStyle defaultRenderStyle;
+    ZtNvViewer defaultViewer;
+    double defaultTiltMin;
+    double defaultTiltMax;
+    int editDepth;
+    ViewCorrectCB viewCorrectCB;
+    void* viewCorrectData;
+    DistanceCB distanceCB;
+    void* distanceData;
+    AdjustClipPlanesCB adjustClipPlanesCB;
+    void* adjustClipPlanesData;
+    // Registered view-changed functions (stored as untyped pointers, read
+    // back only as ViewChangedCB) and their user data, parallel lists in
+    // order of registration.
+    ZtUVoidPtrVector viewChangedCBs;
+    ZtUVoidPtrVector viewChangedData;
+};
+
+#endif
