@@ -42,8 +42,8 @@ void ZtUError::DefaultHandler(ZtUSysError::Severity severity,
                      message ? message : "");
 }
 
-void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component,
-                    const char* format, ...)
+void ZtUError::VPost(ZtUSysError::Severity severity, ZtUComponent* component,
+                     const char* format, va_list args)
 {
     char stackBuffer[kStackMessage];
     stackBuffer[0] = '\0';
@@ -51,12 +51,9 @@ void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component,
     const char* message = stackBuffer;
 
     if (format) {
-        va_list args;
-        va_start(args, format);
         va_list again;
         va_copy(again, args);
         int needed = std::vsnprintf(stackBuffer, sizeof stackBuffer, format, args);
-        va_end(args);
         if (needed < 0) {
             stackBuffer[0] = '\0';
         } else if (static_cast<size_t>(needed) >= sizeof stackBuffer) {
@@ -75,6 +72,23 @@ void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component,
     void* data = s_handlerData;
     handler(severity, component, message, data);
     std::free(heapBuffer);
+}
+
+void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component,
+                    const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    VPost(severity, component, format, args);
+    va_end(args);
+}
+
+void ZtUError::Post(int severity, ZtUComponent* component, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    VPost(static_cast<ZtUSysError::Severity>(severity), component, format, args);
+    va_end(args);
 }
 
 void ZtUError::SetHandler(Handler handler, void* data)

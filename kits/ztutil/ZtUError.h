@@ -11,6 +11,8 @@
 #ifndef ZTUTIL_ZTUERROR_H
 #define ZTUTIL_ZTUERROR_H
 
+#include <cstdarg>
+
 #include "ztutil/ZtUExport.h"
 
 class ZtUComponent;
@@ -53,6 +55,18 @@ public:
         __attribute__((format(printf, 3, 4)))
 #endif
         ;
+
+    // As Post, with the severity as a plain number (e.g. 1 for
+    // SEVERITY_WARNING).
+    static void Post(int severity, ZtUComponent* component, const char* format, ...)
+#if defined(__GNUC__)
+        __attribute__((format(printf, 3, 4)))
+#endif
+        ;
+
+    // As Post, with the arguments of the format in `args`.
+    static void VPost(ZtUSysError::Severity severity, ZtUComponent* component,
+                      const char* format, va_list args);
 
     // Installs `handler`, called with `data` for every later Post. A null
     // handler restores the default handler (standard error).

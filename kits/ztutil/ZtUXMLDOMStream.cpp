@@ -283,6 +283,44 @@ bool IsWellFormed(const pugi::xml_document& doc)
     return true;
 }
 
+// Depth of the deepest element, counted without recursion; stops counting
+// at `limit`.
+int DepthUpTo(const pugi::xml_document& doc, int limit)
+{
+    int depth = 0;
+    int deepest = 0;
+    pugi::xml_node node = doc.first_child();
+    while (node) {
+        if (node.type() == pugi::node_element && depth + 1 > deepest) {
+            deepest = depth + 1;
+            if (deepest >= limit)
+                return deepest;
+        }
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node)
+            node = node.next_sibling();
+    }
+    return deepest;
+}
+
+// Indentation grows with depth, so the text of a deep document (e.g. one
+// loaded from hostile input) would grow with the square of its depth: such
+// documents are written without indentation.
+unsigned int SaveFlags(const pugi::xml_document& doc)
+{
+    constexpr int kIndentDepth = 64;
+    return DepthUpTo(doc, kIndentDepth) >= kIndentDepth ? pugi::format_raw
+                                                        : pugi::format_default;
+}
+
 struct StringWriter : pugi::xml_writer
 {
     std::string text;
@@ -458,7 +496,7 @@ bool ZtUXMLDOMStream::SaveToString(ZtUString* text) const
     if (!text)
         return false;
     StringWriter writer;
-    m_impl->doc.save(writer, "  ", pugi::format_default, pugi::encoding_utf8);
+    m_impl->doc.save(writer, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
     text->Assign(writer.text.data(), writer.text.size());
     return true;
 }
@@ -467,7 +505,7 @@ bool ZtUXMLDOMStream::SaveToFile(const char* path) const
 {
     if (!path)
         return false;
-    return m_impl->doc.save_file(path, "  ", pugi::format_default, pugi::encoding_utf8);
+    return m_impl->doc.save_file(path, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
 }
 
 bool ZtUXMLDOMStream::BeginElement(const wchar_t* name, int /*optional*/)

@@ -106,13 +106,14 @@ TEST_F(ZtUErrorTest, HandlerReceivesSeverityComponentAndFormattedText)
     ZtUComponent record;
     record.Initialise("ZtUTestComponent", "tests/kits");
     ZtUError::Post(ZtUSysError::SEVERITY_WARNING, &record, "step %d of %s: %.2f", 3, "walk", 0.5);
-    ZtUError::Post(static_cast<ZtUSysError::Severity>(1), nullptr, "%s", "");
+    ZtUError::Post(1, nullptr, "%s", "");
     record.Terminate();
 
     ASSERT_EQ(2u, posted.messages.size());
     EXPECT_EQ(1, posted.severities[0]);
     EXPECT_EQ(&record, posted.components[0]);
     EXPECT_EQ("step 3 of walk: 0.50", posted.messages[0]);
+    EXPECT_EQ(ZtUSysError::SEVERITY_WARNING, posted.severities[1]);
     EXPECT_EQ(nullptr, posted.components[1]);
     EXPECT_EQ("", posted.messages[1]);
 }

@@ -437,6 +437,36 @@ TEST(ZtUXMLDOMStreamTest, EntitiesAndDocumentTypesAreNotExpanded)
     EXPECT_EQ(-1.0, near);
 }
 
+TEST(ZtUXMLDOMStreamTest, DeepAndWideDocumentsStayLinear)
+{
+    const int depth = 100000;
+    std::string deep = "<ztnav>";
+    for (int i = 0; i < depth; ++i)
+        deep += "<a>";
+    for (int i = 0; i < depth; ++i)
+        deep += "</a>";
+    deep += "</ztnav>";
+    ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ);
+    Load(&in, deep);
+    int opened = 0;
+    while (in.BeginElement(L"a", 1))
+        ++opened;
+    EXPECT_EQ(depth, opened);
+    // Saved without indentation: about as long as the input, not the
+    // square of the depth.
+    EXPECT_LT(Save(in).size(), 2 * deep.size());
+
+    std::string wide = "<ztnav><a";
+    for (int i = 0; i < 20000; ++i)
+        wide += " x" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    wide += "/></ztnav>";
+    Load(&in, wide);
+    ASSERT_TRUE(in.BeginElement(L"a", 1));
+    double v = 0.0;
+    EXPECT_TRUE(in.SerialiseDouble(L"x19999", &v));
+    EXPECT_EQ(19999.0, v);
+}
+
 class ZtUXMLFileTest : public ::testing::Test
 {
 protected:
