@@ -1,0 +1,398 @@
+// Input drivers, binding tables and the event dispatcher.
+//
+// A driver turns one input gesture (a mouse button held and dragged, a key
+// held, one mouse-wheel step) into camera motion. The library keeps one
+// shared prototype of every driver kind in its registries; binding tables
+// point at those prototypes, and the dispatcher (ZtNvNavDriver) clones the
+// bound prototype when a gesture starts, feeds the clone the gesture's
+// events, and deletes it when the gesture, and any animation after it, ends.
+//
+// Conventions for every driver:
+// - Mouse positions are fractions of the view: (0, 0) is the lower-left and
+//   (1, 1) the upper-right corner, x to the right and y upwards, in the
+//   sense of the camera's local +X and +Y.
+// - The time argument of an event is how many seconds before the call the
+//   event happened (0.0 means now). A driver that measures elapsed time
+//   stamps an event with ZtUTime::GetTimeOfDay() minus that argument.
+// - A driver keeps no pointer to a navigator between calls; every operation
+//   receives it as `nav`.
+#ifndef ZTNAV_ZTNVNAVDRIVER_H
+#define ZTNAV_ZTNVNAVDRIVER_H
+
+#include "ztlinear/ZtLVec2f.h"
+#include "ztnav/ZtNvExport.h"
+#include "ztnav/ZtNvNavBase.h"
+#include "ztnav/ZtNvTool.h"
+#include "ztutil/ZtUVoidPtrVector.h"
+
+class ZtNvNavDriver;
+
+// ============================================================================
+// ZtNvDriver: the abstract root of the driver family
+// ============================================================================
+class ZTNAV_EXPORT ZtNvDriver
+{
+public:
+    // The kind of motion a driver makes, fixed by its class (or, for key
+    // drivers, by the registry entry that creates it). The library only
+    // stores and returns it; the host may read it, for instance from the
+    // driver passed to its driver-state callback.
+    enum Style : int
+    {
+        STYLE_TILT_LOCAL = 0,
+        STYLE_TILT_WORLD = 1,
+        STYLE_ROLL = 2,
+        STYLE_ROTATE_LOCAL = 3,
+        STYLE_ROTATE_WORLD = 4,
+        STYLE_DOLLY_LOCAL = 5,
+        STYLE_DOLLY_WORLD = 6,
+        STYLE_PAN_LOCAL = 7,
+        STYLE_PAN_WORLD = 8,
+        STYLE_ORBIT_LOCAL = 9,
+        STYLE_ORBIT_WORLD = 10,
+        STYLE_SWIVEL = 11,
+        STYLE_SWIVEL_WORLD = 12,
+        STYLE_WALK = 13,
+        STYLE_FLY = 14,
+        STYLE_EXAMINE = 15,
+        STYLE_TURNTABLE = 16,
+        STYLE_ZOOM_BOX = 17
+    };
+
+    // Copy the style.
+    ZtNvDriver(const ZtNvDriver& other);
+    ZtNvDriver& operator=(const ZtNvDriver& other);
+    virtual ~ZtNvDriver();
+
+    Style GetStyle() const;
+
+    // A new driver of the same class in its initial state, with the same
+    // configuration and no gesture state; the caller owns it. The
+    // dispatcher treats a null result as "nothing bound".
+    virtual ZtNvDriver* Clone() = 0;
+
+    // A time event requested through RequestTimeEvent has arrived. `time`
+    // as for input events. Does nothing here.
+    virtual void TimeEvent(ZtNvNavDriver* nav, double time);
+
+    // Called by the dispatcher on a fresh clone before the gesture's first
+    // event. While it runs, nav->GetDriverState() is still STATE_NONE.
+    // Does nothing here.
+    virtual void Start(ZtNvNavDriver* nav, double time);
+
+    // Called by the dispatcher just before it deletes the instance. Does
+    // nothing here.
+    virtual void End(ZtNvNavDriver* nav, double time);
+
+protected:
+    explicit ZtNvDriver(Style style);
+
+    // Asks `nav` for one later call of this instance's TimeEvent. Only the
+    // navigator's active instance is heard; a request of any other driver,
+    // or with a null `nav`, is ignored.
+    void RequestTimeEvent(ZtNvNavDriver* nav);
+
+    // Withdraws the active driver's outstanding time-event request. A null
+    // `nav` is ignored.
+    void CancelTimeEvent(ZtNvNavDriver* nav);
+
+private:
+    Style style;
+};
+
+// ============================================================================
+// The three kind bases. The operations they introduce do nothing.
+// ============================================================================
+
+// A mouse-button gesture: press, drags, release.
+class ZTNAV_EXPORT ZtNvBaseMouseDriver : public ZtNvDriver
+{
+public:
+    ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other);
+    ZtNvBaseMouseDriver& operator=(const ZtNvBaseMouseDriver& other);
+    virtual ~ZtNvBaseMouseDriver();
+
+    // The press that started the gesture.
+    virtual void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
+    // A mouse move while the button is held (also a repeated press of the
+    // held button).
+    virtual void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
+    // The release of the gesture's button.
+    virtual void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
+
+protected:
+    explicit ZtNvBaseMouseDriver(Style style);
+};
+
+// A key held: press, auto-repeats, release.
+class ZTNAV_EXPORT ZtNvBaseKeyDriver : public ZtNvDriver
+{
+public:
+    ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other);
+    ZtNvBaseKeyDriver& operator=(const ZtNvBaseKeyDriver& other);
+    virtual ~ZtNvBaseKeyDriver();
+
+    virtual void KeyDown(ZtNvNavDriver* nav, double time);
+    virtual void KeyDrag(ZtNvNavDriver* nav, double time);
+    virtual void KeyUp(ZtNvNavDriver* nav, double time);
+
+protected:
+    explicit ZtNvBaseKeyDriver(Style style);
+};
+
+// One mouse-wheel step, a whole gesture in one call.
+class ZTNAV_EXPORT ZtNvBaseWheelDriver : public ZtNvDriver
+{
+public:
+    ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other);
+    ZtNvBaseWheelDriver& operator=(const ZtNvBaseWheelDriver& other);
+    virtual ~ZtNvBaseWheelDriver();
+
+    // `delta` is the signed wheel amount as the host passes it.
+    virtual void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time);
+
+protected:
+    explicit ZtNvBaseWheelDriver(Style style);
+};
+
+// ============================================================================
+// ZtNvDriverTable: gesture bindings of one navigation paradigm
+// ============================================================================
+//
+// A gesture is named by (type, modifier, value): the kind of input (a
+// ZtNvNavDriver::DriverType value), the host's modifier mask and the button
+// number or key code. The three are packed into one 32-bit key and compared
+// whole: a binding made for modifier 0 does not answer modifier 1, and
+// there is no fallback to a binding with fewer modifier bits.
+//
+// The table does not own its drivers: it never clones, starts, ends or
+// deletes them. It holds no map until the first SetDriver. Lookups do not
+// allocate.
+class ZTNAV_EXPORT ZtNvDriverTable
+{
+public:
+    ZtNvDriverTable();
+    // Frees the map; the bound drivers are untouched.
+    ~ZtNvDriverTable();
+
+    // The binding key: bits 31..24 type, 23..16 modifier, 15..0 value.
+    static unsigned int MakeKey(unsigned char type, unsigned char modifier, unsigned short value)
+    {
+        return (((static_cast<unsigned int>(type) << 8) | modifier) << 16) | value;
+    }
+
+    // Binds `driver` to the key, replacing any driver bound before (which is
+    // neither ended nor deleted); a null `driver` removes the key. If memory
+    // runs out the table is left as it was.
+    void SetDriver(unsigned char type, unsigned char modifier, unsigned short value,
+                   ZtNvDriver* driver);
+
+    // The driver bound to the key, or null.
+    ZtNvDriver* GetDriver(unsigned char type, unsigned char modifier, unsigned short value);
+    const ZtNvDriver* GetDriver(unsigned char type, unsigned char modifier,
+                                unsigned short value) const;
+
+private:
+    ZtNvDriverTable(const ZtNvDriverTable&) = delete;
+    ZtNvDriverTable& operator=(const ZtNvDriverTable&) = delete;
+
+    ZtNvDriver* Find(unsigned int key) const;
+
+    class DriverMap;
+    DriverMap* driverMap;
+};
+
+// ============================================================================
+// ZtNvNavDriver: the event dispatcher
+// ============================================================================
+//
+// The layer of the navigator through which host input reaches the drivers.
+// It runs at most one driver at a time: an owned clone of the prototype
+// bound to the gesture in the table of the current paradigm. It feeds the
+// clone the gesture's events, lets it go on as an animation driven by time
+// events after release when the host allows it for the paradigm, and tells
+// the host through the driver-state callback whenever a driver starts,
+// turns into an animation or ends.
+//
+// Re-entrancy: an input event (MouseDown, MouseDrag, MouseUp, KeyDown,
+// KeyDrag, KeyUp, WheelDrag, EndDriver) that arrives while another input
+// event is being dispatched, from inside a driver or a host callback, is
+// dropped, and the driver of the outer event is ended (time 0.0) when the
+// outer event returns. TimeEvent is ignored during an input event. Input
+// events and time events that arrive while a driver's End runs are ignored.
+// A driver that is ended while one of its own operations is still running
+// (for example a host view-changed callback that calls StopAnimation during
+// an animation step) gets its End at once and is deleted only when that
+// operation has returned.
+class ZTNAV_EXPORT ZtNvNavDriver : public ZtNvNavBase
+{
+    friend class ZtNvDriver;
+
+public:
+    // Kind of gesture; also the first component of a binding key.
+    enum DriverType : int
+    {
+        DRIVER_NONE = 0,   // no driver active
+        DRIVER_MOUSE = 1,  // mouse button held and dragged
+        DRIVER_KEY = 2,    // key held
+        DRIVER_WHEEL = 3   // one mouse-wheel step
+    };
+
+    enum DriverState : int
+    {
+        STATE_NONE = 0,      // no driver is active
+        STATE_ACTIVE = 1,    // a driver runs while its button or key is held
+        STATE_ANIMATING = 2  // released; the driver goes on with time events
+    };
+
+    // Host function that arranges one later call of TimeEvent.
+    typedef void (*NavTimeEventCB)(void* data);
+    // Host function told of every start (the prototype), change to
+    // animation (the prototype) and end (null) of a driver.
+    typedef void (*DriverStateCB)(ZtNvDriver* driver, ZtNvNavDriver* navigator, void* data);
+
+    // Thirteen empty binding tables, no callbacks, no driver; animation
+    // enabled for every paradigm.
+    ZtNvNavDriver();
+    // An active driver gets End(this, 0.0) and is deleted; the host is not
+    // told. The bound drivers are not touched.
+    virtual ~ZtNvNavDriver();
+
+    // ---- Host events. `time`: seconds before the call (0.0 = now), handed
+    // unchanged to the driver. Positions are fractions of the view.
+
+    // A press starts the driver bound to (DRIVER_MOUSE, modifier, button),
+    // ending any other driver first. A repeated press of the held gesture
+    // is delivered as a drag.
+    void MouseDown(unsigned char modifier, unsigned short button, const ZtLPos2f& position,
+                   double time);
+    // A mouse move. During a held mouse gesture a changed modifier whose
+    // binding is another driver (or none) ends the driver and starts the one
+    // bound to the new modifier, which sees the switch as a fresh press.
+    void MouseDrag(unsigned char modifier, const ZtLPos2f& position, double time);
+    // The release of the held button. A release of another button reaches no
+    // driver.
+    void MouseUp(unsigned char modifier, unsigned short button, const ZtLPos2f& position,
+                 double time);
+    void KeyDown(unsigned char modifier, unsigned short key, double time);
+    // Auto-repeat of the held key; modifier switch as in MouseDrag.
+    void KeyDrag(unsigned char modifier, double time);
+    void KeyUp(unsigned char modifier, unsigned short key, double time);
+    // One wheel step, a whole gesture: always a fresh driver.
+    void WheelDrag(unsigned char modifier, const ZtLPos2f& position, unsigned short value,
+                   double delta, double time);
+    // The host's answer to a time-event request.
+    void TimeEvent(double time);
+    // Ends the active driver, held or animating, with `time`.
+    void EndDriver(double time);
+
+    // ---- Settings and queries.
+    void SetNavTimeEventCB(NavTimeEventCB callback, void* data);
+    NavTimeEventCB GetNavTimeEventCB() const;
+    void* GetNavTimeEventData() const;
+    void SetDriverStateCB(DriverStateCB callback, void* data);
+    DriverStateCB GetDriverStateCB() const;
+    void* GetDriverStateData() const;
+
+    // Bit p set: in paradigm p a released driver that has a time event
+    // outstanding goes on animating. Setting the mask ends a running
+    // animation (never a held gesture), even when the mask is unchanged.
+    void SetDriverAnimationEnabled(unsigned int mask);
+    unsigned int GetDriverAnimationEnabled() const;
+
+    // The prototype whose gesture is active, or null.
+    ZtNvDriver* GetCurrentDriver() const;
+    DriverState GetDriverState() const;
+    DriverType GetDriverType() const;
+    // Modifier mask of the latest event.
+    unsigned char GetModifier() const;
+    // Button, key or wheel value of the latest gesture start.
+    unsigned short GetValue() const;
+    // Latest position of a mouse-button or mouse-move event; (-1, -1)
+    // before the first.
+    const ZtLPos2f& GetMousePosition() const;
+
+    // ---- Binding tables, one per ZtNvTool::DriverParadigm (0 to 12).
+
+    // The table of `paradigm`. For a value outside 0 to 12 an empty table
+    // that is shared and never written is returned.
+    const ZtNvDriverTable& GetDriverTable(ZtNvTool::DriverParadigm paradigm) const;
+    // The table of `paradigm`, for changing bindings; null for a value
+    // outside 0 to 12.
+    ZtNvDriverTable* EditDriverTable(ZtNvTool::DriverParadigm paradigm);
+    // The paradigm of the current tool, derived at each call: tools 600 to
+    // 612 give 0 to 12, every other tool PARADIGM_APP.
+    ZtNvTool::DriverParadigm GetDriverParadigm() const;
+    const ZtNvDriverTable& GetCurrentDriverTable() const;
+    // GetDriver on the current table.
+    ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier, unsigned short value);
+    const ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier,
+                                   unsigned short value) const;
+
+    // ---- Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
+    // ZtUMemory on its first initialisation and takes them down in the same
+    // order on its last termination. Diagnostics of the time-event handshake
+    // are posted on this component.
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
+
+protected:
+    // Ends a running animation with time 0.0; a held gesture is left alone.
+    void KillAnimation() override;
+
+private:
+    ZtNvNavDriver(const ZtNvNavDriver&) = delete;
+    ZtNvNavDriver& operator=(const ZtNvNavDriver&) = delete;
+
+    enum { PARADIGM_COUNT = 13 };
+
+    // Driver side of the time-event handshake (through ZtNvDriver).
+    void RequestTimeEvent(ZtNvDriver* driver);
+    void CancelTimeEvent(ZtNvDriver* driver);
+
+    // 1 when a fresh start took place (or nothing is bound), 0 when the
+    // same gesture's driver simply continues.
+    int StartDriver(DriverType type, unsigned char modifier, unsigned short value, double time);
+    // Releases the active driver: to animation when allowed and `force` is
+    // 0, otherwise ended.
+    void EndDriverImpl(double time, int force);
+    // Input guard: 1 when the call may proceed.
+    int CallEntry();
+    void CallExit();
+    void InvokeStateCB();
+
+    // End(time), delete, clear, tell the host (null) when `tellHost`.
+    void EndActiveDriver(double time, int tellHost);
+    int IsAnimationAllowed() const;
+    // Brackets around every call into the instance, so that an instance
+    // ended during one of its own calls is deleted only afterwards.
+    void EnterDriverCall();
+    void LeaveDriverCall();
+
+    ZtNvDriverTable driverTables[PARADIGM_COUNT];
+    NavTimeEventCB navTimeEventCB;
+    void* navTimeEventData;
+    DriverStateCB driverStateCB;
+    void* driverStateData;
+    ZtNvDriver* currentDriver;
+    ZtNvDriver* driverInstance;
+    DriverState driverState;
+    DriverType driverType;
+    ZtLPos2f mousePosition;
+    unsigned short value;
+    unsigned char modifier;
+    ZtNvDriver* timeEventDriver;
+    unsigned int driverAnimationEnabled;
+    int inCall;
+    int callReentered;
+
+    // The instance whose End is running, or null.
+    ZtNvDriver* endingInstance;
+    // Number of calls into driver instances now on the stack.
+    int driverCallDepth;
+    // Ended instances waiting for their running call to return.
+    ZtUVoidPtrVector retiredInstances;
+};
+
+#endif
