@@ -1,0 +1,974 @@
+#include "ztnav/ZtNvMouseDriver.h"
+
+#include <cmath>
+
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUComponent.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+bool IsFinite(const ZtLPos2f& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+bool IsFinite(const ZtLVec3f& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The moment of an event whose time argument says how many seconds before
+// now it happened.
+ZtUTime EventMoment(double time)
+{
+    return ZtUTime::GetTimeOfDay() - time;
+}
+
+}  // namespace
+
+// ===========================================================================
+// ZtNvDragMouseDriver
+// ===========================================================================
+
+ZtNvDragMouseDriver::ZtNvDragMouseDriver(Style style)
+    : ZtNvBaseMouseDriver(style), lastTime()
+{
+}
+
+ZtNvDragMouseDriver::~ZtNvDragMouseDriver() {}
+
+void ZtNvDragMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    MouseDrag(nav, nav->GetMousePosition(), time);
+}
+
+void ZtNvDragMouseDriver::Start(ZtNvNavDriver*, double) {}
+
+void ZtNvDragMouseDriver::End(ZtNvNavDriver*, double) {}
+
+void ZtNvDragMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&, double time)
+{
+    // A press without a usable time stamp is taken as happening now, so the
+    // gesture still has a starting moment for its first step.
+    lastTime = EventMoment(std::isfinite(time) ? time : 0.0);
+    RequestTimeEvent(nav);
+}
+
+void ZtNvDragMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (std::isfinite(time) && IsFinite(pos)) {
+        const ZtUTime now = EventMoment(time);
+        const double dt = now - lastTime;
+        if (dt > 0.0)
+            Drag(nav, pos, dt);
+        // An event older than the previous one moves nothing but still
+        // becomes the reference for the next step.
+        lastTime = now;
+    }
+    // Keep the motion alive while the button is held, even after an event
+    // that was ignored.
+    RequestTimeEvent(nav);
+}
+
+void ZtNvDragMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    CancelTimeEvent(nav);
+    if (std::isfinite(time) && IsFinite(pos)) {
+        const double dt = EventMoment(time) - lastTime;
+        if (dt > 0.0)
+            Drag(nav, pos, dt);
+    }
+}
+
+// ===========================================================================
+// ZtNvRelMouseDriver
+// ===========================================================================
+
+ZtNvRelMouseDriver::ZtNvRelMouseDriver(Style style)
+    : ZtNvDragMouseDriver(style), startPos()
+{
+}
+
+ZtNvRelMouseDriver::~ZtNvRelMouseDriver() {}
+
+void ZtNvRelMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvDragMouseDriver::MouseDown(nav, pos, time);
+    startPos = pos;
+}
+
+void ZtNvRelMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double dt)
+{
+    // After a press at a non-finite position the first usable step takes
+    // the press's place: it becomes the reference point and moves nothing.
+    if (!IsFinite(startPos)) {
+        startPos = pos;
+        return;
+    }
+    RelDrag(nav, pos - startPos, dt);
+}
+
+// ===========================================================================
+// ZtNvDeltaMouseDriver
+// ===========================================================================
+
+ZtNvDeltaMouseDriver::ZtNvDeltaMouseDriver(Style style)
+    : ZtNvBaseMouseDriver(style), lastPos()
+{
+}
+
+ZtNvDeltaMouseDriver::~ZtNvDeltaMouseDriver() {}
+
+void ZtNvDeltaMouseDriver::TimeEvent(ZtNvNavDriver*, double) {}
+
+void ZtNvDeltaMouseDriver::Start(ZtNvNavDriver*, double) {}
+
+void ZtNvDeltaMouseDriver::End(ZtNvNavDriver*, double) {}
+
+void ZtNvDeltaMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double)
+{
+    lastPos = pos;
+    // A press at a non-finite position is not begun; the first usable move
+    // becomes the reference without moving the view.
+    if (IsFinite(pos))
+        Begin(nav, pos);
+}
+
+void ZtNvDeltaMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (!std::isfinite(time) || !IsFinite(pos))
+        return;
+    if (IsFinite(lastPos))
+        Drag(nav, pos);
+    else
+        Begin(nav, pos);
+    lastPos = pos;
+}
+
+void ZtNvDeltaMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (!std::isfinite(time) || !IsFinite(pos) || !IsFinite(lastPos))
+        return;
+    Drag(nav, pos);
+}
+
+void ZtNvDeltaMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f&) {}
+
+const ZtLPos2f& ZtNvDeltaMouseDriver::GetLastPos() const
+{
+    return lastPos;
+}
+
+// ===========================================================================
+// ZtNvAbsMouseDriver
+// ===========================================================================
+
+ZtNvAbsMouseDriver::ZtNvAbsMouseDriver(Style style)
+    : ZtNvBaseMouseDriver(style), startPos(), startCamera()
+{
+}
+
+ZtNvAbsMouseDriver::~ZtNvAbsMouseDriver() {}
+
+void ZtNvAbsMouseDriver::TimeEvent(ZtNvNavDriver*, double) {}
+
+void ZtNvAbsMouseDriver::Start(ZtNvNavDriver*, double) {}
+
+void ZtNvAbsMouseDriver::End(ZtNvNavDriver*, double) {}
+
+void ZtNvAbsMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double)
+{
+    startPos = pos;
+    startCamera = nav->GetViewPoint().GetCamera();
+    // A press at a non-finite position is not begun; the first usable move
+    // takes its place.
+    if (IsFinite(pos))
+        Begin(nav, pos);
+}
+
+void ZtNvAbsMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (!std::isfinite(time) || !IsFinite(pos))
+        return;
+    if (!IsFinite(startPos)) {
+        ZtNvAbsMouseDriver::MouseDown(nav, pos, time);
+        return;
+    }
+    Drag(nav, pos);
+}
+
+void ZtNvAbsMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (std::isfinite(time) && IsFinite(pos) && IsFinite(startPos))
+        Drag(nav, pos);
+}
+
+void ZtNvAbsMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f&) {}
+
+const ZtLPos2f& ZtNvAbsMouseDriver::GetStartPos() const
+{
+    return startPos;
+}
+
+const ZtNvCamera& ZtNvAbsMouseDriver::GetStartCamera() const
+{
+    return startCamera;
+}
+
+// ===========================================================================
+// Relative drivers
+// ===========================================================================
+
+namespace {
+
+// Signed square response of one displacement component over dt seconds.
+double Response(double d, double dt)
+{
+    return 16.0 * d * std::fabs(d) * dt;
+}
+
+// Step duration after the speed gear (modifier bit 0: two and a half times).
+double Geared(ZtNvNavDriver* nav, double dt)
+{
+    return (nav->GetModifier() & 1) ? dt * 2.5 : dt;
+}
+
+}  // namespace
+
+ZtNvSwivelMouseDriver::ZtNvSwivelMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_SWIVEL)
+{
+}
+
+ZtNvSwivelMouseDriver::~ZtNvSwivelMouseDriver() {}
+
+ZtNvDriver* ZtNvSwivelMouseDriver::Clone()
+{
+    return new ZtNvSwivelMouseDriver();
+}
+
+void ZtNvSwivelMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    const double t = Geared(nav, dt);
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->RotateLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->TiltLocalAngle(nav->RequireAngularSpeed() * Response(d.y, t));
+    nav->PostEdit(0);
+    nav->PostEdit(0);
+}
+
+ZtNvSwivelWorldMouseDriver::ZtNvSwivelWorldMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_SWIVEL_WORLD)
+{
+}
+
+ZtNvSwivelWorldMouseDriver::~ZtNvSwivelWorldMouseDriver() {}
+
+ZtNvDriver* ZtNvSwivelWorldMouseDriver::Clone()
+{
+    return new ZtNvSwivelWorldMouseDriver();
+}
+
+void ZtNvSwivelWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    const double t = Geared(nav, dt);
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->RotateWorldAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
+    nav->PostEdit(0);
+    // The speed form scales by the angular speed itself.
+    nav->TiltWorld(Response(d.y, t));
+    nav->PostEdit(0);
+}
+
+ZtNvWalkMouseDriver::ZtNvWalkMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_WALK)
+{
+}
+
+ZtNvWalkMouseDriver::~ZtNvWalkMouseDriver() {}
+
+ZtNvDriver* ZtNvWalkMouseDriver::Clone()
+{
+    return new ZtNvWalkMouseDriver();
+}
+
+void ZtNvWalkMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    const double t = Geared(nav, dt);
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->RotateWorldAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->DollyWorldDist(nav->RequireLinearSpeed() * Response(d.y, t));
+    nav->PostEdit(0);
+    nav->PostEdit(0);
+}
+
+ZtNvFlyMouseDriver::ZtNvFlyMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_FLY)
+{
+}
+
+ZtNvFlyMouseDriver::~ZtNvFlyMouseDriver() {}
+
+ZtNvDriver* ZtNvFlyMouseDriver::Clone()
+{
+    return new ZtNvFlyMouseDriver();
+}
+
+void ZtNvFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    // Steering uses the plain step; only the forward motion is geared.
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->RotateLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, dt));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->TiltLocalAngle(nav->RequireAngularSpeed() * Response(d.y, dt));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->DollyLocalDist(nav->RequireLinearSpeed() * Geared(nav, dt));
+    nav->PostEdit(0);
+    nav->PostEdit(0);
+}
+
+ZtNvRollFlyMouseDriver::ZtNvRollFlyMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_ROLL)
+{
+}
+
+ZtNvRollFlyMouseDriver::~ZtNvRollFlyMouseDriver() {}
+
+ZtNvDriver* ZtNvRollFlyMouseDriver::Clone()
+{
+    return new ZtNvRollFlyMouseDriver();
+}
+
+void ZtNvRollFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->RollLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, dt));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->DollyLocalDist(nav->RequireLinearSpeed() * Geared(nav, dt));
+    nav->PostEdit(0);
+    nav->PostEdit(0);
+}
+
+ZtNvPanWorldMouseDriver::ZtNvPanWorldMouseDriver()
+    : ZtNvRelMouseDriver(STYLE_PAN_WORLD)
+{
+}
+
+ZtNvPanWorldMouseDriver::~ZtNvPanWorldMouseDriver() {}
+
+ZtNvDriver* ZtNvPanWorldMouseDriver::Clone()
+{
+    return new ZtNvPanWorldMouseDriver();
+}
+
+void ZtNvPanWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
+{
+    const double t = Geared(nav, dt);
+    nav->PreEdit();
+    nav->PreEdit();
+    nav->PanRightWorldDist(nav->RequireLinearSpeed() * Response(d.x, t));
+    nav->PostEdit(0);
+    nav->PreEdit();
+    nav->PanUpWorldDist(nav->RequireLinearSpeed() * Response(d.y, t));
+    nav->PostEdit(0);
+    nav->PostEdit(0);
+}
+
+// ===========================================================================
+// Absolute drivers
+// ===========================================================================
+
+namespace {
+
+// Scene distance seen in a square a tenth of the view wide around p,
+// clipped to the view; never nearer than the near plane.
+double PickDistance(ZtNvNavDriver* nav, const ZtLPos2f& p)
+{
+    double x0 = p.x - 0.05, y0 = p.y - 0.05;
+    double x1 = p.x + 0.05, y1 = p.y + 0.05;
+    if (x0 < 0.0) x0 = 0.0;
+    if (y0 < 0.0) y0 = 0.0;
+    if (x1 > 1.0) x1 = 1.0;
+    if (y1 > 1.0) y1 = 1.0;
+    return nav->GetDistance(ZtLBox2f(x0, y0, x1, y1), 1, ZtNvNavBase::DISTANCE_AVERAGE);
+}
+
+// Camera-local (x, y) of the point at distance d on the ray through the
+// view position p; p itself when the camera has no valid frustum.
+ZtLPos2f ProjectToDistance(const ZtNvCamera& camera, const ZtLPos2f& p, double d)
+{
+    ZtLFrustum3f frustum;
+    if (!camera.BaseFrustum(&frustum, 0.0))
+        return p;
+    const ZtLPos3f q = frustum.ProjectPointToDist(p, d);
+    return ZtLPos2f(q.x, q.y);
+}
+
+}  // namespace
+
+ZtNvPanLocalMouseDriver::ZtNvPanLocalMouseDriver()
+    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL), grabPoint(), grabDistance(0.0)
+{
+}
+
+ZtNvPanLocalMouseDriver::~ZtNvPanLocalMouseDriver() {}
+
+ZtNvDriver* ZtNvPanLocalMouseDriver::Clone()
+{
+    return new ZtNvPanLocalMouseDriver();
+}
+
+void ZtNvPanLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    grabDistance = PickDistance(nav, pos);
+    grabPoint = ProjectToDistance(GetStartCamera(), pos, grabDistance);
+}
+
+void ZtNvPanLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    // The press camera's frustum is used, so that clip planes refitted
+    // during the drag cannot shift the grabbed point.
+    const ZtLPos2f p = ProjectToDistance(GetStartCamera(), pos, grabDistance);
+    const ZtLVec2f d = p - grabPoint;
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    vp->EditCamera()->SetPosition(GetStartCamera().GetPosition());
+    nav->PanRightLocalDist(-d.x);
+    nav->PanUpLocalDist(-d.y);
+    nav->EndEditing(0);
+}
+
+ZtNvPanWorldAbsMouseDriver::ZtNvPanWorldAbsMouseDriver()
+    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL), grabPoint(), grabDistance(0.0)
+{
+}
+
+ZtNvPanWorldAbsMouseDriver::~ZtNvPanWorldAbsMouseDriver() {}
+
+ZtNvDriver* ZtNvPanWorldAbsMouseDriver::Clone()
+{
+    return new ZtNvPanWorldAbsMouseDriver();
+}
+
+void ZtNvPanWorldAbsMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    grabDistance = PickDistance(nav, pos);
+    grabPoint = ProjectToDistance(GetStartCamera(), pos, grabDistance);
+}
+
+void ZtNvPanWorldAbsMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    const ZtLPos2f p = ProjectToDistance(GetStartCamera(), pos, grabDistance);
+    const ZtLVec2f d = p - grabPoint;
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    vp->EditCamera()->SetPosition(GetStartCamera().GetPosition());
+    nav->PanRightWorldDist(-d.x);
+    nav->PanUpWorldDist(-d.y);
+    nav->EndEditing(0);
+}
+
+ZtNvDollyLocalMouseDriver::ZtNvDollyLocalMouseDriver()
+    : ZtNvAbsMouseDriver(STYLE_DOLLY_LOCAL), focalPoint(), viewDir(), focalDistance(0.0)
+{
+}
+
+ZtNvDollyLocalMouseDriver::~ZtNvDollyLocalMouseDriver() {}
+
+ZtNvDriver* ZtNvDollyLocalMouseDriver::Clone()
+{
+    return new ZtNvDollyLocalMouseDriver();
+}
+
+void ZtNvDollyLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f&)
+{
+    nav->PreEdit();
+    const double f = nav->RequireFocalDistance();
+    nav->PostEdit(0);
+    const ZtNvCamera& camera = nav->GetViewPoint().GetCamera();
+    viewDir = ZtLUnitVec3f(camera.ViewDir());
+    focalPoint = camera.GetPosition() + viewDir.GetVec() * f;
+    // A zero distance could never be scaled away from zero.
+    focalDistance = (f == 0.0) ? ZtLVec::GetResop() : f;
+}
+
+void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    const double dy = pos.y - GetStartPos().y;
+    const double k = std::pow(2.0, 4.0 * dy);
+    const double nf = k * focalDistance;
+    const ZtNvCamera& start = GetStartCamera();
+
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    ZtNvCamera* camera = vp->EditCamera();
+    if (dy == 0.0) {
+        // At the press height the press camera comes back exactly, whatever
+        // the drag did before.
+        camera->SetPosition(start.GetPosition());
+    } else {
+        camera->SetPosition(focalPoint - viewDir.GetVec() * nf);
+    }
+    if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
+        camera->SetHeightField(dy == 0.0 ? start.GetHeightField() : start.GetHeightField() * k);
+    vp->SetFocalDistance(nf);
+    if (nav->IsAutoClipping())
+        nav->AdjustClipPlanes();
+    // Dollying so far out that the scene shrinks below a ten-thousandth of
+    // the view is refused: the step is undone. The press state itself is
+    // never refused.
+    if (dy != 0.0 && camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() < 0.0001)
+        *vp = nav->GetLastView();
+    nav->EndEditing(0);
+}
+
+ZtNvRevDollyLocalMouseDriver::ZtNvRevDollyLocalMouseDriver() {}
+
+ZtNvRevDollyLocalMouseDriver::~ZtNvRevDollyLocalMouseDriver() {}
+
+ZtNvDriver* ZtNvRevDollyLocalMouseDriver::Clone()
+{
+    return new ZtNvRevDollyLocalMouseDriver();
+}
+
+namespace {
+
+// The vertical motion mirrored about the press height. Without a usable
+// press the position passes unchanged, so that it can take the press's place.
+ZtLPos2f Mirrored(const ZtLPos2f& pos, const ZtLPos2f& start)
+{
+    return IsFinite(start) ? ZtLPos2f(pos.x, 2.0 * start.y - pos.y) : pos;
+}
+
+}  // namespace
+
+void ZtNvRevDollyLocalMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvDollyLocalMouseDriver::MouseDrag(nav, Mirrored(pos, GetStartPos()), time);
+}
+
+void ZtNvRevDollyLocalMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvDollyLocalMouseDriver::MouseUp(nav, Mirrored(pos, GetStartPos()), time);
+}
+
+ZtNvRollLocalMouseDriver::ZtNvRollLocalMouseDriver()
+    : ZtNvAbsMouseDriver(STYLE_ROLL)
+{
+}
+
+ZtNvRollLocalMouseDriver::~ZtNvRollLocalMouseDriver() {}
+
+ZtNvDriver* ZtNvRollLocalMouseDriver::Clone()
+{
+    return new ZtNvRollLocalMouseDriver();
+}
+
+void ZtNvRollLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    const ZtLPos2f centre(0.5, 0.5);
+    const ZtLUnitVec2f a(GetStartPos() - centre);
+    if (a.IsZero())
+        return;
+    const ZtLUnitVec2f b(pos - centre);
+    if (b.IsZero())
+        return;
+    const double angle = ZtLRotation2f(a, b).GetValue();
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    vp->EditCamera()->SetRotation(GetStartCamera().GetRotation());
+    nav->RollLocalAngle(angle);
+    nav->EndEditing(0);
+}
+
+ZtNvZoomBoxMouseDriver::ZtNvZoomBoxMouseDriver()
+    : ZtNvBaseMouseDriver(STYLE_ZOOM_BOX), startPos()
+{
+}
+
+ZtNvZoomBoxMouseDriver::~ZtNvZoomBoxMouseDriver() {}
+
+ZtNvDriver* ZtNvZoomBoxMouseDriver::Clone()
+{
+    return new ZtNvZoomBoxMouseDriver();
+}
+
+void ZtNvZoomBoxMouseDriver::MouseDown(ZtNvNavDriver*, const ZtLPos2f& pos, double)
+{
+    startPos = pos;
+}
+
+void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    // Without a usable press or release there is no rectangle to frame.
+    if (!std::isfinite(time) || !IsFinite(pos) || !IsFinite(startPos))
+        return;
+    ZtLBox2f box(pos, pos);
+    box.ExtendBy(startPos);
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    if (pos.x != startPos.x || pos.y != startPos.y) {
+        const double d = nav->GetDistance(box, 1, ZtNvNavBase::DISTANCE_AVERAGE);
+        vp->EditCamera()->ViewAll(box, d, d, nav->GetExternalAspectRatio());
+        vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    }
+    nav->EndEditing(0);
+}
+
+// ===========================================================================
+// ZtNvAnimatedOrbitMouseDriver
+// ===========================================================================
+
+ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
+    : ZtNvBaseMouseDriver(style),
+      sampleAngle{0.0, 0.0},
+      sampleTime{0.0, 0.0},
+      sampleCount(0),
+      sampleIndex(0),
+      angularVelocity(0.0),
+      lastTime(),
+      axis()
+{
+}
+
+ZtNvAnimatedOrbitMouseDriver::~ZtNvAnimatedOrbitMouseDriver() {}
+
+void ZtNvAnimatedOrbitMouseDriver::CorrectCamera(ZtNvNavDriver*) {}
+
+double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    nav->PreEdit();
+    ZtLVec3f ax;
+    double a = CalcAxisAngle(nav, pos, &ax);
+    if (!std::isfinite(a) || !IsFinite(ax))
+        a = 0.0;
+    if (a != 0.0) {
+        nav->OrbitAxisAngle(ZtLUnitVec3f(ax), a);
+        CorrectCamera(nav);
+        axis = ax;
+    }
+    nav->PostEdit(0);
+    return a;
+}
+
+void ZtNvAnimatedOrbitMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    lastTime = EventMoment(std::isfinite(time) ? time : 0.0);
+    sampleCount = 0;
+    sampleIndex = 0;
+    Begin(nav, pos);
+}
+
+void ZtNvAnimatedOrbitMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (!std::isfinite(time) || !IsFinite(pos))
+        return;
+    const double a = OrbitStep(nav, pos);
+    const ZtUTime now = EventMoment(time);
+    sampleTime[sampleIndex] = now - lastTime;
+    sampleAngle[sampleIndex] = a;
+    sampleIndex = (sampleIndex + 1) % 2;
+    if (sampleCount < 2)
+        ++sampleCount;
+    lastTime = now;
+}
+
+void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    if (!std::isfinite(time) || !IsFinite(pos))
+        return;
+    const double dt = EventMoment(time) - lastTime;
+    const double a = OrbitStep(nav, pos);
+    double still = (a != 0.0) ? 0.0 : dt;
+    double sumA = a;
+    double sumT = dt;
+    for (int n = 0, i = sampleIndex; n < sampleCount; ++n) {
+        i = (i + 1) % 2;  // newest first: the slot before sampleIndex
+        sumA += sampleAngle[i];
+        sumT += sampleTime[i];
+        if (sampleAngle[i] == 0.0)
+            still += sampleTime[i];
+    }
+    angularVelocity = (sumT > 0.0) ? sumA / sumT : 0.0;
+    if (sumT * 0.5 > still && std::fabs(angularVelocity) > 0.1)
+        RequestTimeEvent(nav);
+}
+
+void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING)
+        return;
+    if (std::isfinite(time)) {
+        const ZtUTime now = EventMoment(time);
+        const double angle = (now - lastTime) * angularVelocity;
+        lastTime = now;
+        nav->PreEdit();
+        nav->OrbitAxisAngle(ZtLUnitVec3f(axis), angle);
+        CorrectCamera(nav);
+        nav->PostEdit(0);
+    }
+    RequestTimeEvent(nav);
+}
+
+// ===========================================================================
+// ZtNvExamineMouseDriver
+// ===========================================================================
+
+namespace {
+
+// Point of the trackball (a sphere of radius 0.4 centred in the view) under
+// the view position p; outside the silhouette, the point on the plane z = 0.
+ZtLPos3f TrackballPoint(const ZtLPos2f& p)
+{
+    const double x = p.x - 0.5;
+    const double y = p.y - 0.5;
+    const double r2 = 0.4 * 0.4;
+    const double d2 = x * x + y * y;
+    return ZtLPos3f(x, y, d2 < r2 ? std::sqrt(r2 - d2) : 0.0);
+}
+
+// Arc angle for a chord ratio s (sine of half the angle).
+double ArcAngle(double s)
+{
+    return s >= 1.0 ? kPi : 2.0 * std::asin(s);
+}
+
+}  // namespace
+
+ZtNvExamineMouseDriver::ZtNvExamineMouseDriver()
+    : ZtNvAnimatedOrbitMouseDriver(STYLE_EXAMINE), lastPoint(), lastDir()
+{
+}
+
+ZtNvExamineMouseDriver::ZtNvExamineMouseDriver(Style style)
+    : ZtNvAnimatedOrbitMouseDriver(style), lastPoint(), lastDir()
+{
+}
+
+ZtNvExamineMouseDriver::~ZtNvExamineMouseDriver() {}
+
+ZtNvDriver* ZtNvExamineMouseDriver::Clone()
+{
+    return new ZtNvExamineMouseDriver();
+}
+
+void ZtNvExamineMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
+{
+    lastPoint = TrackballPoint(pos);
+    lastDir = ZtLVec3f(lastPoint).GetNormalized();
+}
+
+double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+{
+    const ZtLPos3f c = TrackballPoint(pos);
+    ZtLVec3f d = c - lastPoint;
+    const double length = d.Normalize();
+    const double s = length * 0.5 / 0.4;
+    // Motion too small to measure accumulates until it is not.
+    if (s < ZtLVec::GetResop())
+        return 0.0;
+    const double angle = ArcAngle(s);
+
+    const ZtLVec3f n = ZtLVec3f(c).GetNormalized();
+    ZtLVec3f ax = lastDir.Cross(n).GetNormalized();
+    if (c.z == 0.0 && lastPoint.z == 0.0) {
+        // Both points outside the silhouette: the plain cross product would
+        // turn about the line of sight. A drag running nearly along the
+        // radius tumbles about an axis in the view plane instead.
+        const ZtLVec3f w = (ZtLVec3f(lastPoint).Length2() > ZtLVec3f(c).Length2()) ? -n : n;
+        if (d.Dot(w) > 0.9)
+            ax = ZtLVec3f(0.0, 0.0, 1.0).Cross(w).GetNormalized();
+    }
+    // A jump straight through the centre has no defined axis; it is not
+    // measured, and the next move starts from the same point.
+    if (ax.IsZero())
+        return 0.0;
+
+    const ZtLMatrix3f m(nav->GetViewPoint().GetCamera().GetRotation());
+    lastPoint = c;
+    lastDir = n;
+    *axisOut = ax * m;
+    return -angle;
+}
+
+// ===========================================================================
+// ZtNvOrbitWorldMouseDriver
+// ===========================================================================
+
+ZtNvOrbitWorldMouseDriver::ZtNvOrbitWorldMouseDriver()
+    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD), reversed(0)
+{
+}
+
+ZtNvOrbitWorldMouseDriver::~ZtNvOrbitWorldMouseDriver() {}
+
+ZtNvDriver* ZtNvOrbitWorldMouseDriver::Clone()
+{
+    return new ZtNvOrbitWorldMouseDriver();
+}
+
+void ZtNvOrbitWorldMouseDriver::Start(ZtNvNavDriver*, double)
+{
+    reversed = 1;
+}
+
+double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+{
+    const double angle = ZtNvExamineMouseDriver::CalcAxisAngle(nav, pos, axisOut);
+    return reversed ? -angle : angle;
+}
+
+void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
+{
+    const ZtNvViewPoint& view = nav->GetViewPoint();
+    if (nav->GetDriverState() == ZtNvNavDriver::STATE_ACTIVE) {
+        // A view without its own world-up vector is measured against the
+        // one the engine would supply.
+        const ZtLVec3f& up = view.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
+                                 ? view.GetWorldUpVector().GetVec()
+                                 : nav->GetDefaultWorldUpVector().GetVec();
+        if (view.GetCamera().UpVector().Dot(up) < 0.0) {
+            // Undo the step: the snapshot is the view at the start of the
+            // driver's edit cycle.
+            nav->SetViewPoint(nav->GetLastView());
+            return;
+        }
+    }
+    nav->PreEdit();
+    nav->RemoveRollNoEdit();
+    nav->PostEdit(0);
+}
+
+// ===========================================================================
+// ZtNvTurntableMouseDriver
+// ===========================================================================
+
+namespace {
+
+// Point on a circle of radius 0.5 in the view's horizontal plane under the
+// view's x; the vertical position is not used.
+ZtLPos3f CirclePoint(const ZtLPos2f& p)
+{
+    const double x = p.x - 0.5;
+    return ZtLPos3f(x, 0.0, (x > -0.5 && x < 0.5) ? std::sqrt(0.25 - x * x) : 0.0);
+}
+
+}  // namespace
+
+ZtNvTurntableMouseDriver::ZtNvTurntableMouseDriver()
+    : ZtNvAnimatedOrbitMouseDriver(STYLE_TURNTABLE), lastPoint()
+{
+}
+
+ZtNvTurntableMouseDriver::~ZtNvTurntableMouseDriver() {}
+
+ZtNvDriver* ZtNvTurntableMouseDriver::Clone()
+{
+    return new ZtNvTurntableMouseDriver();
+}
+
+void ZtNvTurntableMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
+{
+    lastPoint = CirclePoint(pos);
+}
+
+double ZtNvTurntableMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+{
+    const ZtLPos3f c = CirclePoint(pos);
+    // The chord over the diameter: the sine of half the arc.
+    const double s = (c - lastPoint).Length();
+    if (s < ZtLVec::GetResop())
+        return 0.0;
+    double angle = ArcAngle(s);
+    if (lastPoint.x > c.x)
+        angle = -angle;
+    lastPoint = c;
+    *axisOut = nav->RequireWorldUpVector().GetVec();
+    return -angle;
+}
+
+// ===========================================================================
+// ZtNvMouseDriver
+// ===========================================================================
+
+namespace {
+ZtUComponent s_component;
+}
+
+ZtNvSwivelMouseDriver* ZtNvMouseDriver::swivelDriver = nullptr;
+ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::swivelWorldDriver = nullptr;
+ZtNvWalkMouseDriver* ZtNvMouseDriver::walkDriver = nullptr;
+ZtNvFlyMouseDriver* ZtNvMouseDriver::flyDriver = nullptr;
+ZtNvRollFlyMouseDriver* ZtNvMouseDriver::rollFlyDriver = nullptr;
+ZtNvPanWorldMouseDriver* ZtNvMouseDriver::panWorldDriver = nullptr;
+ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::panWorldAbsDriver = nullptr;
+ZtNvExamineMouseDriver* ZtNvMouseDriver::examineDriver = nullptr;
+ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::orbitWorldDriver = nullptr;
+ZtNvTurntableMouseDriver* ZtNvMouseDriver::turntableDriver = nullptr;
+ZtNvPanLocalMouseDriver* ZtNvMouseDriver::panLocalDriver = nullptr;
+ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::dollyLocalDriver = nullptr;
+ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::revDollyLocalDriver = nullptr;
+ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::zoomBoxDriver = nullptr;
+ZtNvRollLocalMouseDriver* ZtNvMouseDriver::rollLocalDriver = nullptr;
+
+namespace {
+
+// The prototype kept in `slot`, created on first use and never deleted.
+template <class T>
+T* Prototype(T*& slot)
+{
+    if (!slot)
+        slot = new T();
+    return slot;
+}
+
+}  // namespace
+
+ZtNvMouseDriver::ZtNvMouseDriver() {}
+
+ZtNvMouseDriver& ZtNvMouseDriver::operator=(const ZtNvMouseDriver&)
+{
+    return *this;
+}
+
+ZtNvSwivelMouseDriver* ZtNvMouseDriver::GetSwivelDriver() { return Prototype(swivelDriver); }
+ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::GetSwivelWorldDriver() { return Prototype(swivelWorldDriver); }
+ZtNvWalkMouseDriver* ZtNvMouseDriver::GetWalkDriver() { return Prototype(walkDriver); }
+ZtNvFlyMouseDriver* ZtNvMouseDriver::GetFlyDriver() { return Prototype(flyDriver); }
+ZtNvRollFlyMouseDriver* ZtNvMouseDriver::GetRollFlyDriver() { return Prototype(rollFlyDriver); }
+ZtNvPanWorldMouseDriver* ZtNvMouseDriver::GetPanWorldDriver() { return Prototype(panWorldDriver); }
+ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::GetPanWorldAbsDriver() { return Prototype(panWorldAbsDriver); }
+ZtNvExamineMouseDriver* ZtNvMouseDriver::GetExamineDriver() { return Prototype(examineDriver); }
+ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::GetOrbitWorldDriver() { return Prototype(orbitWorldDriver); }
+ZtNvTurntableMouseDriver* ZtNvMouseDriver::GetTurntableDriver() { return Prototype(turntableDriver); }
+ZtNvPanLocalMouseDriver* ZtNvMouseDriver::GetPanLocalDriver() { return Prototype(panLocalDriver); }
+ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::GetDollyLocalDriver() { return Prototype(dollyLocalDriver); }
+ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::GetRevDollyLocalDriver() { return Prototype(revDollyLocalDriver); }
+ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::GetZoomBoxDriver() { return Prototype(zoomBoxDriver); }
+ZtNvRollLocalMouseDriver* ZtNvMouseDriver::GetRollLocalDriver() { return Prototype(rollLocalDriver); }
+
+void ZtNvMouseDriver::Initialise()
+{
+    if (s_component.Initialise("ZtNvMouseDriver", "src/lib/ztnav/ZtNvMouseDriver"))
+        ZtNvNavDriver::Initialise();
+}
+
+void ZtNvMouseDriver::Terminate()
+{
+    if (s_component.Terminate())
+        ZtNvNavDriver::Terminate();
+}
+
+int ZtNvMouseDriver::IsInitialised()
+{
+    return s_component.IsInitialised();
+}
