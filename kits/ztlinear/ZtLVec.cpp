@@ -17,6 +17,10 @@ double NormalizeComponents(double* c, int n)
 {
     double l2 = 0.0;
     for (int i = 0; i < n; ++i) l2 += c[i] * c[i];
+    // A vector that is unit length up to rounding is kept bit for bit, so that
+    // normalising a normalised vector (e.g. after reading it back) changes
+    // nothing and exact comparisons stay stable.
+    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(l2);
     if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
         double len = std::sqrt(l2);
         for (int i = 0; i < n; ++i) c[i] /= len;

@@ -32,7 +32,8 @@ class ZTLINEAR_EXPORT ZtLVec2f {
   double Cross(const ZtLVec2f& v) const { return x * v.y - y * v.x; }
   double Length2() const { return x * x + y * y; }
   double Length() const { return std::sqrt(Length2()); }
-  // In place; returns the former length. Zero stays zero (returns 0.0); a
+  // In place; returns the former length. A vector already unit length up to
+  // rounding is left bit for bit. Zero stays zero (returns 0.0); a
   // vector with a non-finite component is left unchanged.
   double Normalize();
   ZtLVec2f GetNormalized() const { ZtLVec2f v(*this); v.Normalize(); return v; }

@@ -46,6 +46,8 @@ class ZTLINEAR_EXPORT ZtLVec3f {
   double Length() const { return std::sqrt(Length2()); }
 
   // Scales the vector to unit length in place and returns its former length.
+  // A vector already unit length up to rounding (|length^2 - 1| <= 8 epsilon)
+  // is left bit for bit, so normalising twice changes nothing.
   // A zero vector stays zero and 0.0 is returned. Very small and very large
   // vectors are normalised without underflow or overflow. A vector with a
   // non-finite component is left unchanged and its (non-finite) length is

@@ -52,6 +52,19 @@ TEST(ZtLVec3fTest, NormalizeReturnsFormerLength) {
   EXPECT_TRUE(z2.IsZero());
 }
 
+TEST(ZtLVec3fTest, NormalisingTwiceChangesNothing) {
+  Random rnd(52);
+  for (int i = 0; i < 1000; ++i) {
+    ZtLVec3f once = rnd.Vec(-100, 100);
+    once.Normalize();
+    ZtLVec3f twice = once;
+    twice.Normalize();
+    EXPECT_EQ(once, twice);
+    ZtLUnitVec3f u(once);
+    EXPECT_EQ(once, u.GetVec());
+  }
+}
+
 TEST(ZtLVec3fTest, UnitVectorsNormaliseAndKeepZero) {
   ZtLUnitVec3f u(0, 2, 0);
   EXPECT_EQ(ZtLVec3f(0, 1, 0), u.GetVec());
