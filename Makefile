@@ -24,5 +24,8 @@ test: build
 demo: build
 	$(BUILD)/examples/console/ztnav-console
 
+# Further targets (bench, fuzz, docs, ...) live in mk/*.mk.
+-include mk/*.mk
+
 clean:
 	rm -rf $(BUILD) build-*
