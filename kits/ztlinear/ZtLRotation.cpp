@@ -12,9 +12,10 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-// A composed quaternion is renormalised when its squared length is further
-// from 1 than a few rounding steps. Below that bound it is kept bit for bit,
-// so composing with the identity returns the other operand unchanged.
+// A quaternion is rescaled only when its squared length is further from 1
+// than a few rounding steps. Below that bound it is kept bit for bit, so that
+// normalising twice changes nothing and composing with the identity returns
+// the other operand unchanged.
 const double kUnitSlack = 8.0 * DBL_EPSILON;
 
 // A unit vector perpendicular to the unit vector u.
@@ -94,7 +95,9 @@ void ZtLRotation3f::GetValue(ZtLVec3f* axis, double* angle) const
 
 double ZtLRotation3f::Normalize()
 {
-    double n = std::sqrt(q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3]);
+    double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
+    if (std::fabs(n2 - 1.0) <= kUnitSlack) return std::sqrt(n2);
+    double n = std::sqrt(n2);
     if (!(n > 0.0) || !std::isfinite(n)) {
         MakeIdentity();
         return n;
@@ -125,8 +128,7 @@ ZtLRotation3f& ZtLRotation3f::MultRight(const ZtLRotation3f& r)
     double out[4];
     QuatMult(r.q_, q_, out);  // this first, then r
     SetValue(out);
-    double n2 = out[0] * out[0] + out[1] * out[1] + out[2] * out[2] + out[3] * out[3];
-    if (!(std::fabs(n2 - 1.0) <= kUnitSlack)) Normalize();
+    Normalize();
     return *this;
 }
 
@@ -135,8 +137,7 @@ ZtLRotation3f& ZtLRotation3f::MultLeft(const ZtLRotation3f& r)
     double out[4];
     QuatMult(q_, r.q_, out);  // r first, then this
     SetValue(out);
-    double n2 = out[0] * out[0] + out[1] * out[1] + out[2] * out[2] + out[3] * out[3];
-    if (!(std::fabs(n2 - 1.0) <= kUnitSlack)) Normalize();
+    Normalize();
     return *this;
 }
 

@@ -81,7 +81,9 @@ class ZTLINEAR_EXPORT ZtLRotation3f {
   ZtLRotation3f& MultLeft(const ZtLRotation3f& r);
 
   // Rescales the stored quaternion to unit length; returns its former length.
-  // A zero or non-finite quaternion becomes the identity.
+  // A quaternion already unit length up to rounding (|length^2 - 1| <= 8
+  // epsilon) is kept bit for bit. A zero or non-finite quaternion becomes the
+  // identity.
   double Normalize();
 
   // v turned by this rotation (same as v * rotation).
