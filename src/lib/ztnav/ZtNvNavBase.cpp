@@ -1,1 +1,1344 @@
+// The navigation engine: edit cycle, settings, callbacks, speeds, reference
+// directions, motions and corrections.
 #include "ztnav/ZtNvNavBase.h"
+
+#include <cmath>
+
+#include "ztlinear/ZtLLine3f.h"
+#include "ztlinear/ZtLMatrix.h"
+#include "ztlinear/ZtLRotation3f.h"
+#include "ztlinear/ZtLVec.h"
+#include "ztutil/ZtUComponent.h"
+
+namespace {
+
+ZtUComponent s_navBaseComponent;
+
+const double kPi = 3.14159265358979323846;
+const double kQuarterPi = 0.7853981633974483;
+const double kDefaultTiltLimit = kPi / 2.0 - 0.001;
+// The default tool value 1 is no viewpoint tool, so it is stored as TOOL_NONE.
+const ZtNvTool::Tool kInitialDefaultTool = static_cast<ZtNvTool::Tool>(1);
+
+// Camera-local axes.
+const ZtLVec3f kLocalView(0.0, 0.0, -1.0);
+const ZtLVec3f kLocalRight(1.0, 0.0, 0.0);
+const ZtLVec3f kLocalUp(0.0, 1.0, 0.0);
+const ZtLVec3f kLocalBack(0.0, 0.0, 1.0);
+
+ZtLVec3f Unit(const ZtLVec3f& v)
+{
+    ZtLVec3f u(v);
+    u.Normalize();
+    return u;
+}
+
+// The horizontal direction r = up x (crossLocal M) of a camera, falling back
+// to refLocal M when the cross product vanishes, and flipped to the side of
+// refLocal M when `orient` is non-zero.
+ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLVec3f& refLocal,
+                                 const ZtLVec3f& crossLocal, int orient)
+{
+    const ZtLMatrix3f m(camera.GetRotation());
+    const ZtLVec3f ref = refLocal * m;
+    ZtLVec3f r = up.Cross(crossLocal * m);
+    const double len = r.Normalize();
+    if (!(len >= ZtLVec::GetResop())) {
+        r = ref;
+        r.Normalize();
+    }
+    if (orient && ref.Dot(r) < -ZtLVec::GetResop()) r = -r;
+    return ZtLUnitVec3f(r);
+}
+
+// The angle between two unit vectors from their dot product, safe at +-1.
+double AngleFromCos(double c)
+{
+    if (c <= -1.0) return kPi;
+    if (c >= 1.0) return 0.0;
+    return std::acos(c);
+}
+
+// Signed world tilt of a camera for the world-up vector `up`.
+double TiltOf(const ZtNvCamera& camera, const ZtLVec3f& up)
+{
+    const ZtLVec3f v = Unit(camera.ViewDir());
+    const ZtLUnitVec3f h = HorizontalDirection(camera, up, kLocalView, kLocalRight, 1);
+    const double angle = AngleFromCos(v.Dot(h));
+    return v.Dot(up) < 0.0 ? -angle : angle;
+}
+
+// Signed world roll of a camera for the world-up vector `up`.
+double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
+{
+    const ZtLVec3f r = Unit(camera.RightVector());
+    const ZtLUnitVec3f n = HorizontalDirection(camera, up, kLocalRight, kLocalBack, 0);
+    const double angle = AngleFromCos(r.Dot(n));
+    return n.Dot(camera.UpVector()) < 0.0 ? -angle : angle;
+}
+
+// rotation = rotation followed by r (the kit renormalises the composition,
+// so long chains of motions stay unit quaternions).
+void Turn(ZtNvCamera* camera, const ZtLRotation3f& r)
+{
+    *camera->EditRotation() *= r;
+}
+
+bool Finite(double v)
+{
+    return std::isfinite(v);
+}
+
+}  // namespace
+
+// ============================================================================
+// Construction, copy, component
+// ============================================================================
+
+ZtNvNavBase::ZtNvNavBase()
+    : boundingBox(),
+      lastView(),
+      viewPoint(),
+      autoClipping(1),
+      minZRatio(0.001),
+      nearDistanceAdjustMode(ZtNvCamera::ADJUST_AUTO),
+      nearDistanceHint(0.0),
+      farDistanceAdjustMode(ZtNvCamera::ADJUST_AUTO),
+      farDistanceHint(0.0),
+      autoCorrectProjection(1),
+      straightenAngle(0.25),
+      externalAspectRatio(0.0),
+      defaultLinearSpeed(1.0),
+      defaultAngularSpeed(kQuarterPi),
+      defaultWorldUpVector(0.0, 1.0, 0.0),
+      defaultTool(kInitialDefaultTool),
+      defaultWorldUpTool(kInitialDefaultTool),
+      defaultLighting(ZtNvViewPoint::LIGHTING_HEADLIGHT),
+      defaultRenderStyle(ZtNvViewPoint::RENDER_STYLE_PREVIEW),
+      defaultViewer(),
+      defaultTiltMin(-kDefaultTiltLimit),
+      defaultTiltMax(kDefaultTiltLimit),
+      editDepth(0),
+      viewCorrectCB(nullptr),
+      viewCorrectData(nullptr),
+      distanceCB(nullptr),
+      distanceData(nullptr),
+      adjustClipPlanesCB(nullptr),
+      adjustClipPlanesData(nullptr),
+      viewChangedCBs(),
+      viewChangedData(),
+      closing(0),
+      notifyNext(-1)
+{
+    boundingBox.MakeEmpty();
+    defaultViewer.SetRadius(0.0);
+    CalcDefaultLinearSpeed();
+    CalcDefaultAngularSpeed();
+    ResetViewPoint();
+}
+
+ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
+    : boundingBox(other.boundingBox),
+      lastView(other.lastView),
+      viewPoint(other.viewPoint),
+      autoClipping(other.autoClipping),
+      minZRatio(other.minZRatio),
+      nearDistanceAdjustMode(other.nearDistanceAdjustMode),
+      nearDistanceHint(other.nearDistanceHint),
+      farDistanceAdjustMode(other.farDistanceAdjustMode),
+      farDistanceHint(other.farDistanceHint),
+      autoCorrectProjection(other.autoCorrectProjection),
+      straightenAngle(other.straightenAngle),
+      externalAspectRatio(other.externalAspectRatio),
+      defaultLinearSpeed(other.defaultLinearSpeed),
+      defaultAngularSpeed(other.defaultAngularSpeed),
+      defaultWorldUpVector(other.defaultWorldUpVector),
+      defaultTool(other.defaultTool),
+      defaultWorldUpTool(other.defaultWorldUpTool),
+      defaultLighting(other.defaultLighting),
+      defaultRenderStyle(other.defaultRenderStyle),
+      defaultViewer(other.defaultViewer),
+      defaultTiltMin(other.defaultTiltMin),
+      defaultTiltMax(other.defaultTiltMax),
+      editDepth(other.editDepth),
+      viewCorrectCB(other.viewCorrectCB),
+      viewCorrectData(other.viewCorrectData),
+      distanceCB(other.distanceCB),
+      distanceData(other.distanceData),
+      adjustClipPlanesCB(other.adjustClipPlanesCB),
+      adjustClipPlanesData(other.adjustClipPlanesData),
+      viewChangedCBs(other.viewChangedCBs),
+      viewChangedData(other.viewChangedData),
+      closing(0),
+      notifyNext(-1)
+{
+}
+
+ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
+{
+    if (this == &other) return *this;
+    boundingBox = other.boundingBox;
+    lastView = other.lastView;
+    viewPoint = other.viewPoint;
+    autoClipping = other.autoClipping;
+    minZRatio = other.minZRatio;
+    nearDistanceAdjustMode = other.nearDistanceAdjustMode;
+    nearDistanceHint = other.nearDistanceHint;
+    farDistanceAdjustMode = other.farDistanceAdjustMode;
+    farDistanceHint = other.farDistanceHint;
+    autoCorrectProjection = other.autoCorrectProjection;
+    straightenAngle = other.straightenAngle;
+    externalAspectRatio = other.externalAspectRatio;
+    defaultLinearSpeed = other.defaultLinearSpeed;
+    defaultAngularSpeed = other.defaultAngularSpeed;
+    defaultWorldUpVector = other.defaultWorldUpVector;
+    defaultTool = other.defaultTool;
+    defaultWorldUpTool = other.defaultWorldUpTool;
+    defaultLighting = other.defaultLighting;
+    defaultRenderStyle = other.defaultRenderStyle;
+    defaultViewer = other.defaultViewer;
+    defaultTiltMin = other.defaultTiltMin;
+    defaultTiltMax = other.defaultTiltMax;
+    editDepth = other.editDepth;
+    viewCorrectCB = other.viewCorrectCB;
+    viewCorrectData = other.viewCorrectData;
+    distanceCB = other.distanceCB;
+    distanceData = other.distanceData;
+    adjustClipPlanesCB = other.adjustClipPlanesCB;
+    adjustClipPlanesData = other.adjustClipPlanesData;
+    viewChangedCBs = other.viewChangedCBs;
+    viewChangedData = other.viewChangedData;
+    // The closing phase and the notification cursor belong to a running
+    // PostEdit of this object, not to the values copied.
+    return *this;
+}
+
+ZtNvNavBase::~ZtNvNavBase()
+{
+}
+
+void ZtNvNavBase::Initialise()
+{
+    if (s_navBaseComponent.Initialise("ZtNvNavBase", "src/lib/ztnav/ZtNvNavBase"))
+        ZtNvViewPoint::Initialise();
+}
+
+void ZtNvNavBase::Terminate()
+{
+    if (s_navBaseComponent.Terminate())
+        ZtNvViewPoint::Terminate();
+}
+
+int ZtNvNavBase::IsInitialised()
+{
+    return s_navBaseComponent.IsInitialised();
+}
+
+// ============================================================================
+// Edit cycle
+// ============================================================================
+
+void ZtNvNavBase::PreEdit()
+{
+    // The snapshot is taken by value into the existing member: with no
+    // change of part sizes this copies doubles and reuses the avatar name's
+    // storage, so it does not allocate on the per-event path.
+    if (editDepth == 0) lastView = viewPoint;
+    ++editDepth;
+}
+
+void ZtNvNavBase::PostEdit(int flag)
+{
+    // A close without an open cycle is ignored, so the depth never goes
+    // negative and later cycles still snapshot and notify correctly.
+    if (editDepth <= 0) return;
+    if (editDepth > 1) {
+        --editDepth;
+        return;
+    }
+    // Depth 1 while the outermost close is already running means a callback
+    // closed a cycle it did not open; ignore it like any unmatched close.
+    if (closing) return;
+    closing = 1;
+
+    if (autoClipping) AdjustClipPlanes(&viewPoint);
+
+    if (viewCorrectCB && !lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL))
+        viewCorrectCB(lastView, &viewPoint, flag, viewCorrectData);
+
+    const ZtNvTool::Tool tool = viewPoint.GetTool();
+    if (ZtNvTool::IsNavigatorTool(tool)) {
+        if (tool == ZtNvTool::TOOL_NAVIGATOR_WALK || tool == ZtNvTool::TOOL_NAVIGATOR_FLY)
+            ChangeProjectionNoEdit(ZtNvCamera::PROJECTION_PERSP);
+        // A snapshot without a tool counts as a different tool.
+        const int toolChanged = !lastView.HasPart(ZtNvViewPoint::PART_TOOL) || lastView.GetTool() != tool;
+        if (IsToolWorldUpBased() && toolChanged) RemoveRollNoEdit();
+    }
+
+    if (!lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL)) {
+        // Newest first. The count is taken once: entries added while the
+        // callbacks run are not called this time. The cursor is a member so
+        // that RemoveViewChangedCB can keep it on the next entry to call when
+        // a callback removes itself or any other entry.
+        const int savedNext = notifyNext;
+        notifyNext = viewChangedCBs.Size() - 1;
+        while (notifyNext >= 0) {
+            const int index = notifyNext--;
+            if (index >= viewChangedCBs.Size()) continue;
+            ViewChangedCB fn = reinterpret_cast<ViewChangedCB>(viewChangedCBs.Get(index));
+            void* data = viewChangedData.Get(index);
+            if (fn) fn(this, lastView, data);
+        }
+        notifyNext = savedNext;
+    }
+
+    closing = 0;
+    editDepth = 0;
+}
+
+ZtNvViewPoint* ZtNvNavBase::BeginEditing()
+{
+    PreEdit();
+    return &viewPoint;
+}
+
+void ZtNvNavBase::EndEditing(int flag)
+{
+    PostEdit(flag);
+}
+
+int ZtNvNavBase::IsEditing() const
+{
+    return editDepth != 0 ? 1 : 0;
+}
+
+// ============================================================================
+// Callbacks
+// ============================================================================
+
+void ZtNvNavBase::AddViewChangedCB(ViewChangedCB fn, void* data)
+{
+    viewChangedCBs.PushBack(reinterpret_cast<void*>(fn));
+    viewChangedData.PushBack(data);
+}
+
+int ZtNvNavBase::RemoveViewChangedCB(ViewChangedCB fn, void* data)
+{
+    void* const key = reinterpret_cast<void*>(fn);
+    for (int i = viewChangedCBs.Size() - 1; i >= 0; --i) {
+        if (viewChangedCBs.Get(i) == key && viewChangedData.Get(i) == data) {
+            viewChangedCBs.Erase(i);
+            viewChangedData.Erase(i);
+            // During a notification, entries below the removed one move down
+            // by one; keep the cursor on the same next entry.
+            if (i <= notifyNext) --notifyNext;
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void ZtNvNavBase::SetViewCorrectCB(ViewCorrectCB fn, void* data)
+{
+    viewCorrectCB = fn;
+    viewCorrectData = data;
+}
+
+void ZtNvNavBase::SetDistanceCB(DistanceCB fn, void* data)
+{
+    distanceCB = fn;
+    distanceData = data;
+}
+
+void ZtNvNavBase::SetAdjustClipPlanesCB(AdjustClipPlanesCB fn, void* data)
+{
+    adjustClipPlanesCB = fn;
+    adjustClipPlanesData = data;
+}
+
+// ============================================================================
+// Whole view
+// ============================================================================
+
+const ZtNvViewPoint& ZtNvNavBase::GetViewPoint() const
+{
+    return viewPoint;
+}
+
+const ZtNvViewPoint& ZtNvNavBase::GetLastView() const
+{
+    return lastView;
+}
+
+void ZtNvNavBase::SetViewPoint(const ZtNvViewPoint& vp)
+{
+    PreEdit();
+    KillAnimation();
+    if (&vp != &viewPoint) viewPoint = vp;
+    InitViewPoint(&viewPoint);
+    PostEdit(1);
+}
+
+void ZtNvNavBase::InitViewPoint(ZtNvViewPoint* vp) const
+{
+    if (!vp) return;
+    if (!vp->HasPart(ZtNvViewPoint::PART_CAMERA)) vp->SetCamera(ZtNvCamera());
+    if (!vp->HasPart(ZtNvViewPoint::PART_VIEWER)) vp->SetViewer(defaultViewer);
+    if (!vp->HasPart(ZtNvViewPoint::PART_TOOL)) {
+        ZtNvTool::Tool tool = defaultTool;
+        if (vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) && std::fabs(CalcRollWorld(vp)) < 0.05) {
+            const int walkOrFly = defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_WALK ||
+                                  defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_FLY;
+            if (!(walkOrFly && vp->GetCamera().GetProjection() != ZtNvCamera::PROJECTION_PERSP))
+                tool = defaultWorldUpTool;
+        }
+        vp->SetTool(tool);
+    }
+    if (!vp->HasPart(ZtNvViewPoint::PART_LIGHTING)) vp->SetLighting(defaultLighting);
+    if (!vp->HasPart(ZtNvViewPoint::PART_RENDER_STYLE)) vp->SetRenderStyle(defaultRenderStyle);
+}
+
+void ZtNvNavBase::ResetViewPoint()
+{
+    PreEdit();
+    viewPoint.SetParts(0);
+    viewPoint.SetCamera(ZtNvCamera());
+    viewPoint.SetTool(defaultTool);
+    viewPoint.SetLighting(defaultLighting);
+    viewPoint.SetRenderStyle(defaultRenderStyle);
+    PostEdit(0);
+}
+
+// ============================================================================
+// Scene box and clip-plane settings
+// ============================================================================
+
+const ZtLBox3f& ZtNvNavBase::GetBoundingBox() const
+{
+    return boundingBox;
+}
+
+void ZtNvNavBase::SetBoundingBox(const ZtLBox3f& box)
+{
+    PreEdit();
+    boundingBox = box;
+    PostEdit(0);
+}
+
+double ZtNvNavBase::GetMinZRatio() const
+{
+    return minZRatio;
+}
+
+void ZtNvNavBase::SetMinZRatio(double ratio)
+{
+    PreEdit();
+    minZRatio = ratio;
+    PostEdit(0);
+}
+
+ZtNvCamera::AdjustMode ZtNvNavBase::GetNearDistanceAdjustMode() const
+{
+    return nearDistanceAdjustMode;
+}
+
+double ZtNvNavBase::GetNearDistanceHint() const
+{
+    return nearDistanceHint;
+}
+
+void ZtNvNavBase::SetNearDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint)
+{
+    PreEdit();
+    nearDistanceHint = hint;
+    nearDistanceAdjustMode = mode;
+    PostEdit(0);
+}
+
+ZtNvCamera::AdjustMode ZtNvNavBase::GetFarDistanceAdjustMode() const
+{
+    return farDistanceAdjustMode;
+}
+
+double ZtNvNavBase::GetFarDistanceHint() const
+{
+    return farDistanceHint;
+}
+
+void ZtNvNavBase::SetFarDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint)
+{
+    PreEdit();
+    farDistanceHint = hint;
+    farDistanceAdjustMode = mode;
+    PostEdit(0);
+}
+
+// ============================================================================
+// Clip planes
+// ============================================================================
+
+void ZtNvNavBase::AdjustClipPlanes(ZtNvViewPoint* vp) const
+{
+    if (!vp) return;
+    if (adjustClipPlanesCB) {
+        adjustClipPlanesCB(this, vp, adjustClipPlanesData);
+        return;
+    }
+    // The viewpoint adapts copies of the modes and hints to its avatar
+    // before it fits the camera; the engine's settings stay as they are.
+    vp->AdjustClipPlanes(boundingBox, nearDistanceAdjustMode, nearDistanceHint, farDistanceAdjustMode,
+                         farDistanceHint, minZRatio);
+}
+
+void ZtNvNavBase::AdjustClipPlanes()
+{
+    PreEdit();
+    AdjustClipPlanesNoEdit();
+    PostEdit(0);
+}
+
+void ZtNvNavBase::AdjustClipPlanesNoEdit()
+{
+    AdjustClipPlanes(&viewPoint);
+}
+
+// ============================================================================
+// Settings of the current view
+// ============================================================================
+
+ZtNvTool::Tool ZtNvNavBase::GetTool() const
+{
+    return viewPoint.GetTool();
+}
+
+void ZtNvNavBase::SetTool(ZtNvTool::Tool tool)
+{
+    PreEdit();
+    KillAnimation();
+    viewPoint.SetTool(tool);
+    PostEdit(0);
+}
+
+ZtNvViewPoint::Lighting ZtNvNavBase::GetLighting() const
+{
+    return viewPoint.GetLighting();
+}
+
+void ZtNvNavBase::SetLighting(ZtNvViewPoint::Lighting lighting)
+{
+    PreEdit();
+    viewPoint.SetLighting(lighting);
+    PostEdit(0);
+}
+
+ZtNvViewPoint::RenderStyle ZtNvNavBase::GetRenderStyle() const
+{
+    return viewPoint.GetRenderStyle();
+}
+
+void ZtNvNavBase::SetRenderStyle(ZtNvViewPoint::RenderStyle style)
+{
+    PreEdit();
+    viewPoint.SetRenderStyle(style);
+    PostEdit(0);
+}
+
+int ZtNvNavBase::IsToolPerspectiveOnly() const
+{
+    return ZtNvTool::IsToolPerspectiveOnly(viewPoint.GetTool());
+}
+
+int ZtNvNavBase::IsToolFixedFocalPoint() const
+{
+    return ZtNvTool::IsToolFixedFocalPoint(viewPoint.GetTool());
+}
+
+int ZtNvNavBase::IsToolWorldUpBased() const
+{
+    return ZtNvTool::IsToolWorldUpBased(viewPoint.GetTool());
+}
+
+int ZtNvNavBase::IsToolModelCentered() const
+{
+    return ZtNvTool::IsToolModelCentered(viewPoint.GetTool());
+}
+
+// ============================================================================
+// Plain settings and defaults
+// ============================================================================
+
+int ZtNvNavBase::IsAutoClipping() const { return autoClipping; }
+void ZtNvNavBase::SetAutoClipping(int on) { autoClipping = on; }
+int ZtNvNavBase::IsAutoCorrectProjection() const { return autoCorrectProjection; }
+void ZtNvNavBase::SetAutoCorrectProjection(int on) { autoCorrectProjection = on; }
+double ZtNvNavBase::GetExternalAspectRatio() const { return externalAspectRatio; }
+void ZtNvNavBase::SetExternalAspectRatio(double ratio) { externalAspectRatio = ratio; }
+double ZtNvNavBase::GetStraightenAngle() const { return straightenAngle; }
+void ZtNvNavBase::SetStraightenAngle(double angle) { straightenAngle = angle; }
+double ZtNvNavBase::GetDefaultLinearSpeed() const { return defaultLinearSpeed; }
+void ZtNvNavBase::SetDefaultLinearSpeed(double speed) { defaultLinearSpeed = speed; }
+double ZtNvNavBase::GetDefaultAngularSpeed() const { return defaultAngularSpeed; }
+void ZtNvNavBase::SetDefaultAngularSpeed(double speed) { defaultAngularSpeed = speed; }
+const ZtLUnitVec3f& ZtNvNavBase::GetDefaultWorldUpVector() const { return defaultWorldUpVector; }
+void ZtNvNavBase::SetDefaultWorldUpVector(const ZtLUnitVec3f& up) { defaultWorldUpVector = up; }
+ZtNvTool::Tool ZtNvNavBase::GetDefaultTool() const { return defaultTool; }
+void ZtNvNavBase::SetDefaultTool(ZtNvTool::Tool tool) { defaultTool = tool; }
+ZtNvTool::Tool ZtNvNavBase::GetDefaultWorldUpTool() const { return defaultWorldUpTool; }
+void ZtNvNavBase::SetDefaultWorldUpTool(ZtNvTool::Tool tool) { defaultWorldUpTool = tool; }
+ZtNvViewPoint::Lighting ZtNvNavBase::GetDefaultLighting() const { return defaultLighting; }
+void ZtNvNavBase::SetDefaultLighting(ZtNvViewPoint::Lighting lighting) { defaultLighting = lighting; }
+ZtNvViewPoint::RenderStyle ZtNvNavBase::GetDefaultRenderStyle() const { return defaultRenderStyle; }
+void ZtNvNavBase::SetDefaultRenderStyle(ZtNvViewPoint::RenderStyle style) { defaultRenderStyle = style; }
+const ZtNvViewer& ZtNvNavBase::GetDefaultViewer() const { return defaultViewer; }
+void ZtNvNavBase::SetDefaultViewer(const ZtNvViewer& viewer) { defaultViewer = viewer; }
+
+void ZtNvNavBase::GetDefaultTiltLimits(double* min, double* max) const
+{
+    if (min) *min = defaultTiltMin;
+    if (max) *max = defaultTiltMax;
+}
+
+void ZtNvNavBase::SetDefaultTiltLimits(double min, double max)
+{
+    defaultTiltMin = min;
+    defaultTiltMax = max;
+}
+
+// ============================================================================
+// Animation
+// ============================================================================
+
+void ZtNvNavBase::StopAnimation()
+{
+    KillAnimation();
+}
+
+void ZtNvNavBase::KillAnimation()
+{
+}
+
+// ============================================================================
+// Speeds and distances
+// ============================================================================
+
+void ZtNvNavBase::CalcDefaultLinearSpeed()
+{
+    if (boundingBox.IsEmpty())
+        defaultLinearSpeed = 1.0;
+    else
+        defaultLinearSpeed = (boundingBox.GetMax() - boundingBox.GetMin()).Length() / 30.0;
+}
+
+void ZtNvNavBase::CalcDefaultAngularSpeed()
+{
+    defaultAngularSpeed = kQuarterPi;
+}
+
+void ZtNvNavBase::SetAndCalcDefault(const ZtLBox3f& box)
+{
+    PreEdit();
+    boundingBox = box;
+    PostEdit(0);
+    CalcDefaultLinearSpeed();
+    CalcDefaultAngularSpeed();
+}
+
+double ZtNvNavBase::RequireLinearSpeed()
+{
+    if (!viewPoint.HasPart(ZtNvViewPoint::PART_LINEAR_SPEED)) {
+        PreEdit();
+        viewPoint.SetLinearSpeed(defaultLinearSpeed);
+        PostEdit(0);
+    }
+    return viewPoint.GetLinearSpeed();
+}
+
+double ZtNvNavBase::RequireAngularSpeed()
+{
+    if (!viewPoint.HasPart(ZtNvViewPoint::PART_ANGULAR_SPEED)) {
+        PreEdit();
+        viewPoint.SetAngularSpeed(defaultAngularSpeed);
+        PostEdit(0);
+    }
+    return viewPoint.GetAngularSpeed();
+}
+
+const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector()
+{
+    if (!viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)) {
+        PreEdit();
+        viewPoint.SetWorldUpVector(defaultWorldUpVector);
+        PostEdit(0);
+    }
+    return viewPoint.GetWorldUpVector();
+}
+
+const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector(ZtNvViewPoint* vp) const
+{
+    if (!vp) return defaultWorldUpVector;
+    if (!vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)) vp->SetWorldUpVector(defaultWorldUpVector);
+    return vp->GetWorldUpVector();
+}
+
+double ZtNvNavBase::RequireFocalDistance()
+{
+    if (!viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) {
+        PreEdit();
+        const double d = GetDistance(ZtLBox2f(0.45, 0.45, 0.55, 0.55), 1, DISTANCE_AVERAGE);
+        viewPoint.SetFocalDistance(d);
+        PostEdit(0);
+    }
+    return viewPoint.GetFocalDistance();
+}
+
+double ZtNvNavBase::GetDistance(const ZtLPos2f& pos, int clamp, DistanceType type) const
+{
+    const ZtNvCamera& camera = viewPoint.GetCamera();
+    const double nearDistance = camera.GetNear();
+    if (boundingBox.IsEmpty()) return nearDistance;
+    double d;
+    if (distanceCB)
+        d = distanceCB(this, type, ZtLBox2f(pos, pos), distanceData);
+    else if (type == DISTANCE_AVERAGE)
+        d = (camera.GetFar() + nearDistance) * 0.5;
+    else
+        d = nearDistance;
+    if (clamp && d < nearDistance) d = nearDistance;
+    return d;
+}
+
+double ZtNvNavBase::GetDistance(const ZtLBox2f& box, int clamp, DistanceType type) const
+{
+    if (!distanceCB) return GetDistance(box.GetCenter(), clamp, type);
+    double d = distanceCB(this, type, box, distanceData);
+    const double nearDistance = viewPoint.GetCamera().GetNear();
+    if (clamp && d < nearDistance) d = nearDistance;
+    return d;
+}
+
+// ============================================================================
+// Reference directions
+// ============================================================================
+
+ZtLUnitVec3f ZtNvNavBase::NormVec(const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal, int orient)
+{
+    return NormVec(&viewPoint, refLocal, crossLocal, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormVec(ZtNvViewPoint* vp, const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
+                                  int orient) const
+{
+    if (!vp) return NormVec(&viewPoint, defaultWorldUpVector, refLocal, crossLocal, orient);
+    const ZtLUnitVec3f& up = RequireWorldUpVector(vp);
+    return NormVec(vp, up, refLocal, crossLocal, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormVec(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, const ZtLVec3f& refLocal,
+                                  const ZtLVec3f& crossLocal, int orient) const
+{
+    const ZtNvCamera& camera = vp ? vp->GetCamera() : viewPoint.GetCamera();
+    return HorizontalDirection(camera, up, refLocal, crossLocal, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormViewDir(int orient)
+{
+    return NormVec(kLocalView, kLocalRight, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormViewDir(ZtNvViewPoint* vp, int orient) const
+{
+    return NormVec(vp, kLocalView, kLocalRight, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormViewDir(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, int orient) const
+{
+    return NormVec(vp, up, kLocalView, kLocalRight, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormRightVector(int orient)
+{
+    return NormVec(kLocalRight, kLocalBack, orient);
+}
+
+ZtLUnitVec3f ZtNvNavBase::NormRightVector(ZtNvViewPoint* vp, int orient) const
+{
+    return NormVec(vp, kLocalRight, kLocalBack, orient);
+}
+
+// ============================================================================
+// World tilt and roll
+// ============================================================================
+
+// The forms on the current view read its world-up vector, or the default one
+// when it has none, without adding the part: the same result as measuring a
+// copy completed with the default.
+
+double ZtNvNavBase::CalcTiltWorld() const
+{
+    const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
+                             ? viewPoint.GetWorldUpVector().GetVec()
+                             : defaultWorldUpVector.GetVec();
+    return TiltOf(viewPoint.GetCamera(), up);
+}
+
+double ZtNvNavBase::CalcTiltWorld(ZtNvViewPoint* vp) const
+{
+    if (!vp) return CalcTiltWorld();
+    const ZtLUnitVec3f& up = RequireWorldUpVector(vp);
+    return TiltOf(vp->GetCamera(), up);
+}
+
+double ZtNvNavBase::CalcRollWorld() const
+{
+    const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
+                             ? viewPoint.GetWorldUpVector().GetVec()
+                             : defaultWorldUpVector.GetVec();
+    return RollOf(viewPoint.GetCamera(), up);
+}
+
+double ZtNvNavBase::CalcRollWorld(ZtNvViewPoint* vp) const
+{
+    if (!vp) return CalcRollWorld();
+    const ZtLUnitVec3f& up = RequireWorldUpVector(vp);
+    return RollOf(vp->GetCamera(), up);
+}
+
+// ============================================================================
+// Primitives without an edit cycle
+// ============================================================================
+
+void ZtNvNavBase::RemoveRollNoEdit()
+{
+    const ZtLUnitVec3f n = NormRightVector(0);
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    const ZtLVec3f r = Unit(camera->RightVector());
+    if (1.0 - r.Dot(n) < ZtLVec::GetResnor()) return;
+    Turn(camera, ZtLRotation3f(Unit(camera->ViewDir()), r, n));
+}
+
+void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
+{
+    if (viewPoint.GetCamera().GetProjection() == p) return;
+    const double h = viewPoint.GetCamera().GetHeightField();
+    const double n = viewPoint.GetCamera().GetNear();
+    if (p == ZtNvCamera::PROJECTION_PERSP) {
+        double fov = viewPoint.HasPart(ZtNvViewPoint::PART_PREFERRED_FOV) ? viewPoint.GetPreferredFov() : kQuarterPi;
+        // An angle that no perspective view can have falls back to pi/4.
+        if (!(fov > 0.0 && fov < kPi)) fov = kQuarterPi;
+        double d = n;
+        if (n > 0.0) {
+            d = RequireFocalDistance();
+            if (d < n) d = n;
+        }
+        // At distance D a perspective view of angle fov shows the height h.
+        const double D = h / (2.0 * std::tan(fov * 0.5));
+        const double shift = d - D;
+        ZtNvCamera* camera = viewPoint.EditCamera();
+        *camera->EditPosition() += camera->ViewDir() * shift;
+        camera->SetHeightField(fov);
+        // Both clip planes stay where they were in the world.
+        camera->SetNear(n - shift);
+        camera->SetFar(camera->GetFar() - shift);
+        viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    } else {
+        viewPoint.SetPreferredFov(h);
+        double d = RequireFocalDistance();
+        if (d < n) d = n;
+        viewPoint.EditCamera()->SetHeightField(2.0 * d * std::tan(h * 0.5));
+    }
+    viewPoint.EditCamera()->SetProjection(p);
+    if (autoClipping) AdjustClipPlanes(&viewPoint);
+}
+
+void ZtNvNavBase::AutoPerspective()
+{
+    if (autoCorrectProjection && viewPoint.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO) {
+        PreEdit();
+        ChangeProjectionNoEdit(ZtNvCamera::PROJECTION_PERSP);
+        PostEdit(0);
+    }
+}
+
+// ============================================================================
+// Linear motions
+// ============================================================================
+
+void ZtNvNavBase::DollyLocal(double v)
+{
+    PreEdit();
+    DollyLocalDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::DollyLocalDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    AutoPerspective();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    const ZtLPos3f p = camera->GetPosition() + camera->ViewDir() * d;
+    if (viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) {
+        const double f = viewPoint.GetFocalDistance() - d;
+        if (f < camera->GetNear())
+            viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        else
+            viewPoint.SetFocalDistance(f);
+    }
+    camera->SetPosition(p);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::DollyWorld(double v)
+{
+    PreEdit();
+    DollyWorldDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::DollyWorldDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    AutoPerspective();
+    const ZtLVec3f dir = NormViewDir(1);
+    *viewPoint.EditCamera()->EditPosition() += dir * d;
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanUpLocal(double v)
+{
+    PreEdit();
+    PanUpLocalDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanUpLocalDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    *camera->EditPosition() += camera->UpVector() * d;
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanUpWorld(double v)
+{
+    PreEdit();
+    PanUpWorldDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanUpWorldDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    const ZtLVec3f up = RequireWorldUpVector();
+    *viewPoint.EditCamera()->EditPosition() += up * d;
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanRightLocal(double v)
+{
+    PreEdit();
+    PanRightLocalDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanRightLocalDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    *camera->EditPosition() += camera->RightVector() * d;
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanRightWorld(double v)
+{
+    PreEdit();
+    PanRightWorldDist(v * RequireLinearSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::PanRightWorldDist(double d)
+{
+    if (!Finite(d)) return;
+    PreEdit();
+    const ZtLVec3f forward = NormViewDir(1);
+    const ZtLVec3f right = forward.Cross(RequireWorldUpVector());
+    *viewPoint.EditCamera()->EditPosition() += right * d;
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+// ============================================================================
+// Rotations about the eye
+// ============================================================================
+
+void ZtNvNavBase::RotateLocal(double v)
+{
+    PreEdit();
+    RotateLocalAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RotateLocalAngle(double a)
+{
+    if (!Finite(a)) return;
+    PreEdit();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    Turn(camera, ZtLRotation3f(Unit(camera->UpVector()), a));
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RotateWorld(double v)
+{
+    PreEdit();
+    RotateWorldAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RotateWorldAngle(double a)
+{
+    if (!Finite(a)) return;
+    PreEdit();
+    const ZtLVec3f axis = RequireWorldUpVector();
+    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, a));
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::TiltLocal(double v)
+{
+    PreEdit();
+    TiltLocalAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::TiltLocalAngle(double a)
+{
+    if (!Finite(a)) return;
+    PreEdit();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    Turn(camera, ZtLRotation3f(Unit(camera->RightVector()), a));
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::TiltWorld(double v)
+{
+    PreEdit();
+    TiltWorldAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::TiltWorldAngle(double a)
+{
+    if (!Finite(a)) return;
+    PreEdit();
+    SetTiltWorld(CalcTiltWorld() + a);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RollLocal(double v)
+{
+    PreEdit();
+    RollLocalAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RollLocalAngle(double a)
+{
+    if (!Finite(a)) return;
+    PreEdit();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    Turn(camera, ZtLRotation3f(Unit(camera->ViewDir()), a));
+    PostEdit(0);
+}
+
+void ZtNvNavBase::SetTiltWorld(double tilt)
+{
+    if (!Finite(tilt)) return;
+    PreEdit();
+    double tiltMin = defaultTiltMin;
+    double tiltMax = defaultTiltMax;
+    if (viewPoint.HasPart(ZtNvViewPoint::PART_TILT_LIMITS)) viewPoint.GetTiltLimits(&tiltMin, &tiltMax);
+    double t = tilt;
+    if (t < tiltMin)
+        t = tiltMin;
+    else if (t > tiltMax)
+        t = tiltMax;
+    RemoveTilt();
+    const ZtLVec3f axis = NormRightVector(0);
+    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, t));
+    PostEdit(0);
+}
+
+void ZtNvNavBase::SetRollWorld(double roll)
+{
+    if (!Finite(roll)) return;
+    PreEdit();
+    RemoveRoll();
+    RollLocalAngle(roll);
+    PostEdit(0);
+}
+
+// ============================================================================
+// Orbits about the focal point
+// ============================================================================
+
+void ZtNvNavBase::OrbitAxisAngle(const ZtLUnitVec3f& axisIn, double angle)
+{
+    // The caller's axis may live in the view (the world-up vector); take a
+    // copy before the view changes.
+    const ZtLVec3f axis = Unit(axisIn);
+    PreEdit();
+    const double f = RequireFocalDistance();
+    if (angle != 0.0 && Finite(angle) && !axis.IsZero()) {
+        ZtNvCamera* camera = viewPoint.EditCamera();
+        const ZtLPos3f eye = camera->GetPosition();
+        const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
+        const ZtLPos3f c = ZtLLine3f(focal, axis).ClosestPoint(eye);
+        const ZtLRotation3f r(axis, angle);
+        Turn(camera, r);
+        camera->SetPosition(c + (eye - c) * r);
+    }
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
+{
+    const ZtLUnitVec3f a(axis);
+    PreEdit();
+    OrbitAxisAngle(a, v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitUpLocal(double v)
+{
+    PreEdit();
+    OrbitUpLocalAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitUpLocalAngle(double a)
+{
+    OrbitAxisAngle(ZtLUnitVec3f(viewPoint.GetCamera().RightVector()), -a);
+}
+
+void ZtNvNavBase::OrbitUpWorld(double v)
+{
+    PreEdit();
+    OrbitUpWorldAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitUpWorldAngle(double a)
+{
+    PreEdit();
+    const ZtLUnitVec3f axis = NormRightVector(1);
+    OrbitAxisAngle(axis, -a);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitRightLocal(double v)
+{
+    PreEdit();
+    OrbitRightLocalAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitRightLocalAngle(double a)
+{
+    OrbitAxisAngle(ZtLUnitVec3f(viewPoint.GetCamera().UpVector()), a);
+}
+
+void ZtNvNavBase::OrbitRightWorld(double v)
+{
+    PreEdit();
+    OrbitRightWorldAngle(v * RequireAngularSpeed());
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitRightWorldAngle(double a)
+{
+    PreEdit();
+    const ZtLUnitVec3f axis = RequireWorldUpVector();
+    OrbitAxisAngle(axis, a);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::Orbit(const ZtLVec2f& v)
+{
+    PreEdit();
+    const double s = RequireAngularSpeed();
+    OrbitAngle(ZtLVec2f(v.x * s, v.y * s));
+    PostEdit(0);
+}
+
+void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
+{
+    const double len = v.Length();
+    if (!(len > 0.0) || !Finite(len)) {
+        // No direction to orbit in: turn nothing, but measure the focal
+        // distance as any orbit does.
+        PreEdit();
+        RequireFocalDistance();
+        PostEdit(0);
+        return;
+    }
+    // The screen direction (vx, vy) turns about the view-plane axis
+    // (vx, vy, 0) x (0, 0, -1) = (-vy, vx, 0).
+    const ZtLVec3f localAxis(-v.y / len, v.x / len, 0.0);
+    const ZtLVec3f axis = localAxis * ZtLMatrix3f(viewPoint.GetCamera().GetRotation());
+    OrbitAxisAngle(ZtLUnitVec3f(axis), len);
+}
+
+// ============================================================================
+// Corrections
+// ============================================================================
+
+void ZtNvNavBase::Straighten()
+{
+    Straighten(straightenAngle);
+}
+
+void ZtNvNavBase::Straighten(double angle)
+{
+    PreEdit();
+    KillAnimation();
+    const ZtLPos3f focal =
+        viewPoint.GetCamera().GetPosition() + viewPoint.GetCamera().ViewDir() * RequireFocalDistance();
+    const double c = std::cos(angle);
+    const int hasUp = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) != 0;
+
+    // Turns the camera so that `cur` goes onto `target` when they are within
+    // the snapping angle; `cur` then follows.
+    auto snap = [this, c](ZtLVec3f* cur, const ZtLVec3f& target) -> bool {
+        const ZtLVec3f t = Unit(target);
+        if (!(cur->Dot(t) > c)) return false;
+        Turn(viewPoint.EditCamera(), ZtLRotation3f(*cur, t));
+        *cur = t;
+        return true;
+    };
+
+    static const ZtLVec3f kRightTargets[6] = {
+        ZtLVec3f(1, 0, 0), ZtLVec3f(-1, 0, 0), ZtLVec3f(0, 0, 1),
+        ZtLVec3f(0, 0, -1), ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
+    static const ZtLVec3f kViewTargets[6] = {
+        ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
+        ZtLVec3f(-1, 0, 0), ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
+
+    ZtLVec3f cur = Unit(viewPoint.GetCamera().RightVector());
+    if (hasUp) snap(&cur, NormRightVector(1));
+    for (const ZtLVec3f& t : kRightTargets)
+        if (snap(&cur, t)) break;
+
+    cur = Unit(viewPoint.GetCamera().ViewDir());
+    if (hasUp) snap(&cur, NormViewDir(1));
+    for (const ZtLVec3f& t : kViewTargets)
+        if (snap(&cur, t)) break;
+
+    const double f = RequireFocalDistance();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    camera->SetPosition(focal - camera->ViewDir() * f);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RemoveRoll()
+{
+    PreEdit();
+    KillAnimation();
+    PreEdit();
+    RemoveRollNoEdit();
+    PostEdit(0);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RemoveRollAnimating()
+{
+    PreEdit();
+    RemoveRollNoEdit();
+    PostEdit(0);
+}
+
+void ZtNvNavBase::RemoveTilt()
+{
+    PreEdit();
+    KillAnimation();
+    const ZtLUnitVec3f w = NormViewDir(1);
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    const ZtLVec3f v = Unit(camera->ViewDir());
+    const ZtLVec3f r = Unit(camera->RightVector());
+    Turn(camera, ZtLRotation3f(r, v, w));
+    viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
+{
+    PreEdit();
+    KillAnimation();
+    const ZtLVec3f z = Unit(-dir);
+    if (z.IsZero() || !Finite(z.x) || !Finite(z.y) || !Finite(z.z)) {
+        // No view direction to build an orientation from.
+        PostEdit(0);
+        return;
+    }
+    double f = 0.0;
+    ZtLPos3f focal;
+    if (keepFocal) {
+        f = RequireFocalDistance();
+        focal = viewPoint.GetCamera().GetPosition() + viewPoint.GetCamera().ViewDir() * f;
+    }
+
+    // A cross product shorter than the operation tolerance counts as zero:
+    // up is then (nearly) parallel to dir and gives no right vector.
+    auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
+        ZtLVec3f c = Unit(u).Cross(z);
+        if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
+        *x = c;
+        return true;
+    };
+    ZtLVec3f x;
+    if (!rightFrom(up, &x)) {
+        bool found = false;
+        if (viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR))
+            found = rightFrom(viewPoint.GetWorldUpVector(), &x);
+        if (!found) found = rightFrom(ZtLVec3f(0.0, 1.0, 0.0), &x);
+        if (!found) rightFrom(ZtLVec3f(0.0, 0.0, 1.0), &x);
+    }
+    const ZtLVec3f y = Unit(z.Cross(x));
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    camera->SetRotation(ZtLMatrix3f(x, y, z).ConvertRotation());
+    if (keepFocal) camera->SetPosition(focal - camera->ViewDir() * f);
+    PostEdit(0);
+}
+
+void ZtNvNavBase::ViewAll()
+{
+    PreEdit();
+    KillAnimation();
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    camera->ViewAll(boundingBox, externalAspectRatio);
+    // An empty scene has no centre: the camera has not moved and the focal
+    // distance stays as it was.
+    if (!boundingBox.IsEmpty()) {
+        const ZtLVec3f n = Unit(camera->ViewDir());
+        const ZtLVec3f centre(boundingBox.GetCenter());
+        const ZtLVec3f eye(camera->GetPosition());
+        viewPoint.SetFocalDistance(n.Dot(centre) - n.Dot(eye));
+    }
+    PostEdit(1);
+}
+
+void ZtNvNavBase::ChangeProjection(ZtNvCamera::Projection p)
+{
+    if (viewPoint.GetCamera().GetProjection() == p) return;
+    PreEdit();
+    ChangeProjectionNoEdit(p);
+    PostEdit(0);
+}

@@ -434,7 +434,8 @@ public:
     //! pan) or angular speed (rotate, tilt, roll, orbit), supplying a
     //! missing speed within the same cycle. Only the two dolly motions look
     //! at the projection: with auto projection correction on they convert an
-    //! orthographic camera to perspective first.
+    //! orthographic camera to perspective first. A distance, angle, tilt or
+    //! roll that is not finite (NaN, infinity) changes nothing.
     //! @{
     // Along the view direction; d > 0 moves forward. The focal distance is
     // reduced by d and removed when it would fall below the near distance.
@@ -630,6 +631,12 @@ private:
     // order of registration.
     ZtUVoidPtrVector viewChangedCBs;
     ZtUVoidPtrVector viewChangedData;
+    // Set while the outermost PostEdit fits, corrects and notifies; a close
+    // arriving then at depth 1 was never opened and is ignored.
+    int closing;
+    // Index of the next view-changed entry to call while notifying (-1 when
+    // not notifying); RemoveViewChangedCB keeps it on the same entry.
+    int notifyNext;
 };
 
 #endif
