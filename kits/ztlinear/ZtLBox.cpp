@@ -61,7 +61,8 @@ namespace {
 // each output coordinate j is the sum over i of lo_i m_ij or hi_i m_ij,
 // whichever is smaller (larger); this equals the bounds of the eight carried
 // corners.
-void CarryBounds(const ZtLPos3f& lo, const ZtLPos3f& hi, const ZtLMatrix3f& m, ZtLPos3f* outLo, ZtLPos3f* outHi)
+void CarryBounds(const ZtLPos3f& lo, const ZtLPos3f& hi, const ZtLMatrix3f& m, ZtLPos3f* outLo,
+                 ZtLPos3f* outHi)
 {
     for (int j = 0; j < 3; ++j) {
         double a = 0.0, b = 0.0;
@@ -76,7 +77,7 @@ void CarryBounds(const ZtLPos3f& lo, const ZtLPos3f& hi, const ZtLMatrix3f& m, Z
     }
 }
 
-}  // namespace
+} // namespace
 
 void ZtLBox3f::Rotate(const ZtLMatrix3f& m)
 {
@@ -138,6 +139,7 @@ void ZtLBox2f::Rotate(const ZtLRotation2f& r)
     if (IsEmpty()) return;
     ZtLBox2f out;
     const ZtLPos2f corners[4] = {min_, ZtLPos2f(max_.x, min_.y), ZtLPos2f(min_.x, max_.y), max_};
-    for (const ZtLPos2f& c : corners) out.ExtendBy(ZtLPos2f(c.GetVec() * r));
+    for (const ZtLPos2f& c : corners)
+        out.ExtendBy(ZtLPos2f(c.GetVec() * r));
     *this = out;
 }

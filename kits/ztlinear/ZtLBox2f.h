@@ -11,54 +11,76 @@
 #include "ztlinear/ZtLRotation2f.h"
 #include "ztlinear/ZtLVec2f.h"
 
-class ZTLINEAR_EXPORT ZtLBox2f {
- public:
-  // An empty box.
-  ZtLBox2f() { MakeEmpty(); }
-  // The box with the given corners, stored unchanged.
-  ZtLBox2f(const ZtLPos2f& min, const ZtLPos2f& max) : min_(min), max_(max) {}
-  ZtLBox2f(double xmin, double ymin, double xmax, double ymax) : min_(xmin, ymin), max_(xmax, ymax) {}
+class ZTLINEAR_EXPORT ZtLBox2f
+{
+public:
+    // An empty box.
+    ZtLBox2f() { MakeEmpty(); }
+    // The box with the given corners, stored unchanged.
+    ZtLBox2f(const ZtLPos2f& min, const ZtLPos2f& max) : min_(min), max_(max) {}
+    ZtLBox2f(double xmin, double ymin, double xmax, double ymax) : min_(xmin, ymin), max_(xmax, ymax) {}
 
-  const ZtLPos2f& GetMin() const { return min_; }
-  const ZtLPos2f& GetMax() const { return max_; }
-  void GetBounds(ZtLPos2f* min, ZtLPos2f* max) const { *min = min_; *max = max_; }
-  void SetMin(const ZtLPos2f& min) { min_ = min; }
-  void SetMax(const ZtLPos2f& max) { max_ = max; }
-  void SetValue(const ZtLPos2f& min, const ZtLPos2f& max) { min_ = min; max_ = max; }
-  void SetValue(double xmin, double ymin, double xmax, double ymax) {
-    min_.SetValue(xmin, ymin);
-    max_.SetValue(xmax, ymax);
-  }
+    const ZtLPos2f& GetMin() const { return min_; }
+    const ZtLPos2f& GetMax() const { return max_; }
+    void GetBounds(ZtLPos2f* min, ZtLPos2f* max) const
+    {
+        *min = min_;
+        *max = max_;
+    }
+    void SetMin(const ZtLPos2f& min) { min_ = min; }
+    void SetMax(const ZtLPos2f& max) { max_ = max; }
+    void SetValue(const ZtLPos2f& min, const ZtLPos2f& max)
+    {
+        min_ = min;
+        max_ = max;
+    }
+    void SetValue(double xmin, double ymin, double xmax, double ymax)
+    {
+        min_.SetValue(xmin, ymin);
+        max_.SetValue(xmax, ymax);
+    }
 
-  void MakeEmpty();
-  int IsEmpty() const { return max_.x < min_.x; }
+    void MakeEmpty();
+    int IsEmpty() const { return max_.x < min_.x; }
 
-  void ExtendBy(const ZtLPos2f& p);
-  void ExtendBy(const ZtLBox2f& b);
-  int Contains(const ZtLPos2f& p) const {
-    return !IsEmpty() && p.x >= min_.x && p.x <= max_.x && p.y >= min_.y && p.y <= max_.y;
-  }
+    void ExtendBy(const ZtLPos2f& p);
+    void ExtendBy(const ZtLBox2f& b);
+    int Contains(const ZtLPos2f& p) const
+    {
+        return !IsEmpty() && p.x >= min_.x && p.x <= max_.x && p.y >= min_.y && p.y <= max_.y;
+    }
 
-  // (min + max) / 2; (0, 0) for an empty box.
-  ZtLPos2f GetCenter() const;
-  // max - min; zero for an empty box.
-  ZtLVec2f GetSize() const { return IsEmpty() ? ZtLVec2f() : max_ - min_; }
-  // Width times height; 0 for an empty box.
-  double Area() const { ZtLVec2f s = GetSize(); return s.x * s.y; }
+    // (min + max) / 2; (0, 0) for an empty box.
+    ZtLPos2f GetCenter() const;
+    // max - min; zero for an empty box.
+    ZtLVec2f GetSize() const { return IsEmpty() ? ZtLVec2f() : max_ - min_; }
+    // Width times height; 0 for an empty box.
+    double Area() const
+    {
+        ZtLVec2f s = GetSize();
+        return s.x * s.y;
+    }
 
-  // The box of the four corners turned by r about the origin.
-  void Rotate(const ZtLRotation2f& r);
-  void Translate(const ZtLVec2f& v) {
-    if (IsEmpty()) return;
-    min_ += v;
-    max_ += v;
-  }
+    // The box of the four corners turned by r about the origin.
+    void Rotate(const ZtLRotation2f& r);
+    void Translate(const ZtLVec2f& v)
+    {
+        if (IsEmpty()) return;
+        min_ += v;
+        max_ += v;
+    }
 
- private:
-  ZtLPos2f min_, max_;
+private:
+    ZtLPos2f min_, max_;
 };
 
-inline bool operator==(const ZtLBox2f& a, const ZtLBox2f& b) { return a.GetMin() == b.GetMin() && a.GetMax() == b.GetMax(); }
-inline bool operator!=(const ZtLBox2f& a, const ZtLBox2f& b) { return !(a == b); }
+inline bool operator==(const ZtLBox2f& a, const ZtLBox2f& b)
+{
+    return a.GetMin() == b.GetMin() && a.GetMax() == b.GetMax();
+}
+inline bool operator!=(const ZtLBox2f& a, const ZtLBox2f& b)
+{
+    return !(a == b);
+}
 
 #endif

@@ -4,13 +4,13 @@
 // Symbol visibility of the math kit. The kit is a shared library; its classes
 // stay visible even when a consumer builds with hidden default visibility.
 #if defined(_WIN32)
-#  if defined(ztlinear_EXPORTS)
-#    define ZTLINEAR_EXPORT __declspec(dllexport)
-#  else
-#    define ZTLINEAR_EXPORT __declspec(dllimport)
-#  endif
+#if defined(ztlinear_EXPORTS)
+#define ZTLINEAR_EXPORT __declspec(dllexport)
 #else
-#  define ZTLINEAR_EXPORT __attribute__((visibility("default")))
+#define ZTLINEAR_EXPORT __declspec(dllimport)
+#endif
+#else
+#define ZTLINEAR_EXPORT __attribute__((visibility("default")))
 #endif
 
 #endif

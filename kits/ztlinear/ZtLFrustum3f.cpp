@@ -38,18 +38,26 @@ ZtLMatrix4f ZtLFrustum3f::GetMatrix() const
     if (w == 0.0 || h == 0.0 || d == 0.0) return ZtLMatrix4f();
     if (type_ == TYPE_PERSPECTIVE && near_ == 0.0) return ZtLMatrix4f();
 
-    // Local to NDC, for row vectors (the transpose of the usual column form).
-    ZtLMatrix4f proj;
+    // Local to NDC, for row vectors (the transpose of the usual column form):
+    // a local point (x, y, z, 1) times proj gives clip coordinates whose
+    // division by w yields NDC.
+    ZtLMatrix4f proj(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
     if (type_ == TYPE_ORTHOGRAPHIC) {
-        proj = ZtLMatrix4f(2.0 / w, 0.0, 0.0, 0.0,
-                           0.0, 2.0 / h, 0.0, 0.0,
-                           0.0, 0.0, -2.0 / d, 0.0,
-                           -(right_ + left_) / w, -(top_ + bottom_) / h, -(far_ + near_) / d, 1.0);
+        proj[0][0] = 2.0 / w;
+        proj[1][1] = 2.0 / h;
+        proj[2][2] = -2.0 / d;
+        proj[3][0] = -(right_ + left_) / w;
+        proj[3][1] = -(top_ + bottom_) / h;
+        proj[3][2] = -(far_ + near_) / d;
+        proj[3][3] = 1.0;
     } else {
-        proj = ZtLMatrix4f(2.0 * near_ / w, 0.0, 0.0, 0.0,
-                           0.0, 2.0 * near_ / h, 0.0, 0.0,
-                           (right_ + left_) / w, (top_ + bottom_) / h, -(far_ + near_) / d, -1.0,
-                           0.0, 0.0, -2.0 * far_ * near_ / d, 0.0);
+        proj[0][0] = 2.0 * near_ / w;
+        proj[1][1] = 2.0 * near_ / h;
+        proj[2][0] = (right_ + left_) / w;
+        proj[2][1] = (top_ + bottom_) / h;
+        proj[2][2] = -(far_ + near_) / d;
+        proj[2][3] = -1.0;  // w = -z, the distance in front of the eye
+        proj[3][2] = -2.0 * far_ * near_ / d;
     }
 
     // World to local: undo the placement, local = (p - origin) * O^-1.

@@ -29,78 +29,87 @@
 #include "ztlinear/ZtLVec2f.h"
 #include "ztlinear/ZtLVec3f.h"
 
-class ZTLINEAR_EXPORT ZtLFrustum3f {
- public:
-  enum Type {
-    TYPE_PERSPECTIVE = 0,
-    TYPE_ORTHOGRAPHIC = 1
-  };
+class ZTLINEAR_EXPORT ZtLFrustum3f
+{
+public:
+    enum Type
+    {
+        TYPE_PERSPECTIVE = 0,
+        TYPE_ORTHOGRAPHIC = 1
+    };
 
-  // A perspective frustum with a quarter-turn vertical angle, aspect 1, near
-  // 1, far 10 (left -1, right 1, bottom -1, top 1), not placed.
-  ZtLFrustum3f()
-      : type_(TYPE_PERSPECTIVE), left_(-1.0), right_(1.0), bottom_(-1.0), top_(1.0), near_(1.0), far_(10.0),
-        orientation_(), origin_() {}
+    // A perspective frustum with a quarter-turn vertical angle, aspect 1, near
+    // 1, far 10 (left -1, right 1, bottom -1, top 1), not placed.
+    ZtLFrustum3f()
+        : type_(TYPE_PERSPECTIVE), left_(-1.0), right_(1.0), bottom_(-1.0), top_(1.0), near_(1.0), far_(10.0),
+          orientation_(), origin_()
+    {
+    }
 
-  // A symmetric perspective frustum: fullVerticalAngle is the full vertical
-  // view angle (radians), aspect the width divided by the height. top =
-  // near * tan(angle / 2), right = top * aspect. Resets the placement.
-  // The values are not checked; see GetMatrix for degenerate volumes.
-  void MakePerspective(double fullVerticalAngle, double aspect, double nearDist, double farDist);
-  // type 1 (TYPE_ORTHOGRAPHIC) is orthographic, any other value perspective.
-  // Resets the placement. The values are stored unchanged.
-  void SetValue(int type, double left, double right, double bottom, double top, double nearDist, double farDist);
+    // A symmetric perspective frustum: fullVerticalAngle is the full vertical
+    // view angle (radians), aspect the width divided by the height. top =
+    // near * tan(angle / 2), right = top * aspect. Resets the placement.
+    // The values are not checked; see GetMatrix for degenerate volumes.
+    void MakePerspective(double fullVerticalAngle, double aspect, double nearDist, double farDist);
+    // type 1 (TYPE_ORTHOGRAPHIC) is orthographic, any other value perspective.
+    // Resets the placement. The values are stored unchanged.
+    void SetValue(int type, double left, double right, double bottom, double top, double nearDist,
+                  double farDist);
 
-  // Places the frustum: carries it by m about the world origin (its origin
-  // and its orientation both turn).
-  void Rotate(const ZtLMatrix3f& m);
-  void Rotate(const ZtLRotation3f& r) { Rotate(ZtLMatrix3f(r)); }
-  // Moves the frustum's origin by v.
-  void Translate(const ZtLVec3f& v) { origin_ += v; }
+    // Places the frustum: carries it by m about the world origin (its origin
+    // and its orientation both turn).
+    void Rotate(const ZtLMatrix3f& m);
+    void Rotate(const ZtLRotation3f& r) { Rotate(ZtLMatrix3f(r)); }
+    // Moves the frustum's origin by v.
+    void Translate(const ZtLVec3f& v) { origin_ += v; }
 
-  // World to NDC (see the top of this header). A degenerate volume (left ==
-  // right, bottom == top, near == far, or a perspective near of 0) gives the
-  // identity.
-  ZtLMatrix4f GetMatrix() const;
+    // World to NDC (see the top of this header). A degenerate volume (left ==
+    // right, bottom == top, near == far, or a perspective near of 0) gives the
+    // identity.
+    ZtLMatrix4f GetMatrix() const;
 
-  // The point at distance dist along the view axis that the frustum shows at
-  // the screen position screen (fractions: (0, 0) lower left, (1, 1) upper
-  // right). Same as ProjectClipPointToDist(2 * screen - 1, dist).
-  ZtLPos3f ProjectPointToDist(const ZtLPos2f& screen, double dist) const;
-  // The point at distance dist along the view axis that the frustum shows at
-  // the NDC position clip (-1..1 in x and y). Perspective: local
-  // (X * dist / near, Y * dist / near, -dist) with X, Y the point of the near
-  // rectangle at clip; a perspective near of 0 gives the axis point
-  // (0, 0, -dist). Orthographic: local (X, Y, -dist). Returned in placed
-  // coordinates.
-  ZtLPos3f ProjectClipPointToDist(const ZtLPos2f& clip, double dist) const;
+    // The point at distance dist along the view axis that the frustum shows at
+    // the screen position screen (fractions: (0, 0) lower left, (1, 1) upper
+    // right). Same as ProjectClipPointToDist(2 * screen - 1, dist).
+    ZtLPos3f ProjectPointToDist(const ZtLPos2f& screen, double dist) const;
+    // The point at distance dist along the view axis that the frustum shows at
+    // the NDC position clip (-1..1 in x and y). Perspective: local
+    // (X * dist / near, Y * dist / near, -dist) with X, Y the point of the near
+    // rectangle at clip; a perspective near of 0 gives the axis point
+    // (0, 0, -dist). Orthographic: local (X, Y, -dist). Returned in placed
+    // coordinates.
+    ZtLPos3f ProjectClipPointToDist(const ZtLPos2f& clip, double dist) const;
 
-  Type GetType() const { return type_; }
-  int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }
-  double GetLeft() const { return left_; }
-  double GetRight() const { return right_; }
-  double GetBottom() const { return bottom_; }
-  double GetTop() const { return top_; }
-  double GetNear() const { return near_; }
-  double GetFar() const { return far_; }
-  const ZtLMatrix3f& GetOrientation() const { return orientation_; }
-  const ZtLPos3f& GetOrigin() const { return origin_; }
-  // The placed view axis: (0, 0, -1) * orientation.
-  ZtLVec3f GetViewDirection() const { return ZtLVec3f(0.0, 0.0, -1.0) * orientation_; }
+    Type GetType() const { return type_; }
+    int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }
+    double GetLeft() const { return left_; }
+    double GetRight() const { return right_; }
+    double GetBottom() const { return bottom_; }
+    double GetTop() const { return top_; }
+    double GetNear() const { return near_; }
+    double GetFar() const { return far_; }
+    const ZtLMatrix3f& GetOrientation() const { return orientation_; }
+    const ZtLPos3f& GetOrigin() const { return origin_; }
+    // The placed view axis: (0, 0, -1) * orientation.
+    ZtLVec3f GetViewDirection() const { return ZtLVec3f(0.0, 0.0, -1.0) * orientation_; }
 
-  friend bool operator==(const ZtLFrustum3f& a, const ZtLFrustum3f& b) {
-    return a.type_ == b.type_ && a.left_ == b.left_ && a.right_ == b.right_ && a.bottom_ == b.bottom_ &&
-           a.top_ == b.top_ && a.near_ == b.near_ && a.far_ == b.far_ && a.orientation_ == b.orientation_ &&
-           a.origin_ == b.origin_;
-  }
+    friend bool operator==(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
+    {
+        return a.type_ == b.type_ && a.left_ == b.left_ && a.right_ == b.right_ && a.bottom_ == b.bottom_ &&
+               a.top_ == b.top_ && a.near_ == b.near_ && a.far_ == b.far_ &&
+               a.orientation_ == b.orientation_ && a.origin_ == b.origin_;
+    }
 
- private:
-  Type type_;
-  double left_, right_, bottom_, top_, near_, far_;
-  ZtLMatrix3f orientation_;
-  ZtLPos3f origin_;
+private:
+    Type type_;
+    double left_, right_, bottom_, top_, near_, far_;
+    ZtLMatrix3f orientation_;
+    ZtLPos3f origin_;
 };
 
-inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b) { return !(a == b); }
+inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
+{
+    return !(a == b);
+}
 
 #endif

@@ -6,29 +6,34 @@
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec3f.h"
 
-class ZTLINEAR_EXPORT ZtLLine3f {
- public:
-  // The z axis.
-  ZtLLine3f() : position_(), direction_(0.0, 0.0, 1.0) {}
-  // The line through point along direction (made unit length; a zero
-  // direction stays zero and the line degenerates to the point).
-  ZtLLine3f(const ZtLPos3f& point, const ZtLVec3f& direction) { SetValue(point, direction); }
+class ZTLINEAR_EXPORT ZtLLine3f
+{
+public:
+    // The z axis.
+    ZtLLine3f() : position_(), direction_(0.0, 0.0, 1.0) {}
+    // The line through point along direction (made unit length; a zero
+    // direction stays zero and the line degenerates to the point).
+    ZtLLine3f(const ZtLPos3f& point, const ZtLVec3f& direction) { SetValue(point, direction); }
 
-  void SetValue(const ZtLPos3f& point, const ZtLVec3f& direction) {
-    position_ = point;
-    direction_ = direction;
-    direction_.Normalize();
-  }
-  const ZtLPos3f& GetPosition() const { return position_; }
-  const ZtLVec3f& GetDirection() const { return direction_; }
+    void SetValue(const ZtLPos3f& point, const ZtLVec3f& direction)
+    {
+        position_ = point;
+        direction_ = direction;
+        direction_.Normalize();
+    }
+    const ZtLPos3f& GetPosition() const { return position_; }
+    const ZtLVec3f& GetDirection() const { return direction_; }
 
-  // The point of the infinite line nearest to q; the line's point when the
-  // direction is zero.
-  ZtLPos3f ClosestPoint(const ZtLPos3f& q) const { return position_ + direction_ * direction_.Dot(q - position_); }
+    // The point of the infinite line nearest to q; the line's point when the
+    // direction is zero.
+    ZtLPos3f ClosestPoint(const ZtLPos3f& q) const
+    {
+        return position_ + direction_ * direction_.Dot(q - position_);
+    }
 
- private:
-  ZtLPos3f position_;
-  ZtLVec3f direction_;
+private:
+    ZtLPos3f position_;
+    ZtLVec3f direction_;
 };
 
 #endif

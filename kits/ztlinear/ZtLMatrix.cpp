@@ -11,7 +11,7 @@ namespace {
 
 ZtUComponent s_matrixComponent;
 
-}  // namespace
+} // namespace
 
 void ZtLMatrix::Initialise()
 {
@@ -102,7 +102,7 @@ ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
         y = (r(1, 2) + r(2, 1)) / s;
         z = 0.25 * s;
     }
-    if (w < 0.0) {  // one canonical sign: w >= 0
+    if (w < 0.0) { // one canonical sign: w >= 0
         x = -x;
         y = -y;
         z = -z;
@@ -122,7 +122,8 @@ double ZtLMatrix3f::Determinant() const
 
 ZtLMatrix3f ZtLMatrix3f::Transpose() const
 {
-    return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2], m_[1][2], m_[2][2]);
+    return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2], m_[1][2],
+                       m_[2][2]);
 }
 
 ZtLMatrix3f ZtLMatrix3f::Inverse() const
@@ -131,15 +132,12 @@ ZtLMatrix3f ZtLMatrix3f::Inverse() const
     double bound = ZtLVec::GetResop() * GetRow(0).Length() * GetRow(1).Length() * GetRow(2).Length();
     if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix3f();
     double k = 1.0 / det;
-    return ZtLMatrix3f((m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) * k,
-                       (m_[0][2] * m_[2][1] - m_[0][1] * m_[2][2]) * k,
-                       (m_[0][1] * m_[1][2] - m_[0][2] * m_[1][1]) * k,
-                       (m_[1][2] * m_[2][0] - m_[1][0] * m_[2][2]) * k,
-                       (m_[0][0] * m_[2][2] - m_[0][2] * m_[2][0]) * k,
-                       (m_[0][2] * m_[1][0] - m_[0][0] * m_[1][2]) * k,
-                       (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]) * k,
-                       (m_[0][1] * m_[2][0] - m_[0][0] * m_[2][1]) * k,
-                       (m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]) * k);
+    return ZtLMatrix3f(
+        (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) * k, (m_[0][2] * m_[2][1] - m_[0][1] * m_[2][2]) * k,
+        (m_[0][1] * m_[1][2] - m_[0][2] * m_[1][1]) * k, (m_[1][2] * m_[2][0] - m_[1][0] * m_[2][2]) * k,
+        (m_[0][0] * m_[2][2] - m_[0][2] * m_[2][0]) * k, (m_[0][2] * m_[1][0] - m_[0][0] * m_[1][2]) * k,
+        (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]) * k, (m_[0][1] * m_[2][0] - m_[0][0] * m_[2][1]) * k,
+        (m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]) * k);
 }
 
 namespace {
@@ -151,14 +149,16 @@ void MatMult(const double (*a)[N], const double (*b)[N], double (*out)[N])
     for (int r = 0; r < N; ++r)
         for (int c = 0; c < N; ++c) {
             double s = 0.0;
-            for (int k = 0; k < N; ++k) s += a[r][k] * b[k][c];
+            for (int k = 0; k < N; ++k)
+                s += a[r][k] * b[k][c];
             t[r][c] = s;
         }
     for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c) out[r][c] = t[r][c];
+        for (int c = 0; c < N; ++c)
+            out[r][c] = t[r][c];
 }
 
-}  // namespace
+} // namespace
 
 ZtLMatrix3f& ZtLMatrix3f::MultRight(const ZtLMatrix3f& b)
 {
@@ -178,7 +178,8 @@ ZtLMatrix3f& ZtLMatrix3f::MultLeft(const ZtLMatrix3f& b)
 void ZtLMatrix4f::SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
 {
     for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) m_[r][c] = linear[r][c];
+        for (int c = 0; c < 3; ++c)
+            m_[r][c] = linear[r][c];
         m_[r][3] = 0.0;
     }
     m_[3][0] = translation.x;
@@ -226,7 +227,7 @@ double Adjugate4(const double (*m)[4], double (*adj)[4])
     return det;
 }
 
-}  // namespace
+} // namespace
 
 double ZtLMatrix4f::Determinant() const
 {
@@ -237,7 +238,8 @@ ZtLMatrix4f ZtLMatrix4f::Transpose() const
 {
     ZtLMatrix4f t;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) t.m_[r][c] = m_[c][r];
+        for (int c = 0; c < 4; ++c)
+            t.m_[r][c] = m_[c][r];
     return t;
 }
 
@@ -247,11 +249,13 @@ ZtLMatrix4f ZtLMatrix4f::Inverse() const
     double det = Adjugate4(m_, inv.m_);
     double bound = ZtLVec::GetResop();
     for (int r = 0; r < 4; ++r)
-        bound *= std::sqrt(m_[r][0] * m_[r][0] + m_[r][1] * m_[r][1] + m_[r][2] * m_[r][2] + m_[r][3] * m_[r][3]);
+        bound *=
+            std::sqrt(m_[r][0] * m_[r][0] + m_[r][1] * m_[r][1] + m_[r][2] * m_[r][2] + m_[r][3] * m_[r][3]);
     if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix4f();
     double k = 1.0 / det;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) inv.m_[r][c] *= k;
+        for (int c = 0; c < 4; ++c)
+            inv.m_[r][c] *= k;
     return inv;
 }
 
@@ -270,7 +274,8 @@ ZtLMatrix4f& ZtLMatrix4f::MultLeft(const ZtLMatrix4f& b)
 ZtLPos3f ZtLMatrix4f::MultPoint(const ZtLPos3f& p) const
 {
     double out[4];
-    for (int c = 0; c < 4; ++c) out[c] = p.x * m_[0][c] + p.y * m_[1][c] + p.z * m_[2][c] + m_[3][c];
+    for (int c = 0; c < 4; ++c)
+        out[c] = p.x * m_[0][c] + p.y * m_[1][c] + p.z * m_[2][c] + m_[3][c];
     if (out[3] == 0.0) return ZtLPos3f(out[0], out[1], out[2]);
     return ZtLPos3f(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
 }

@@ -21,167 +21,220 @@
 // The component record of the kit's matrix support. Counted like every
 // component: n calls of Initialise need n calls of Terminate. The component
 // name is "ZtLMatrix".
-class ZTLINEAR_EXPORT ZtLMatrix {
- public:
-  static void Initialise();
-  static void Terminate();
-  static int IsInitialised();
+class ZTLINEAR_EXPORT ZtLMatrix
+{
+public:
+    static void Initialise();
+    static void Terminate();
+    static int IsInitialised();
 
- private:
-  ZtLMatrix();
+private:
+    ZtLMatrix();
 };
 
-class ZTLINEAR_EXPORT ZtLMatrix3f {
- public:
-  // The identity.
-  ZtLMatrix3f() : m_{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}} {}
-  // Nine values, row by row.
-  ZtLMatrix3f(double a00, double a01, double a02,
-              double a10, double a11, double a12,
-              double a20, double a21, double a22)
-      : m_{{a00, a01, a02}, {a10, a11, a12}, {a20, a21, a22}} {}
-  // The matrix with the given rows.
-  ZtLMatrix3f(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2) { SetRows(row0, row1, row2); }
-  // The rotation matrix of r: its rows are the images of local X, Y, Z. The
-  // quaternion is used as if it were unit length (it is normalised first).
-  explicit ZtLMatrix3f(const ZtLRotation3f& r) { SetValue(r); }
+class ZTLINEAR_EXPORT ZtLMatrix3f
+{
+public:
+    // The identity.
+    ZtLMatrix3f() : m_{{1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, {0.0, 0.0, 1.0}} {}
+    // Nine values, row by row.
+    ZtLMatrix3f(double a00, double a01, double a02, double a10, double a11, double a12, double a20,
+                double a21, double a22)
+        : m_{{a00, a01, a02}, {a10, a11, a12}, {a20, a21, a22}}
+    {
+    }
+    // The matrix with the given rows.
+    ZtLMatrix3f(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
+    {
+        SetRows(row0, row1, row2);
+    }
+    // The rotation matrix of r: its rows are the images of local X, Y, Z. The
+    // quaternion is used as if it were unit length (it is normalised first).
+    explicit ZtLMatrix3f(const ZtLRotation3f& r) { SetValue(r); }
 
-  void SetValue(double a00, double a01, double a02,
-                double a10, double a11, double a12,
-                double a20, double a21, double a22) {
-    m_[0][0] = a00; m_[0][1] = a01; m_[0][2] = a02;
-    m_[1][0] = a10; m_[1][1] = a11; m_[1][2] = a12;
-    m_[2][0] = a20; m_[2][1] = a21; m_[2][2] = a22;
-  }
-  void SetValue(const ZtLRotation3f& r);
-  void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2) {
-    SetRow(0, row0); SetRow(1, row1); SetRow(2, row2);
-  }
-  // Row i (0..2; other indices are not checked).
-  void SetRow(int i, const ZtLVec3f& row) { m_[i][0] = row.x; m_[i][1] = row.y; m_[i][2] = row.z; }
-  ZtLVec3f GetRow(int i) const { return ZtLVec3f(m_[i][0], m_[i][1], m_[i][2]); }
-  ZtLVec3f GetColumn(int j) const { return ZtLVec3f(m_[0][j], m_[1][j], m_[2][j]); }
+    void SetValue(double a00, double a01, double a02, double a10, double a11, double a12, double a20,
+                  double a21, double a22)
+    {
+        m_[0][0] = a00;
+        m_[0][1] = a01;
+        m_[0][2] = a02;
+        m_[1][0] = a10;
+        m_[1][1] = a11;
+        m_[1][2] = a12;
+        m_[2][0] = a20;
+        m_[2][1] = a21;
+        m_[2][2] = a22;
+    }
+    void SetValue(const ZtLRotation3f& r);
+    void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
+    {
+        SetRow(0, row0);
+        SetRow(1, row1);
+        SetRow(2, row2);
+    }
+    // Row i (0..2; other indices are not checked).
+    void SetRow(int i, const ZtLVec3f& row)
+    {
+        m_[i][0] = row.x;
+        m_[i][1] = row.y;
+        m_[i][2] = row.z;
+    }
+    ZtLVec3f GetRow(int i) const { return ZtLVec3f(m_[i][0], m_[i][1], m_[i][2]); }
+    ZtLVec3f GetColumn(int j) const { return ZtLVec3f(m_[0][j], m_[1][j], m_[2][j]); }
 
-  const double* operator[](int r) const { return m_[r]; }
-  double* operator[](int r) { return m_[r]; }
+    const double* operator[](int r) const { return m_[r]; }
+    double* operator[](int r) { return m_[r]; }
 
-  ZtLMatrix3f& MakeIdentity() { *this = ZtLMatrix3f(); return *this; }
-  int IsIdentity() const { return *this == ZtLMatrix3f(); }
+    ZtLMatrix3f& MakeIdentity()
+    {
+        *this = ZtLMatrix3f();
+        return *this;
+    }
+    int IsIdentity() const { return *this == ZtLMatrix3f(); }
 
-  // The rotation of this matrix, the inverse of building a matrix from a
-  // rotation: exact for a proper rotation matrix (orthonormal rows, det +1);
-  // for a matrix that is nearly one, the rotation derived from it is made unit
-  // length. A zero or non-finite matrix gives the identity.
-  ZtLRotation3f ConvertRotation() const;
+    // The rotation of this matrix, the inverse of building a matrix from a
+    // rotation: exact for a proper rotation matrix (orthonormal rows, det +1);
+    // for a matrix that is nearly one, the rotation derived from it is made unit
+    // length. A zero or non-finite matrix gives the identity.
+    ZtLRotation3f ConvertRotation() const;
 
-  double Determinant() const;
-  ZtLMatrix3f Transpose() const;
-  // The inverse; the identity when the matrix is singular, that is when
-  // |det| <= ZtLVec::GetResop() times the product of the row lengths (or the
-  // determinant is not finite).
-  ZtLMatrix3f Inverse() const;
+    double Determinant() const;
+    ZtLMatrix3f Transpose() const;
+    // The inverse; the identity when the matrix is singular, that is when
+    // |det| <= ZtLVec::GetResop() times the product of the row lengths (or the
+    // determinant is not finite).
+    ZtLMatrix3f Inverse() const;
 
-  // this then b.
-  ZtLMatrix3f& operator*=(const ZtLMatrix3f& b) { return MultRight(b); }
-  ZtLMatrix3f& MultRight(const ZtLMatrix3f& b);
-  // b then this.
-  ZtLMatrix3f& MultLeft(const ZtLMatrix3f& b);
+    // this then b.
+    ZtLMatrix3f& operator*=(const ZtLMatrix3f& b) { return MultRight(b); }
+    ZtLMatrix3f& MultRight(const ZtLMatrix3f& b);
+    // b then this.
+    ZtLMatrix3f& MultLeft(const ZtLMatrix3f& b);
 
-  friend bool operator==(const ZtLMatrix3f& a, const ZtLMatrix3f& b) {
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        if (!(a.m_[r][c] == b.m_[r][c])) return false;
-    return true;
-  }
+    friend bool operator==(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
+    {
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+                if (!(a.m_[r][c] == b.m_[r][c])) return false;
+        return true;
+    }
 
- private:
-  double m_[3][3];
+private:
+    double m_[3][3];
 };
 
-inline bool operator!=(const ZtLMatrix3f& a, const ZtLMatrix3f& b) { return !(a == b); }
+inline bool operator!=(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
+{
+    return !(a == b);
+}
 // a then b.
-inline ZtLMatrix3f operator*(const ZtLMatrix3f& a, const ZtLMatrix3f& b) {
-  ZtLMatrix3f r(a);
-  r.MultRight(b);
-  return r;
+inline ZtLMatrix3f operator*(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
+{
+    ZtLMatrix3f r(a);
+    r.MultRight(b);
+    return r;
 }
 // Row vector times matrix.
-inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLMatrix3f& m) {
-  return ZtLVec3f(v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
-                  v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
-                  v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]);
+inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLMatrix3f& m)
+{
+    return ZtLVec3f(v.x * m[0][0] + v.y * m[1][0] + v.z * m[2][0],
+                    v.x * m[0][1] + v.y * m[1][1] + v.z * m[2][1],
+                    v.x * m[0][2] + v.y * m[1][2] + v.z * m[2][2]);
 }
 // A point carried about the origin by the linear map.
-inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix3f& m) { return ZtLPos3f(ZtLVec3f(p) * m); }
+inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix3f& m)
+{
+    return ZtLPos3f(ZtLVec3f(p) * m);
+}
 
-class ZTLINEAR_EXPORT ZtLMatrix4f {
- public:
-  // The identity.
-  ZtLMatrix4f()
-      : m_{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}} {}
-  // Sixteen values, row by row.
-  ZtLMatrix4f(double a00, double a01, double a02, double a03,
-              double a10, double a11, double a12, double a13,
-              double a20, double a21, double a22, double a23,
-              double a30, double a31, double a32, double a33)
-      : m_{{a00, a01, a02, a03}, {a10, a11, a12, a13}, {a20, a21, a22, a23}, {a30, a31, a32, a33}} {}
-  // The affine matrix with the given linear part (rows 0..2, column 3 zero)
-  // and translation (row 3, element [3][3] = 1).
-  ZtLMatrix4f(const ZtLMatrix3f& linear, const ZtLVec3f& translation) { SetValue(linear, translation); }
+class ZTLINEAR_EXPORT ZtLMatrix4f
+{
+public:
+    // The identity.
+    ZtLMatrix4f() : m_{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}
+    {
+    }
+    // Sixteen values, row by row.
+    ZtLMatrix4f(double a00, double a01, double a02, double a03, double a10, double a11, double a12,
+                double a13, double a20, double a21, double a22, double a23, double a30, double a31,
+                double a32, double a33)
+        : m_{{a00, a01, a02, a03}, {a10, a11, a12, a13}, {a20, a21, a22, a23}, {a30, a31, a32, a33}}
+    {
+    }
+    // The affine matrix with the given linear part (rows 0..2, column 3 zero)
+    // and translation (row 3, element [3][3] = 1).
+    ZtLMatrix4f(const ZtLMatrix3f& linear, const ZtLVec3f& translation) { SetValue(linear, translation); }
 
-  // Sixteen values, row by row.
-  void SetValue(const double* rowMajor16) {
-    for (int i = 0; i < 16; ++i) m_[i / 4][i % 4] = rowMajor16[i];
-  }
-  void SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation);
+    // Sixteen values, row by row.
+    void SetValue(const double* rowMajor16)
+    {
+        for (int i = 0; i < 16; ++i)
+            m_[i / 4][i % 4] = rowMajor16[i];
+    }
+    void SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation);
 
-  const double* operator[](int r) const { return m_[r]; }
-  double* operator[](int r) { return m_[r]; }
+    const double* operator[](int r) const { return m_[r]; }
+    double* operator[](int r) { return m_[r]; }
 
-  ZtLMatrix4f& MakeIdentity() { *this = ZtLMatrix4f(); return *this; }
-  int IsIdentity() const { return *this == ZtLMatrix4f(); }
+    ZtLMatrix4f& MakeIdentity()
+    {
+        *this = ZtLMatrix4f();
+        return *this;
+    }
+    int IsIdentity() const { return *this == ZtLMatrix4f(); }
 
-  double Determinant() const;
-  ZtLMatrix4f Transpose() const;
-  // The inverse; the identity when the matrix is singular (|det| <=
-  // ZtLVec::GetResop() times the product of the row lengths, or det not
-  // finite).
-  ZtLMatrix4f Inverse() const;
+    double Determinant() const;
+    ZtLMatrix4f Transpose() const;
+    // The inverse; the identity when the matrix is singular (|det| <=
+    // ZtLVec::GetResop() times the product of the row lengths, or det not
+    // finite).
+    ZtLMatrix4f Inverse() const;
 
-  // this then b.
-  ZtLMatrix4f& operator*=(const ZtLMatrix4f& b) { return MultRight(b); }
-  ZtLMatrix4f& MultRight(const ZtLMatrix4f& b);
-  // b then this.
-  ZtLMatrix4f& MultLeft(const ZtLMatrix4f& b);
+    // this then b.
+    ZtLMatrix4f& operator*=(const ZtLMatrix4f& b) { return MultRight(b); }
+    ZtLMatrix4f& MultRight(const ZtLMatrix4f& b);
+    // b then this.
+    ZtLMatrix4f& MultLeft(const ZtLMatrix4f& b);
 
-  // The point (x, y, z, 1) times this matrix, divided by the resulting w.
-  // When w is exactly 0 the undivided x, y, z are returned.
-  ZtLPos3f MultPoint(const ZtLPos3f& p) const;
-  // The direction (x, y, z, 0) times this matrix: the upper 3x3 part only,
-  // no translation and no division.
-  ZtLVec3f MultVec(const ZtLVec3f& v) const;
+    // The point (x, y, z, 1) times this matrix, divided by the resulting w.
+    // When w is exactly 0 the undivided x, y, z are returned.
+    ZtLPos3f MultPoint(const ZtLPos3f& p) const;
+    // The direction (x, y, z, 0) times this matrix: the upper 3x3 part only,
+    // no translation and no division.
+    ZtLVec3f MultVec(const ZtLVec3f& v) const;
 
-  friend bool operator==(const ZtLMatrix4f& a, const ZtLMatrix4f& b) {
-    for (int r = 0; r < 4; ++r)
-      for (int c = 0; c < 4; ++c)
-        if (!(a.m_[r][c] == b.m_[r][c])) return false;
-    return true;
-  }
+    friend bool operator==(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
+    {
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if (!(a.m_[r][c] == b.m_[r][c])) return false;
+        return true;
+    }
 
- private:
-  double m_[4][4];
+private:
+    double m_[4][4];
 };
 
-inline bool operator!=(const ZtLMatrix4f& a, const ZtLMatrix4f& b) { return !(a == b); }
+inline bool operator!=(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
+{
+    return !(a == b);
+}
 // a then b.
-inline ZtLMatrix4f operator*(const ZtLMatrix4f& a, const ZtLMatrix4f& b) {
-  ZtLMatrix4f r(a);
-  r.MultRight(b);
-  return r;
+inline ZtLMatrix4f operator*(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
+{
+    ZtLMatrix4f r(a);
+    r.MultRight(b);
+    return r;
 }
 // Point times matrix with perspective division (see MultPoint).
-inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix4f& m) { return m.MultPoint(p); }
+inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix4f& m)
+{
+    return m.MultPoint(p);
+}
 // Direction times the upper 3x3 part (see MultVec).
-inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLMatrix4f& m) { return m.MultVec(v); }
+inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLMatrix4f& m)
+{
+    return m.MultVec(v);
+}
 
 #endif

@@ -5,30 +5,34 @@
 
 #include "ztlinear/ZtLExport.h"
 
-class ZTLINEAR_EXPORT ZtLPrimitiveTypes {
- public:
-  enum Enum {
-    PRIMITIVE_NONE = 0x00,
-    PRIMITIVE_POLYGONS = 0x01,
-    PRIMITIVE_LINES = 0x02,
-    PRIMITIVE_POINTS = 0x04,
-    PRIMITIVE_SNAPPOINTS = 0x08,
-    PRIMITIVE_TEXT = 0x10,
-    PRIMITIVE_ALL = 0x1F,
-    // Keeps the enumeration 32 bits wide whatever bits a caller combines.
-    PRIMITIVE_FORCE_32BIT = 0x7FFFFFFF
-  };
+class ZTLINEAR_EXPORT ZtLPrimitiveTypes
+{
+public:
+    enum Enum
+    {
+        PRIMITIVE_NONE = 0x00,
+        PRIMITIVE_POLYGONS = 0x01,
+        PRIMITIVE_LINES = 0x02,
+        PRIMITIVE_POINTS = 0x04,
+        PRIMITIVE_SNAPPOINTS = 0x08,
+        PRIMITIVE_TEXT = 0x10,
+        PRIMITIVE_ALL = 0x1F,
+        // Keeps the enumeration 32 bits wide whatever bits a caller combines.
+        PRIMITIVE_FORCE_32BIT = 0x7FFFFFFF
+    };
 
- private:
-  ZtLPrimitiveTypes();
+private:
+    ZtLPrimitiveTypes();
 };
 
 // Bit operations that stay in the enumeration.
-inline ZtLPrimitiveTypes::Enum operator|(ZtLPrimitiveTypes::Enum a, ZtLPrimitiveTypes::Enum b) {
-  return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) | static_cast<unsigned int>(b));
+inline ZtLPrimitiveTypes::Enum operator|(ZtLPrimitiveTypes::Enum a, ZtLPrimitiveTypes::Enum b)
+{
+    return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) | static_cast<unsigned int>(b));
 }
-inline ZtLPrimitiveTypes::Enum operator&(ZtLPrimitiveTypes::Enum a, ZtLPrimitiveTypes::Enum b) {
-  return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) & static_cast<unsigned int>(b));
+inline ZtLPrimitiveTypes::Enum operator&(ZtLPrimitiveTypes::Enum a, ZtLPrimitiveTypes::Enum b)
+{
+    return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) & static_cast<unsigned int>(b));
 }
 
 #endif

@@ -23,14 +23,14 @@ ZtLVec3f AnyPerpendicular(const ZtLVec3f& u)
 {
     double ax = std::fabs(u.x), ay = std::fabs(u.y), az = std::fabs(u.z);
     ZtLVec3f e = (ax <= ay && ax <= az) ? ZtLVec3f(1.0, 0.0, 0.0)
-               : (ay <= az)             ? ZtLVec3f(0.0, 1.0, 0.0)
+                 : (ay <= az)           ? ZtLVec3f(0.0, 1.0, 0.0)
                                         : ZtLVec3f(0.0, 0.0, 1.0);
     ZtLVec3f p = u.Cross(e);
     p.Normalize();
     return p;
 }
 
-}  // namespace
+} // namespace
 
 ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, double angle)
 {
@@ -71,7 +71,8 @@ ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec3f& fro
     ZtLVec3f f = from - a * a.Dot(from);
     ZtLVec3f t = to - a * a.Dot(to);
     // Directions (nearly) along the axis have no defined turn about it.
-    if (!(f.Length() > ZtLVec::GetResop() * from.Length()) || !(t.Length() > ZtLVec::GetResop() * to.Length()))
+    if (!(f.Length() > ZtLVec::GetResop() * from.Length()) ||
+        !(t.Length() > ZtLVec::GetResop() * to.Length()))
         return MakeIdentity();
     f.Normalize();
     t.Normalize();
@@ -102,7 +103,8 @@ double ZtLRotation3f::Normalize()
         MakeIdentity();
         return n;
     }
-    for (double& c : q_) c /= n;
+    for (double& c : q_)
+        c /= n;
     return n;
 }
 
@@ -121,12 +123,12 @@ void QuatMult(const double* p, const double* q, double* out)
     out[3] = w;
 }
 
-}  // namespace
+} // namespace
 
 ZtLRotation3f& ZtLRotation3f::MultRight(const ZtLRotation3f& r)
 {
     double out[4];
-    QuatMult(r.q_, q_, out);  // this first, then r
+    QuatMult(r.q_, q_, out); // this first, then r
     SetValue(out);
     Normalize();
     return *this;
@@ -135,7 +137,7 @@ ZtLRotation3f& ZtLRotation3f::MultRight(const ZtLRotation3f& r)
 ZtLRotation3f& ZtLRotation3f::MultLeft(const ZtLRotation3f& r)
 {
     double out[4];
-    QuatMult(q_, r.q_, out);  // r first, then this
+    QuatMult(q_, r.q_, out); // r first, then this
     SetValue(out);
     Normalize();
     return *this;

@@ -11,33 +11,47 @@
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec2f.h"
 
-class ZTLINEAR_EXPORT ZtLRotation2f {
- public:
-  // No turn.
-  ZtLRotation2f() : angle_(0.0) {}
-  explicit ZtLRotation2f(double angle) : angle_(angle) {}
-  // The signed angle from the direction of from to the direction of to
-  // (neither need be unit length). A zero input gives 0.0; opposite
-  // directions give +pi.
-  ZtLRotation2f(const ZtLVec2f& from, const ZtLVec2f& to) : angle_(0.0) { SetValue(from, to); }
+class ZTLINEAR_EXPORT ZtLRotation2f
+{
+public:
+    // No turn.
+    ZtLRotation2f() : angle_(0.0) {}
+    explicit ZtLRotation2f(double angle) : angle_(angle) {}
+    // The signed angle from the direction of from to the direction of to
+    // (neither need be unit length). A zero input gives 0.0; opposite
+    // directions give +pi.
+    ZtLRotation2f(const ZtLVec2f& from, const ZtLVec2f& to) : angle_(0.0) { SetValue(from, to); }
 
-  double GetValue() const { return angle_; }
-  void SetValue(double angle) { angle_ = angle; }
-  void SetValue(const ZtLVec2f& from, const ZtLVec2f& to);
+    double GetValue() const { return angle_; }
+    void SetValue(double angle) { angle_ = angle; }
+    void SetValue(const ZtLVec2f& from, const ZtLVec2f& to);
 
-  // this then r.
-  ZtLRotation2f& operator*=(const ZtLRotation2f& r) { angle_ += r.angle_; return *this; }
-  ZtLRotation2f Inverse() const { return ZtLRotation2f(-angle_); }
+    // this then r.
+    ZtLRotation2f& operator*=(const ZtLRotation2f& r)
+    {
+        angle_ += r.angle_;
+        return *this;
+    }
+    ZtLRotation2f Inverse() const { return ZtLRotation2f(-angle_); }
 
-  // v turned counter-clockwise by the angle.
-  ZtLVec2f MultVec(const ZtLVec2f& v) const;
+    // v turned counter-clockwise by the angle.
+    ZtLVec2f MultVec(const ZtLVec2f& v) const;
 
- private:
-  double angle_;
+private:
+    double angle_;
 };
 
-inline ZtLVec2f operator*(const ZtLVec2f& v, const ZtLRotation2f& r) { return r.MultVec(v); }
-inline bool operator==(const ZtLRotation2f& a, const ZtLRotation2f& b) { return a.GetValue() == b.GetValue(); }
-inline bool operator!=(const ZtLRotation2f& a, const ZtLRotation2f& b) { return !(a == b); }
+inline ZtLVec2f operator*(const ZtLVec2f& v, const ZtLRotation2f& r)
+{
+    return r.MultVec(v);
+}
+inline bool operator==(const ZtLRotation2f& a, const ZtLRotation2f& b)
+{
+    return a.GetValue() == b.GetValue();
+}
+inline bool operator!=(const ZtLRotation2f& a, const ZtLRotation2f& b)
+{
+    return !(a == b);
+}
 
 #endif

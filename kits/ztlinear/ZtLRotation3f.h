@@ -22,100 +22,136 @@
 
 class ZtUXMLDOMStream;
 
-class ZTLINEAR_EXPORT ZtLRotation3f {
- public:
-  // The identity.
-  ZtLRotation3f() : q_{0.0, 0.0, 0.0, 1.0} {}
-  // The four stored components, unchanged.
-  ZtLRotation3f(double qx, double qy, double qz, double qw) : q_{qx, qy, qz, qw} {}
-  // The turn by angle (radians) about axis, right-handed. The axis need not
-  // be unit length; a zero or non-finite axis gives the identity.
-  ZtLRotation3f(const ZtLVec3f& axis, double angle) { SetValue(axis, angle); }
-  // The shortest arc that turns the direction of from onto the direction of
-  // to (neither need be unit length). Parallel directions give the identity;
-  // opposite directions give a half turn about an axis perpendicular to from.
-  // A zero input gives the identity.
-  ZtLRotation3f(const ZtLVec3f& from, const ZtLVec3f& to) { SetValue(from, to); }
-  // The turn about axis that carries from onto to, measured in the plane
-  // perpendicular to axis: the components of from and to along axis are
-  // ignored. The angle is signed by the right-hand rule about axis and lies
-  // in (-pi, pi]. Gives the identity when axis is zero, or when from or to is
-  // parallel to axis (or zero).
-  ZtLRotation3f(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to) { SetValue(axis, from, to); }
+class ZTLINEAR_EXPORT ZtLRotation3f
+{
+public:
+    // The identity.
+    ZtLRotation3f() : q_{0.0, 0.0, 0.0, 1.0} {}
+    // The four stored components, unchanged.
+    ZtLRotation3f(double qx, double qy, double qz, double qw) : q_{qx, qy, qz, qw} {}
+    // The turn by angle (radians) about axis, right-handed. The axis need not
+    // be unit length; a zero or non-finite axis gives the identity.
+    ZtLRotation3f(const ZtLVec3f& axis, double angle) { SetValue(axis, angle); }
+    // The shortest arc that turns the direction of from onto the direction of
+    // to (neither need be unit length). Parallel directions give the identity;
+    // opposite directions give a half turn about an axis perpendicular to from.
+    // A zero input gives the identity.
+    ZtLRotation3f(const ZtLVec3f& from, const ZtLVec3f& to) { SetValue(from, to); }
+    // The turn about axis that carries from onto to, measured in the plane
+    // perpendicular to axis: the components of from and to along axis are
+    // ignored. The angle is signed by the right-hand rule about axis and lies
+    // in (-pi, pi]. Gives the identity when axis is zero, or when from or to is
+    // parallel to axis (or zero).
+    ZtLRotation3f(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to)
+    {
+        SetValue(axis, from, to);
+    }
 
-  // Stored components.
-  void GetValue(double* qx, double* qy, double* qz, double* qw) const {
-    *qx = q_[0]; *qy = q_[1]; *qz = q_[2]; *qw = q_[3];
-  }
-  // Pointer to the four stored doubles in storage order x, y, z, w.
-  const double* GetValue() const { return q_; }
-  void SetValue(double qx, double qy, double qz, double qw) { q_[0] = qx; q_[1] = qy; q_[2] = qz; q_[3] = qw; }
-  // Four doubles in storage order x, y, z, w.
-  void SetValue(const double* xyzw) { SetValue(xyzw[0], xyzw[1], xyzw[2], xyzw[3]); }
-  double GetX() const { return q_[0]; }
-  double GetY() const { return q_[1]; }
-  double GetZ() const { return q_[2]; }
-  double GetW() const { return q_[3]; }
+    // Stored components.
+    void GetValue(double* qx, double* qy, double* qz, double* qw) const
+    {
+        *qx = q_[0];
+        *qy = q_[1];
+        *qz = q_[2];
+        *qw = q_[3];
+    }
+    // Pointer to the four stored doubles in storage order x, y, z, w.
+    const double* GetValue() const { return q_; }
+    void SetValue(double qx, double qy, double qz, double qw)
+    {
+        q_[0] = qx;
+        q_[1] = qy;
+        q_[2] = qz;
+        q_[3] = qw;
+    }
+    // Four doubles in storage order x, y, z, w.
+    void SetValue(const double* xyzw) { SetValue(xyzw[0], xyzw[1], xyzw[2], xyzw[3]); }
+    double GetX() const { return q_[0]; }
+    double GetY() const { return q_[1]; }
+    double GetZ() const { return q_[2]; }
+    double GetW() const { return q_[3]; }
 
-  // Builders with the meaning of the matching constructors.
-  ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle);
-  ZtLRotation3f& SetValue(const ZtLVec3f& from, const ZtLVec3f& to);
-  ZtLRotation3f& SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to);
+    // Builders with the meaning of the matching constructors.
+    ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle);
+    ZtLRotation3f& SetValue(const ZtLVec3f& from, const ZtLVec3f& to);
+    ZtLRotation3f& SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to);
 
-  // The unit axis and the angle in [0, 2 pi]. The identity gives the axis
-  // (0, 0, 1) and the angle 0.
-  void GetValue(ZtLVec3f* axis, double* angle) const;
+    // The unit axis and the angle in [0, 2 pi]. The identity gives the axis
+    // (0, 0, 1) and the angle 0.
+    void GetValue(ZtLVec3f* axis, double* angle) const;
 
-  ZtLRotation3f& MakeIdentity() { SetValue(0.0, 0.0, 0.0, 1.0); return *this; }
-  // Non-zero when the stored value is exactly (0, 0, 0, +-1).
-  int IsIdentity() const { return q_[0] == 0.0 && q_[1] == 0.0 && q_[2] == 0.0 && (q_[3] == 1.0 || q_[3] == -1.0); }
+    ZtLRotation3f& MakeIdentity()
+    {
+        SetValue(0.0, 0.0, 0.0, 1.0);
+        return *this;
+    }
+    // Non-zero when the stored value is exactly (0, 0, 0, +-1).
+    int IsIdentity() const
+    {
+        return q_[0] == 0.0 && q_[1] == 0.0 && q_[2] == 0.0 && (q_[3] == 1.0 || q_[3] == -1.0);
+    }
 
-  // The opposite turn (conjugate of the unit quaternion).
-  ZtLRotation3f Inverse() const { return ZtLRotation3f(-q_[0], -q_[1], -q_[2], q_[3]); }
-  ZtLRotation3f& Invert() { *this = Inverse(); return *this; }
+    // The opposite turn (conjugate of the unit quaternion).
+    ZtLRotation3f Inverse() const { return ZtLRotation3f(-q_[0], -q_[1], -q_[2], q_[3]); }
+    ZtLRotation3f& Invert()
+    {
+        *this = Inverse();
+        return *this;
+    }
 
-  // this then r.
-  ZtLRotation3f& operator*=(const ZtLRotation3f& r) { return MultRight(r); }
-  ZtLRotation3f& MultRight(const ZtLRotation3f& r);
-  // r then this.
-  ZtLRotation3f& MultLeft(const ZtLRotation3f& r);
+    // this then r.
+    ZtLRotation3f& operator*=(const ZtLRotation3f& r) { return MultRight(r); }
+    ZtLRotation3f& MultRight(const ZtLRotation3f& r);
+    // r then this.
+    ZtLRotation3f& MultLeft(const ZtLRotation3f& r);
 
-  // Rescales the stored quaternion to unit length; returns its former length.
-  // A quaternion already unit length up to rounding (|length^2 - 1| <= 8
-  // epsilon) is kept bit for bit. A zero or non-finite quaternion becomes the
-  // identity.
-  double Normalize();
+    // Rescales the stored quaternion to unit length; returns its former length.
+    // A quaternion already unit length up to rounding (|length^2 - 1| <= 8
+    // epsilon) is kept bit for bit. A zero or non-finite quaternion becomes the
+    // identity.
+    double Normalize();
 
-  // v turned by this rotation (same as v * rotation).
-  ZtLVec3f MultVec(const ZtLVec3f& v) const;
+    // v turned by this rotation (same as v * rotation).
+    ZtLVec3f MultVec(const ZtLVec3f& v) const;
 
-  // XML: a child element "rotation" of the current element with attributes
-  // "x", "y", "z", "w" (the stored components). Writing creates the child and
-  // writes all four. Reading opens the child as optional; when it is absent
-  // the value stays as it was and false is returned; each attribute is read
-  // with the current component as default. Returns true when the child and
-  // all four attributes were written (writing) or found (reading).
-  bool SerialiseXML(ZtUXMLDOMStream* stream);
+    // XML: a child element "rotation" of the current element with attributes
+    // "x", "y", "z", "w" (the stored components). Writing creates the child and
+    // writes all four. Reading opens the child as optional; when it is absent
+    // the value stays as it was and false is returned; each attribute is read
+    // with the current component as default. Returns true when the child and
+    // all four attributes were written (writing) or found (reading).
+    bool SerialiseXML(ZtUXMLDOMStream* stream);
 
- private:
-  double q_[4];
+private:
+    double q_[4];
 };
 
 // a then b.
-inline ZtLRotation3f operator*(const ZtLRotation3f& a, const ZtLRotation3f& b) {
-  ZtLRotation3f r(a);
-  r.MultRight(b);
-  return r;
+inline ZtLRotation3f operator*(const ZtLRotation3f& a, const ZtLRotation3f& b)
+{
+    ZtLRotation3f r(a);
+    r.MultRight(b);
+    return r;
 }
 // v turned by r (row vector times rotation).
-inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLRotation3f& r) { return r.MultVec(v); }
-// p turned by r about the origin.
-inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLRotation3f& r) { return ZtLPos3f(r.MultVec(ZtLVec3f(p))); }
-inline bool operator==(const ZtLRotation3f& a, const ZtLRotation3f& b) {
-  const double* p = a.GetValue();
-  const double* q = b.GetValue();
-  return p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3];
+inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLRotation3f& r)
+{
+    return r.MultVec(v);
 }
-inline bool operator!=(const ZtLRotation3f& a, const ZtLRotation3f& b) { return !(a == b); }
+// p turned by r about the origin.
+inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLRotation3f& r)
+{
+    return ZtLPos3f(r.MultVec(ZtLVec3f(p)));
+}
+inline bool operator==(const ZtLRotation3f& a, const ZtLRotation3f& b)
+{
+    const double* p = a.GetValue();
+    const double* q = b.GetValue();
+    return p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3];
+}
+inline bool operator!=(const ZtLRotation3f& a, const ZtLRotation3f& b)
+{
+    return !(a == b);
+}
 
 #endif

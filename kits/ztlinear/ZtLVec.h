@@ -13,13 +13,14 @@
 // - GetResnor(): 1e-9, the normalisation tolerance. A bound on deviations of
 //   dimensionless quantities that should be exactly 0 or 1 for normalised
 //   data, e.g. 1 - cos(angle) between unit vectors, or |scale - 1|.
-class ZTLINEAR_EXPORT ZtLVec {
- public:
-  static double GetResop() { return 1e-12; }
-  static double GetResnor() { return 1e-9; }
+class ZTLINEAR_EXPORT ZtLVec
+{
+public:
+    static double GetResop() { return 1e-12; }
+    static double GetResnor() { return 1e-9; }
 
- private:
-  ZtLVec();
+private:
+    ZtLVec();
 };
 
 #endif

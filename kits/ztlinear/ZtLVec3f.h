@@ -21,142 +21,268 @@ class ZtUXMLDOMStream;
 class ZtLPos3f;
 
 // A direction or displacement. Public members x, y, z; default zero.
-class ZTLINEAR_EXPORT ZtLVec3f {
- public:
-  double x, y, z;
+class ZTLINEAR_EXPORT ZtLVec3f
+{
+public:
+    double x, y, z;
 
-  ZtLVec3f() : x(0.0), y(0.0), z(0.0) {}
-  ZtLVec3f(double vx, double vy, double vz) : x(vx), y(vy), z(vz) {}
-  // The vector from the origin to the point.
-  explicit ZtLVec3f(const ZtLPos3f& p);
+    ZtLVec3f() : x(0.0), y(0.0), z(0.0) {}
+    ZtLVec3f(double vx, double vy, double vz) : x(vx), y(vy), z(vz) {}
+    // The vector from the origin to the point.
+    explicit ZtLVec3f(const ZtLPos3f& p);
 
-  void SetValue(double vx, double vy, double vz) { x = vx; y = vy; z = vz; }
-  void GetValue(double* vx, double* vy, double* vz) const { *vx = x; *vy = y; *vz = z; }
+    void SetValue(double vx, double vy, double vz)
+    {
+        x = vx;
+        y = vy;
+        z = vz;
+    }
+    void GetValue(double* vx, double* vy, double* vz) const
+    {
+        *vx = x;
+        *vy = y;
+        *vz = z;
+    }
 
-  // Component i (0 = x, 1 = y, 2 = z; any other index reads z).
-  double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
-  double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    // Component i (0 = x, 1 = y, 2 = z; any other index reads z).
+    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-  double Dot(const ZtLVec3f& v) const { return x * v.x + y * v.y + z * v.z; }
-  // this x v (right-handed).
-  ZtLVec3f Cross(const ZtLVec3f& v) const {
-    return ZtLVec3f(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
-  }
-  double Length2() const { return x * x + y * y + z * z; }
-  double Length() const { return std::sqrt(Length2()); }
+    double Dot(const ZtLVec3f& v) const { return x * v.x + y * v.y + z * v.z; }
+    // this x v (right-handed).
+    ZtLVec3f Cross(const ZtLVec3f& v) const
+    {
+        return ZtLVec3f(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
+    }
+    double Length2() const { return x * x + y * y + z * z; }
+    double Length() const { return std::sqrt(Length2()); }
 
-  // Scales the vector to unit length in place and returns its former length.
-  // A vector already unit length up to rounding (|length^2 - 1| <= 8 epsilon)
-  // is left bit for bit, so normalising twice changes nothing.
-  // A zero vector stays zero and 0.0 is returned. Very small and very large
-  // vectors are normalised without underflow or overflow. A vector with a
-  // non-finite component is left unchanged and its (non-finite) length is
-  // returned.
-  double Normalize();
-  // A unit-length copy (zero stays zero).
-  ZtLVec3f GetNormalized() const { ZtLVec3f v(*this); v.Normalize(); return v; }
+    // Scales the vector to unit length in place and returns its former length.
+    // A vector already unit length up to rounding (|length^2 - 1| <= 8 epsilon)
+    // is left bit for bit, so normalising twice changes nothing.
+    // A zero vector stays zero and 0.0 is returned. Very small and very large
+    // vectors are normalised without underflow or overflow. A vector with a
+    // non-finite component is left unchanged and its (non-finite) length is
+    // returned.
+    double Normalize();
+    // A unit-length copy (zero stays zero).
+    ZtLVec3f GetNormalized() const
+    {
+        ZtLVec3f v(*this);
+        v.Normalize();
+        return v;
+    }
 
-  // Non-zero when all three components are exactly zero.
-  int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
+    // Non-zero when all three components are exactly zero.
+    int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
 
-  ZtLVec3f operator-() const { return ZtLVec3f(-x, -y, -z); }
-  ZtLVec3f& operator+=(const ZtLVec3f& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  ZtLVec3f& operator-=(const ZtLVec3f& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  ZtLVec3f& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
-  ZtLVec3f& operator/=(double s) { x /= s; y /= s; z /= s; return *this; }
+    ZtLVec3f operator-() const { return ZtLVec3f(-x, -y, -z); }
+    ZtLVec3f& operator+=(const ZtLVec3f& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    ZtLVec3f& operator-=(const ZtLVec3f& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    ZtLVec3f& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
+    ZtLVec3f& operator/=(double s)
+    {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
 };
 
 // A location. Public members x, y, z; default the origin.
-class ZTLINEAR_EXPORT ZtLPos3f {
- public:
-  double x, y, z;
+class ZTLINEAR_EXPORT ZtLPos3f
+{
+public:
+    double x, y, z;
 
-  ZtLPos3f() : x(0.0), y(0.0), z(0.0) {}
-  ZtLPos3f(double px, double py, double pz) : x(px), y(py), z(pz) {}
-  // The point at the tip of the vector placed at the origin.
-  explicit ZtLPos3f(const ZtLVec3f& v) : x(v.x), y(v.y), z(v.z) {}
+    ZtLPos3f() : x(0.0), y(0.0), z(0.0) {}
+    ZtLPos3f(double px, double py, double pz) : x(px), y(py), z(pz) {}
+    // The point at the tip of the vector placed at the origin.
+    explicit ZtLPos3f(const ZtLVec3f& v) : x(v.x), y(v.y), z(v.z) {}
 
-  void SetValue(double px, double py, double pz) { x = px; y = py; z = pz; }
-  void GetValue(double* px, double* py, double* pz) const { *px = x; *py = y; *pz = z; }
-  // The vector from the origin to this point.
-  ZtLVec3f GetVec() const { return ZtLVec3f(x, y, z); }
+    void SetValue(double px, double py, double pz)
+    {
+        x = px;
+        y = py;
+        z = pz;
+    }
+    void GetValue(double* px, double* py, double* pz) const
+    {
+        *px = x;
+        *py = y;
+        *pz = z;
+    }
+    // The vector from the origin to this point.
+    ZtLVec3f GetVec() const { return ZtLVec3f(x, y, z); }
 
-  double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
-  double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
+    double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-  double Distance2(const ZtLPos3f& p) const {
-    return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) + (z - p.z) * (z - p.z);
-  }
-  double Distance(const ZtLPos3f& p) const { return std::sqrt(Distance2(p)); }
+    double Distance2(const ZtLPos3f& p) const
+    {
+        return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) + (z - p.z) * (z - p.z);
+    }
+    double Distance(const ZtLPos3f& p) const { return std::sqrt(Distance2(p)); }
 
-  int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
+    int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
 
-  ZtLPos3f& operator+=(const ZtLVec3f& v) { x += v.x; y += v.y; z += v.z; return *this; }
-  ZtLPos3f& operator-=(const ZtLVec3f& v) { x -= v.x; y -= v.y; z -= v.z; return *this; }
-  // Componentwise scaling about the origin.
-  ZtLPos3f& operator*=(double s) { x *= s; y *= s; z *= s; return *this; }
+    ZtLPos3f& operator+=(const ZtLVec3f& v)
+    {
+        x += v.x;
+        y += v.y;
+        z += v.z;
+        return *this;
+    }
+    ZtLPos3f& operator-=(const ZtLVec3f& v)
+    {
+        x -= v.x;
+        y -= v.y;
+        z -= v.z;
+        return *this;
+    }
+    // Componentwise scaling about the origin.
+    ZtLPos3f& operator*=(double s)
+    {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
 
-  // XML: attributes "x", "y", "z" on the stream's current element. Writing
-  // writes all three; reading reads each with the current value as default,
-  // so an absent attribute leaves its component unchanged. Returns true when
-  // all three were written (writing) or found (reading).
-  bool SerialiseXML(ZtUXMLDOMStream* stream);
+    // XML: attributes "x", "y", "z" on the stream's current element. Writing
+    // writes all three; reading reads each with the current value as default,
+    // so an absent attribute leaves its component unchanged. Returns true when
+    // all three were written (writing) or found (reading).
+    bool SerialiseXML(ZtUXMLDOMStream* stream);
 };
 
 // A unit-length direction, or the zero vector. Normalised on construction and
 // by SetUnitValue; a zero (or non-finite) input is stored as given (zero stays
 // zero, IsZero() tells). Read-only as a vector: converts implicitly to
 // const ZtLVec3f&. Default: the zero vector.
-class ZTLINEAR_EXPORT ZtLUnitVec3f {
- public:
-  ZtLUnitVec3f() : v_() {}
-  ZtLUnitVec3f(double ux, double uy, double uz) : v_(ux, uy, uz) { v_.Normalize(); }
-  explicit ZtLUnitVec3f(const ZtLVec3f& v) : v_(v) { v_.Normalize(); }
+class ZTLINEAR_EXPORT ZtLUnitVec3f
+{
+public:
+    ZtLUnitVec3f() : v_() {}
+    ZtLUnitVec3f(double ux, double uy, double uz) : v_(ux, uy, uz) { v_.Normalize(); }
+    explicit ZtLUnitVec3f(const ZtLVec3f& v) : v_(v) { v_.Normalize(); }
 
-  // Stores v made unit length; returns the former length of v.
-  double SetUnitValue(const ZtLVec3f& v) { v_ = v; return v_.Normalize(); }
-  double SetUnitValue(double ux, double uy, double uz) { return SetUnitValue(ZtLVec3f(ux, uy, uz)); }
+    // Stores v made unit length; returns the former length of v.
+    double SetUnitValue(const ZtLVec3f& v)
+    {
+        v_ = v;
+        return v_.Normalize();
+    }
+    double SetUnitValue(double ux, double uy, double uz) { return SetUnitValue(ZtLVec3f(ux, uy, uz)); }
 
-  const ZtLVec3f& GetVec() const { return v_; }
-  operator const ZtLVec3f&() const { return v_; }
-  void GetValue(double* ux, double* uy, double* uz) const { v_.GetValue(ux, uy, uz); }
-  double GetX() const { return v_.x; }
-  double GetY() const { return v_.y; }
-  double GetZ() const { return v_.z; }
-  double operator[](int i) const { return v_[i]; }
+    const ZtLVec3f& GetVec() const { return v_; }
+    operator const ZtLVec3f&() const { return v_; }
+    void GetValue(double* ux, double* uy, double* uz) const { v_.GetValue(ux, uy, uz); }
+    double GetX() const { return v_.x; }
+    double GetY() const { return v_.y; }
+    double GetZ() const { return v_.z; }
+    double operator[](int i) const { return v_[i]; }
 
-  int IsZero() const { return v_.IsZero(); }
-  double Dot(const ZtLVec3f& v) const { return v_.Dot(v); }
-  ZtLVec3f Cross(const ZtLVec3f& v) const { return v_.Cross(v); }
-  double Length() const { return v_.Length(); }
-  ZtLUnitVec3f operator-() const { ZtLUnitVec3f u; u.v_ = -v_; return u; }
+    int IsZero() const { return v_.IsZero(); }
+    double Dot(const ZtLVec3f& v) const { return v_.Dot(v); }
+    ZtLVec3f Cross(const ZtLVec3f& v) const { return v_.Cross(v); }
+    double Length() const { return v_.Length(); }
+    ZtLUnitVec3f operator-() const
+    {
+        ZtLUnitVec3f u;
+        u.v_ = -v_;
+        return u;
+    }
 
-  // XML: attributes "x", "y", "z" on the current element, as ZtLPos3f does.
-  // After reading, the value is made unit length again (zero stays zero).
-  bool SerialiseXML(ZtUXMLDOMStream* stream);
+    // XML: attributes "x", "y", "z" on the current element, as ZtLPos3f does.
+    // After reading, the value is made unit length again (zero stays zero).
+    bool SerialiseXML(ZtUXMLDOMStream* stream);
 
- private:
-  ZtLVec3f v_;
+private:
+    ZtLVec3f v_;
 };
 
 inline ZtLVec3f::ZtLVec3f(const ZtLPos3f& p) : x(p.x), y(p.y), z(p.z) {}
 
-inline ZtLVec3f operator+(const ZtLVec3f& a, const ZtLVec3f& b) { return ZtLVec3f(a.x + b.x, a.y + b.y, a.z + b.z); }
-inline ZtLVec3f operator-(const ZtLVec3f& a, const ZtLVec3f& b) { return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline ZtLVec3f operator*(const ZtLVec3f& v, double s) { return ZtLVec3f(v.x * s, v.y * s, v.z * s); }
-inline ZtLVec3f operator*(double s, const ZtLVec3f& v) { return ZtLVec3f(v.x * s, v.y * s, v.z * s); }
-inline ZtLVec3f operator/(const ZtLVec3f& v, double s) { return ZtLVec3f(v.x / s, v.y / s, v.z / s); }
-inline bool operator==(const ZtLVec3f& a, const ZtLVec3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const ZtLVec3f& a, const ZtLVec3f& b) { return !(a == b); }
+inline ZtLVec3f operator+(const ZtLVec3f& a, const ZtLVec3f& b)
+{
+    return ZtLVec3f(a.x + b.x, a.y + b.y, a.z + b.z);
+}
+inline ZtLVec3f operator-(const ZtLVec3f& a, const ZtLVec3f& b)
+{
+    return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline ZtLVec3f operator*(const ZtLVec3f& v, double s)
+{
+    return ZtLVec3f(v.x * s, v.y * s, v.z * s);
+}
+inline ZtLVec3f operator*(double s, const ZtLVec3f& v)
+{
+    return ZtLVec3f(v.x * s, v.y * s, v.z * s);
+}
+inline ZtLVec3f operator/(const ZtLVec3f& v, double s)
+{
+    return ZtLVec3f(v.x / s, v.y / s, v.z / s);
+}
+inline bool operator==(const ZtLVec3f& a, const ZtLVec3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const ZtLVec3f& a, const ZtLVec3f& b)
+{
+    return !(a == b);
+}
 
-inline ZtLVec3f operator-(const ZtLPos3f& a, const ZtLPos3f& b) { return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z); }
-inline ZtLPos3f operator+(const ZtLPos3f& p, const ZtLVec3f& v) { return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z); }
-inline ZtLPos3f operator+(const ZtLVec3f& v, const ZtLPos3f& p) { return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z); }
-inline ZtLPos3f operator-(const ZtLPos3f& p, const ZtLVec3f& v) { return ZtLPos3f(p.x - v.x, p.y - v.y, p.z - v.z); }
+inline ZtLVec3f operator-(const ZtLPos3f& a, const ZtLPos3f& b)
+{
+    return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z);
+}
+inline ZtLPos3f operator+(const ZtLPos3f& p, const ZtLVec3f& v)
+{
+    return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z);
+}
+inline ZtLPos3f operator+(const ZtLVec3f& v, const ZtLPos3f& p)
+{
+    return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z);
+}
+inline ZtLPos3f operator-(const ZtLPos3f& p, const ZtLVec3f& v)
+{
+    return ZtLPos3f(p.x - v.x, p.y - v.y, p.z - v.z);
+}
 // Componentwise scaling of a point about the origin.
-inline ZtLPos3f operator*(const ZtLPos3f& p, double s) { return ZtLPos3f(p.x * s, p.y * s, p.z * s); }
-inline ZtLPos3f operator*(double s, const ZtLPos3f& p) { return ZtLPos3f(p.x * s, p.y * s, p.z * s); }
-inline bool operator==(const ZtLPos3f& a, const ZtLPos3f& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-inline bool operator!=(const ZtLPos3f& a, const ZtLPos3f& b) { return !(a == b); }
+inline ZtLPos3f operator*(const ZtLPos3f& p, double s)
+{
+    return ZtLPos3f(p.x * s, p.y * s, p.z * s);
+}
+inline ZtLPos3f operator*(double s, const ZtLPos3f& p)
+{
+    return ZtLPos3f(p.x * s, p.y * s, p.z * s);
+}
+inline bool operator==(const ZtLPos3f& a, const ZtLPos3f& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+inline bool operator!=(const ZtLPos3f& a, const ZtLPos3f& b)
+{
+    return !(a == b);
+}
 
 #endif

@@ -7,30 +7,38 @@
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec3f.h"
 
-class ZTLINEAR_EXPORT ZtLViewCriteria {
- public:
-  // At the origin, looking along -Z with +Y up.
-  ZtLViewCriteria() : position_(), viewDirection_(0.0, 0.0, -1.0), upVector_(0.0, 1.0, 0.0) {}
-  ZtLViewCriteria(const ZtLPos3f& position, const ZtLUnitVec3f& viewDirection, const ZtLUnitVec3f& upVector)
-      : position_(position), viewDirection_(viewDirection), upVector_(upVector) {}
+class ZTLINEAR_EXPORT ZtLViewCriteria
+{
+public:
+    // At the origin, looking along -Z with +Y up.
+    ZtLViewCriteria() : position_(), viewDirection_(0.0, 0.0, -1.0), upVector_(0.0, 1.0, 0.0) {}
+    ZtLViewCriteria(const ZtLPos3f& position, const ZtLUnitVec3f& viewDirection, const ZtLUnitVec3f& upVector)
+        : position_(position), viewDirection_(viewDirection), upVector_(upVector)
+    {
+    }
 
-  const ZtLPos3f& GetPosition() const { return position_; }
-  void SetPosition(const ZtLPos3f& position) { position_ = position; }
-  const ZtLUnitVec3f& GetViewDirection() const { return viewDirection_; }
-  void SetViewDirection(const ZtLUnitVec3f& viewDirection) { viewDirection_ = viewDirection; }
-  const ZtLUnitVec3f& GetUpVector() const { return upVector_; }
-  void SetUpVector(const ZtLUnitVec3f& upVector) { upVector_ = upVector; }
+    const ZtLPos3f& GetPosition() const { return position_; }
+    void SetPosition(const ZtLPos3f& position) { position_ = position; }
+    const ZtLUnitVec3f& GetViewDirection() const { return viewDirection_; }
+    void SetViewDirection(const ZtLUnitVec3f& viewDirection) { viewDirection_ = viewDirection; }
+    const ZtLUnitVec3f& GetUpVector() const { return upVector_; }
+    void SetUpVector(const ZtLUnitVec3f& upVector) { upVector_ = upVector; }
 
- private:
-  ZtLPos3f position_;
-  ZtLUnitVec3f viewDirection_;
-  ZtLUnitVec3f upVector_;
+private:
+    ZtLPos3f position_;
+    ZtLUnitVec3f viewDirection_;
+    ZtLUnitVec3f upVector_;
 };
 
-inline bool operator==(const ZtLViewCriteria& a, const ZtLViewCriteria& b) {
-  return a.GetPosition() == b.GetPosition() && a.GetViewDirection().GetVec() == b.GetViewDirection().GetVec() &&
-         a.GetUpVector().GetVec() == b.GetUpVector().GetVec();
+inline bool operator==(const ZtLViewCriteria& a, const ZtLViewCriteria& b)
+{
+    return a.GetPosition() == b.GetPosition() &&
+           a.GetViewDirection().GetVec() == b.GetViewDirection().GetVec() &&
+           a.GetUpVector().GetVec() == b.GetUpVector().GetVec();
 }
-inline bool operator!=(const ZtLViewCriteria& a, const ZtLViewCriteria& b) { return !(a == b); }
+inline bool operator!=(const ZtLViewCriteria& a, const ZtLViewCriteria& b)
+{
+    return !(a == b);
+}
 
 #endif

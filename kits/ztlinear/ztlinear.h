@@ -21,8 +21,11 @@
 //   looking along -Z with +Y up. GetMatrix maps the view volume to normalised
 //   device coordinates -1..1 in x, y and z (near plane z = -1, far plane
 //   z = +1) with perspective division.
-// - Comparisons with == are exact; tolerances are used only in geometric
-//   decisions, and only the two of ZtLVec (GetResop 1e-12, GetResnor 1e-9).
+// - Comparisons with == are exact. Geometric decisions use only the two
+//   tolerances of ZtLVec (GetResop 1e-12, GetResnor 1e-9); apart from them the
+//   algorithms only guard against rounding (e.g. a vector or quaternion that
+//   is unit length up to a few rounding steps is kept bit for bit when
+//   normalised again).
 // - Nothing throws; degenerate input gives the documented fallback (a zero
 //   vector stays zero when normalised, a singular inverse is the identity).
 
