@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace
@@ -344,6 +345,24 @@ TEST(CameraAlign, LooksAlongTheDirectionWithThePerpendicularPartOfUp)
     }
 }
 
+TEST(CameraAlign, DegenerateUpStillLooksAlongTheDirection)
+{
+    // An up along the view (or zero) cannot define a roll: the camera swings
+    // by the shortest arc instead of taking an arbitrary frame.
+    for (const ZtLVec3f& up : {ZtLVec3f(2.0, 0.0, 0.0), ZtLVec3f(-1.0, 0.0, 0.0), ZtLVec3f(0.0, 0.0, 0.0)})
+    {
+        ZtNvCamera camera;
+        camera.Align(ZtLVec3f(3.0, 0.0, 0.0), up);
+        ExpectVecNear(ZtLVec3f(1.0, 0.0, 0.0), camera.ViewDir());
+        ExpectVecNear(ZtLVec3f(0.0, 1.0, 0.0), camera.UpVector());
+    }
+
+    const ZtNvCamera original = TiltedCamera();
+    ZtNvCamera camera = original;
+    camera.Align(ZtLVec3f(0.0, 0.0, 0.0), ZtLVec3f(0.0, 0.0, 1.0));
+    EXPECT_EQ(1, camera == original);
+}
+
 TEST(CameraAlignDirection, SwingsByTheShortestArc)
 {
     ZtNvCamera camera;
@@ -437,6 +456,20 @@ TEST(CameraTransform, UniformScaleScalesLengthsOnlyInOrthographic)
         EXPECT_NEAR(0.5 * m, camera.GetHeightField(), kTol);
         EXPECT_NEAR(1.5 * m, camera.GetNear(), kTol);
         EXPECT_NEAR(6.0 * m, camera.GetFar(), kTol);
+    }
+}
+
+TEST(CameraTransform, SingularTransformLeavesTheCameraUnchanged)
+{
+    ZtLTransform3f flatten;
+    flatten.MakeScale(ZtLVec3f(1.0, 0.0, 1.0));
+    for (ZtNvCamera::Projection projection : {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO})
+    {
+        ZtNvCamera camera = TiltedCamera();
+        camera.SetProjection(projection);
+        const ZtNvCamera original = camera;
+        camera.Transform(flatten);
+        EXPECT_EQ(1, camera == original);
     }
 }
 

@@ -241,8 +241,18 @@ void ZtNvCamera::Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up)
     // The rows of the rotation matrix are the world images of local X, Y, Z;
     // local Z points backwards, away from the view.
     const ZtLVec3f z = (-viewDirection).GetNormalized();
+    if (z.IsZero())
+        return;
     const ZtLVec3f u = up.GetNormalized();
     const ZtLVec3f x = u.Cross(z).GetNormalized();
+    if (x.IsZero())
+    {
+        // No usable up: still look where asked, keeping as much roll as the
+        // shortest swing allows, rather than build a frame from a degenerate
+        // matrix.
+        AlignDirection(viewDirection);
+        return;
+    }
     const ZtLVec3f y = z.Cross(x).GetNormalized();
     rotation = ZtLMatrix3f(x, y, z).ConvertRotation();
 }
@@ -282,7 +292,8 @@ void ZtNvCamera::Transform(const ZtLTransform3f& transform)
     ZtLRotation3f scaleOrientation;
     ZtLRotation3f newRotation;
     ZtLPos3f newPosition;
-    cameraToWorld.Factor(&scale, &scaleOrientation, &newRotation, &newPosition);
+    if (!cameraToWorld.Factor(&scale, &scaleOrientation, &newRotation, &newPosition))
+        return;  // a singular transform has no camera frame to give
     rotation = newRotation;
     position = newPosition;
 

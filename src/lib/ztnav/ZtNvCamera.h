@@ -132,7 +132,8 @@ public:
     // Non-zero when the camera describes a usable view volume for the aspect
     // ratio `aspect` (0.0: the camera's own): far > near, aspect > 0,
     // height field > 0, and in perspective also near > 0. An orthographic
-    // camera may have a negative near distance.
+    // camera may have a negative near distance. A NaN in any of these values
+    // makes the frustum invalid.
     int HasValidFrustum(double aspect) const;
 
     // The view volume in camera-local coordinates (eye at the origin, looking
@@ -157,8 +158,9 @@ public:
     //! @{
     // Builds the orientation from scratch so that ViewDir() is the unit
     // `viewDirection` and UpVector() the unit component of `up`
-    // perpendicular to it. The caller passes a non-zero `up` not parallel to
-    // the view direction (the vectors are not checked).
+    // perpendicular to it. A zero `viewDirection` leaves the camera
+    // unchanged; an `up` that is zero or parallel to the view direction gives
+    // AlignDirection(viewDirection) instead.
     void Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up);
 
     // Turns the camera by the shortest arc so that it looks along
@@ -180,19 +182,23 @@ public:
     // after the camera-to-world transform). The rotation and the translation
     // of the result become the rotation and the position. Orthographic only:
     // height field, near and far are multiplied by the mean of the three
-    // scale factors; in perspective they stay as they are.
+    // scale factors; in perspective they stay as they are. A singular
+    // transform (a zero scale factor) leaves the camera unchanged.
     void Transform(const ZtLTransform3f& transform);
     //! @}
 
     //! @name Fitting
     //! @{
-    // Moves the eye along the unchanged view direction (and, orthographic,
-    // sets the height field) so that `box` fills the view with a 1 % margin
-    // on its larger axis and its centre lies on the line of sight. First the
+    // Moves the eye (and, orthographic, sets the height field) so that `box`
+    // fills the view; the view direction does not change. First the box's
     // bounding sphere is framed, then the box's projection is refined with
-    // the rectangle form below. A single-point box only slides the eye
-    // sideways onto the line through the point. An empty box or an invalid
-    // frustum for `aspect` leaves the camera unchanged.
+    // the rectangle form below. Orthographic: exact, the larger axis of the
+    // box's projection spans 1 / 1.01 of the view and the box centre lies on
+    // the line of sight. Perspective: the same for a box seen along one of
+    // its axes; a deep box seen at an angle stays wholly in view but may
+    // keep a wider margin. A single-point box only slides the eye sideways
+    // onto the line through the point. An empty box or an invalid frustum
+    // for `aspect` leaves the camera unchanged.
     void ViewAll(const ZtLBox3f& box, double aspect);
 
     // Frames the screen rectangle `rect` (screen fractions) whose contents
@@ -223,22 +229,24 @@ public:
     void AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
                           AdjustMode farMode, double farHint, double minZRatio);
 
-    // Fits near and far to the depth interval they hold now:
-    // - The interval is widened by 0.1 % at both ends.
+    // Fits near and far to the depth interval they hold now (near..far):
     // - ADJUST_FIXED uses the hint; two non-automatic modes with a near hint
     //   not below the far hint both become ADJUST_AUTO.
+    // - An inverted interval (far < near) is a scene with nothing to see; so
+    //   is, in perspective, a scene wholly behind the eye. Its distances are
+    //   near 1.0 and far 10 near with automatic modes, the hints with fixed
+    //   ones (constrained: near = hint, far = 10 near).
+    // - Otherwise the interval is widened by 0.1 % at both ends.
     // - Perspective: a hint <= 0 makes its mode ADJUST_AUTO; near/far is kept
-    //   at least `minZRatio` by pushing the near plane out (limited by a
-    //   constrained hint) or pulling the far plane in when the near plane is
-    //   constrained or fixed. A scene with nothing in front of the eye (or an
-    //   inverted interval) gives near 1.0 and far 10.0 with automatic modes,
-    //   the hints with fixed ones (constrained: near = hint, far = 10 near).
-    //   `minZRatio` outside the open interval (0, 1) cannot give a valid
-    //   frustum and is replaced by the default ratio 0.001.
+    //   at least `minZRatio` by pushing the near plane out (no farther than a
+    //   constrained hint) or by pulling the far plane in when the near plane
+    //   is constrained or fixed (no nearer than a constrained hint).
+    //   `minZRatio` outside the open interval (0, 1), or NaN, cannot give a
+    //   valid frustum and is replaced by the default ratio 0.001.
     // - Orthographic: `minZRatio` is not used and ADJUST_CONSTRAINED acts as
-    //   ADJUST_AUTO; negative distances stay; an empty or inverted widened
-    //   interval becomes -1.0..1.0, and a fixed plane pushes the other one
-    //   one unit beyond it when they would cross.
+    //   ADJUST_AUTO; negative distances stay; an empty widened interval
+    //   becomes -1.0..1.0, and a fixed plane pushes the other one a unit
+    //   beyond it when they would cross.
     // A mode value outside the enumeration has no rule of its own: a distance
     // that the rules would pick by that mode keeps its value.
     void AdjustClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode,
