@@ -837,9 +837,11 @@ void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
                                  ? view.GetWorldUpVector().GetVec()
                                  : nav->GetDefaultWorldUpVector().GetVec();
         if (view.GetCamera().UpVector().Dot(up) < 0.0) {
-            // Undo the step: the snapshot is the view at the start of the
-            // driver's edit cycle.
-            nav->SetViewPoint(nav->GetLastView());
+            // Undo the step: the view becomes an exact copy of the snapshot
+            // taken when the driver opened its edit cycle, so nothing about
+            // it changes (no part is filled in from the defaults).
+            *nav->BeginEditing() = nav->GetLastView();
+            nav->EndEditing(0);
             return;
         }
     }
