@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "ztlinear/ztlinear.h"
 #include "ztnav/ZtNvCamera.h"
@@ -116,5 +118,52 @@ inline ::testing::AssertionResult Near(const ZtLPos3f& actual, const ZtLPos3f& e
 {
     return Near(ZtLVec3f(actual), ZtLVec3f(expected), tolerance);
 }
+
+// Every prototype of the registry with the style its class carries.
+struct MousePrototype
+{
+    const char* name;
+    ZtNvDriver* (*get)();
+    ZtNvDriver::Style style;
+};
+
+inline const std::vector<MousePrototype>& MousePrototypes()
+{
+    static const std::vector<MousePrototype> all = {
+        {"Swivel", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetSwivelDriver()); },
+         ZtNvDriver::STYLE_SWIVEL},
+        {"SwivelWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetSwivelWorldDriver()); },
+         ZtNvDriver::STYLE_SWIVEL_WORLD},
+        {"Walk", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetWalkDriver()); },
+         ZtNvDriver::STYLE_WALK},
+        {"Fly", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetFlyDriver()); },
+         ZtNvDriver::STYLE_FLY},
+        {"RollFly", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRollFlyDriver()); },
+         ZtNvDriver::STYLE_ROLL},
+        {"PanWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanWorldDriver()); },
+         ZtNvDriver::STYLE_PAN_WORLD},
+        {"PanWorldAbs", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanWorldAbsDriver()); },
+         ZtNvDriver::STYLE_PAN_LOCAL},
+        {"Examine", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetExamineDriver()); },
+         ZtNvDriver::STYLE_EXAMINE},
+        {"OrbitWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetOrbitWorldDriver()); },
+         ZtNvDriver::STYLE_ORBIT_WORLD},
+        {"Turntable", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetTurntableDriver()); },
+         ZtNvDriver::STYLE_TURNTABLE},
+        {"PanLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanLocalDriver()); },
+         ZtNvDriver::STYLE_PAN_LOCAL},
+        {"DollyLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetDollyLocalDriver()); },
+         ZtNvDriver::STYLE_DOLLY_LOCAL},
+        {"RevDollyLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRevDollyLocalDriver()); },
+         ZtNvDriver::STYLE_DOLLY_LOCAL},
+        {"ZoomBox", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetZoomBoxDriver()); },
+         ZtNvDriver::STYLE_ZOOM_BOX},
+        {"RollLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRollLocalDriver()); },
+         ZtNvDriver::STYLE_ROLL},
+    };
+    return all;
+}
+
+inline void PrintTo(const MousePrototype& p, std::ostream* os) { *os << p.name; }
 
 #endif
