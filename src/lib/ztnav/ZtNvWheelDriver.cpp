@@ -1,0 +1,210 @@
+#include "ztnav/ZtNvWheelDriver.h"
+
+#include <cmath>
+
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUComponent.h"
+
+namespace {
+
+const double kPi = 3.14159265358979323846;
+
+// Faster gear while modifier bit 0 is held.
+const double kModGear = 2.5;
+
+// A zoom step is undone when the scene would cover less of the view than
+// this (area in screen fractions).
+const double kMinScreenArea = 0.0001;
+
+ZtUComponent s_component;
+
+// The wheel amount of a step: delta, in the faster gear while modifier
+// bit 0 is held.
+double Amount(const ZtNvNavDriver* nav, double delta)
+{
+    return (nav->GetModifier() & 1) ? delta * kModGear : delta;
+}
+
+// A step the drivers can act on: a navigator, and a finite amount and time.
+bool IsUsable(const ZtNvNavDriver* nav, double delta, double time)
+{
+    return nav && std::isfinite(delta) && std::isfinite(time);
+}
+
+template <class T>
+T* Prototype(T*& slot)
+{
+    if (!slot)
+        slot = new T();
+    return slot;
+}
+
+}  // namespace
+
+// ===========================================================================
+// ZtNvTiltWorldWheelDriver
+// ===========================================================================
+
+ZtNvTiltWorldWheelDriver::ZtNvTiltWorldWheelDriver() : ZtNvBaseWheelDriver(STYLE_TILT_WORLD) {}
+
+ZtNvTiltWorldWheelDriver::ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other) = default;
+
+ZtNvTiltWorldWheelDriver& ZtNvTiltWorldWheelDriver::operator=(
+    const ZtNvTiltWorldWheelDriver& other) = default;
+
+ZtNvTiltWorldWheelDriver::~ZtNvTiltWorldWheelDriver() {}
+
+ZtNvDriver* ZtNvTiltWorldWheelDriver::Clone()
+{
+    return new ZtNvTiltWorldWheelDriver();
+}
+
+void ZtNvTiltWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
+                                         double time)
+{
+    if (!IsUsable(nav, delta, time))
+        return;
+    const double a = Amount(nav, delta);
+    ZtNvNavBase* engine = nav;
+    engine->PreEdit();
+    engine->SetTiltWorld(engine->CalcTiltWorld() - a * kPi * 0.5);
+    engine->PostEdit(0);
+}
+
+// ===========================================================================
+// ZtNvRevDollyLocalWheelDriver
+// ===========================================================================
+
+ZtNvRevDollyLocalWheelDriver::ZtNvRevDollyLocalWheelDriver()
+    : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL)
+{
+}
+
+ZtNvRevDollyLocalWheelDriver::ZtNvRevDollyLocalWheelDriver(
+    const ZtNvRevDollyLocalWheelDriver& other) = default;
+
+ZtNvRevDollyLocalWheelDriver& ZtNvRevDollyLocalWheelDriver::operator=(
+    const ZtNvRevDollyLocalWheelDriver& other) = default;
+
+ZtNvRevDollyLocalWheelDriver::~ZtNvRevDollyLocalWheelDriver() {}
+
+ZtNvDriver* ZtNvRevDollyLocalWheelDriver::Clone()
+{
+    return new ZtNvRevDollyLocalWheelDriver();
+}
+
+void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
+                                             double time)
+{
+    if (!IsUsable(nav, delta, time))
+        return;
+    const double k = std::pow(2.0, -2.0 * Amount(nav, delta));
+    ZtNvNavBase* engine = nav;
+
+    // The view as the step finds it, to put back if the step loses the
+    // scene. Kept here rather than taken from the engine's snapshot, which
+    // is older when the step runs inside an edit cycle that is already open.
+    const ZtNvViewPoint before = engine->GetViewPoint();
+
+    engine->PreEdit();
+    const double f = engine->RequireFocalDistance();
+    const double nf = f * k;
+
+    ZtNvViewPoint* vp = &engine->viewPoint;
+    ZtNvCamera* camera = vp->EditCamera();
+    // The eye moves along the view so that the focal point stays put.
+    camera->SetPosition(camera->GetPosition() + camera->ViewDir() * (f - nf));
+    if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
+        camera->SetHeightField(camera->GetHeightField() * k);
+    vp->SetFocalDistance(nf);
+
+    if (engine->IsAutoClipping()) {
+        engine->PreEdit();
+        engine->AdjustClipPlanes(vp);
+        engine->PostEdit(0);
+    }
+
+    if (vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area() < kMinScreenArea)
+        *vp = before;
+
+    engine->PostEdit(0);
+}
+
+// ===========================================================================
+// ZtNvOrbitUpWorldWheelDriver
+// ===========================================================================
+
+ZtNvOrbitUpWorldWheelDriver::ZtNvOrbitUpWorldWheelDriver()
+    : ZtNvBaseWheelDriver(STYLE_ORBIT_WORLD)
+{
+}
+
+ZtNvOrbitUpWorldWheelDriver::ZtNvOrbitUpWorldWheelDriver(
+    const ZtNvOrbitUpWorldWheelDriver& other) = default;
+
+ZtNvOrbitUpWorldWheelDriver& ZtNvOrbitUpWorldWheelDriver::operator=(
+    const ZtNvOrbitUpWorldWheelDriver& other) = default;
+
+ZtNvOrbitUpWorldWheelDriver::~ZtNvOrbitUpWorldWheelDriver() {}
+
+ZtNvDriver* ZtNvOrbitUpWorldWheelDriver::Clone()
+{
+    return new ZtNvOrbitUpWorldWheelDriver();
+}
+
+void ZtNvOrbitUpWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
+                                            double time)
+{
+    if (!IsUsable(nav, delta, time))
+        return;
+    // The orbit runs in an edit cycle of its own.
+    nav->OrbitUpWorldAngle(Amount(nav, delta) * kPi * 0.5);
+}
+
+// ===========================================================================
+// ZtNvWheelDriver
+// ===========================================================================
+
+ZtNvTiltWorldWheelDriver* ZtNvWheelDriver::tiltWorldDriver = nullptr;
+ZtNvRevDollyLocalWheelDriver* ZtNvWheelDriver::revDollyLocalDriver = nullptr;
+ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::orbitUpWorldDriver = nullptr;
+
+ZtNvWheelDriver::ZtNvWheelDriver() {}
+
+ZtNvWheelDriver& ZtNvWheelDriver::operator=(const ZtNvWheelDriver&)
+{
+    return *this;
+}
+
+ZtNvTiltWorldWheelDriver* ZtNvWheelDriver::GetTiltWorldDriver()
+{
+    return Prototype(tiltWorldDriver);
+}
+
+ZtNvRevDollyLocalWheelDriver* ZtNvWheelDriver::GetRevDollyLocalDriver()
+{
+    return Prototype(revDollyLocalDriver);
+}
+
+ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::GetOrbitUpWorldDriver()
+{
+    return Prototype(orbitUpWorldDriver);
+}
+
+void ZtNvWheelDriver::Initialise()
+{
+    if (s_component.Initialise("ZtNvWheelDriver", "src/lib/ztnav/ZtNvWheelDriver"))
+        ZtNvNavDriver::Initialise();
+}
+
+void ZtNvWheelDriver::Terminate()
+{
+    if (s_component.Terminate())
+        ZtNvNavDriver::Terminate();
+}
+
+int ZtNvWheelDriver::IsInitialised()
+{
+    return s_component.IsInitialised();
+}
