@@ -585,3 +585,81 @@ int ZtNvCamera::IsInitialised()
 {
     return s_component.IsInitialised();
 }
+
+// ============================================================================
+// Records: binary (versioned stream) and XML
+// ============================================================================
+// The layouts are described in docs/formats.md. Readers never stop: a bad
+// enumeration sets the stream's error and reading goes on; a short record
+// yields the stream's zero values for what is missing.
+
+#include "ztnav/ZtNvXMLEnumTable.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUXMLDOMStream.h"
+
+void ZtNvCamera::Write(ZtUWriteStream* stream) const
+{
+    if (!stream)
+        return;
+    const double xyz[3] = {position.x, position.y, position.z};
+    stream->WriteEnum(static_cast<unsigned int>(projection));
+    stream->WriteFloatArray(xyz, 3);
+    stream->WriteFloatArray(rotation.GetValue(), 4);
+    stream->WriteFloat(aspectRatio);
+    stream->WriteFloat(heightField);
+    stream->WriteFloat(near);
+    stream->WriteFloat(far);
+}
+
+void ZtNvCamera::Read(ZtUReadStream* stream)
+{
+    if (!stream)
+        return;
+    // The value is range-checked as a signed number and kept as read.
+    const int value = static_cast<int>(stream->ReadEnum());
+    if (value < PROJECTION_PERSP || value > PROJECTION_ORTHO)
+        stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
+    projection = static_cast<Projection>(value);
+
+    double xyz[3];
+    stream->ReadFloatArray(xyz, 3);
+    position.SetValue(xyz[0], xyz[1], xyz[2]);
+    double xyzw[4];
+    stream->ReadFloatArray(xyzw, 4);
+    rotation.SetValue(xyzw);
+    aspectRatio = stream->ReadFloat();
+    heightField = stream->ReadFloat();
+    near = stream->ReadFloat();
+    far = stream->ReadFloat();
+}
+
+bool ZtNvCamera::SerialiseXML(ZtUXMLDOMStream* stream)
+{
+    if (!stream)
+        return false;
+    // Reading goes into a copy that replaces this camera only when the
+    // element was found: a document without "camera" leaves the camera as
+    // it was instead of resetting its projection to the keyword's default.
+    const bool writing = stream->IsWriting() != 0;
+    ZtNvCamera read(*this);
+    ZtNvCamera* target = writing ? this : &read;
+
+    ZtNvXMLEnumTable<Projection> projections;
+    ZtNvXMLFillKeywords(&projections);
+
+    const bool found = stream->BeginElement(L"camera", 1);
+    projections.SerialiseXML(stream, L"projection", &target->projection, PROJECTION_PERSP);
+    stream->SerialiseDouble(L"near", &target->near);
+    stream->SerialiseDouble(L"far", &target->far);
+    stream->SerialiseDouble(L"aspect", &target->aspectRatio);
+    stream->SerialiseDouble(L"height", &target->heightField);
+    stream->BeginElement(L"position", 0);
+    target->position.SerialiseXML(stream);
+    stream->EndElement(L"position");
+    target->rotation.SerialiseXML(stream);
+    stream->EndElement(L"camera");
+
+    if (!writing && found)
+        *this = read;
+    return found;
+}

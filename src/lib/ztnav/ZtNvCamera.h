@@ -31,6 +31,11 @@
 #include "ztlinear/ZtLViewCriteria.h"
 #include "ztnav/ZtNvExport.h"
 
+// Streams of the utility kit that the records use.
+class ZtUReadStream;
+class ZtUWriteStream;
+class ZtUXMLDOMStream;
+
 // A plain value: no base class, no virtual operations, copied freely.
 //
 // Defaults: perspective; eye at (0, 0, 1); identity rotation, so it looks
@@ -263,7 +268,31 @@ public:
     static int IsInitialised();
     //! @}
 
-    // Records: written and read in ZtNvCamera's record section.
+    //! @name Records
+    //! The camera's binary record on the kit's versioned streams and its XML
+    //! element; docs/formats.md describes both layouts. A null stream does
+    //! nothing (and SerialiseXML returns false).
+    //! @{
+    // Writes the projection (enum), the position x, y, z (float array of
+    // 3), the rotation's stored x, y, z, w (float array of 4), then the
+    // aspect ratio, height field, near and far (one float each). The same
+    // at every version.
+    void Write(ZtUWriteStream* stream) const;
+    // Reads the record Write produced, into every field. A projection
+    // outside 0..1 sets the stream's error ZtUStream::ERROR_ENUM_RANGE (16)
+    // and is stored all the same. Data that ends early gives the stream's
+    // zero values for what is missing (the stream records the short read).
+    void Read(ZtUReadStream* stream);
+    // Transfers the camera as the child element "camera" of the stream's
+    // current element (attributes "projection", "near", "far", "aspect",
+    // "height"; children "position" and the rotation's own element), in the
+    // stream's direction. Returns true when the element was written, or
+    // found when reading. Reading a document without the element leaves the
+    // camera exactly as it was; inside a found element a missing or unknown
+    // "projection" gives PROJECTION_PERSP and any other missing value keeps
+    // the camera's own.
+    bool SerialiseXML(ZtUXMLDOMStream* stream);
+    //! @}
 
 private:
     // Near and far for a scene with nothing in front of the eye.

@@ -534,3 +534,454 @@ int ZtNvViewPoint::IsInitialised()
 {
     return s_viewPointComponent.IsInitialised();
 }
+
+// ============================================================================
+// Records: binary (versioned stream) and XML
+// ============================================================================
+// The layouts are described in docs/formats.md. Readers never stop: a bad
+// enumeration sets the stream's error and reading goes on; a short record
+// yields the stream's zero values for what is missing.
+
+#include "ztnav/ZtNvXMLEnumTable.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUXMLDOMStream.h"
+
+namespace
+{
+
+// Versions of the binary format at which the records change.
+constexpr int VERSION_VIEWER_RECORD = 46;     // the viewer's own fields
+constexpr int VERSION_VIEWER_GRAVITY = 50;    // gravity value, terminal velocity
+constexpr int VERSION_VIEWER_CROUCH = 55;     // auto crouch
+constexpr int VERSION_LIGHTING_FULL = 19;     // LIGHTING_FULL may be stored
+constexpr int VERSION_TOOL_VALUE = 120;       // the tool itself, not its paradigm
+// File version of XML documents from which the viewer element is carried.
+constexpr int XML_VERSION_VIEWER = 76;
+
+// The largest paradigm and tool values a record may carry.
+constexpr unsigned int MAX_PARADIGM = ZtNvTool::PARADIGM_ZOOMBOX;
+constexpr int MAX_TOOL = ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX;
+
+// Bits a primitives value can hold (the kit's enumeration spans 31 bits).
+constexpr unsigned int PRIMITIVES_BITS = 0x7FFFFFFFu;
+
+// The parts that a contents record of `version` holds.
+ZtNvViewPoint::Parts ContentsMask(int version)
+{
+    unsigned int mask = ZtNvViewPoint::PART_ALL;
+    if (version < VERSION_VIEWER_RECORD)
+        mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_VIEWER);
+    if (version < 11)
+        mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PRIMITIVES);
+    if (version < 1)
+        mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PREFERRED_FOV);
+    return static_cast<ZtNvViewPoint::Parts>(mask);
+}
+
+// An enumeration read from a stream, range-checked as a signed number: a
+// value outside first..last sets ERROR_ENUM_RANGE. The value is returned as
+// read either way.
+int ReadCheckedEnum(ZtUReadStream* stream, int first, int last)
+{
+    const int value = static_cast<int>(stream->ReadEnum());
+    if (value < first || value > last)
+        stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
+    return value;
+}
+
+// The viewpoint record of `viewPoint` with `mask`, its lighting written as
+// `lighting`.
+void WriteRecord(const ZtNvViewPoint& viewPoint, ZtUWriteStream* stream, unsigned int mask,
+                 ZtNvViewPoint::Lighting lighting)
+{
+    const unsigned int present = viewPoint.GetParts() & mask & ZtNvViewPoint::PART_ALL;
+    stream->WriteBitfield(present);
+    if (present & ZtNvViewPoint::PART_CAMERA)
+        viewPoint.GetCamera().Write(stream);
+    if (present & ZtNvViewPoint::PART_VIEWER)
+        viewPoint.GetViewer().Write(stream);
+    if (present & ZtNvViewPoint::PART_WORLD_UP_VECTOR) {
+        const ZtLUnitVec3f& up = viewPoint.GetWorldUpVector();
+        const double xyz[3] = {up.GetX(), up.GetY(), up.GetZ()};
+        stream->WriteFloatArray(xyz, 3);
+    }
+    if (present & ZtNvViewPoint::PART_FOCAL_DISTANCE)
+        stream->WriteFloat(viewPoint.GetFocalDistance());
+    if (present & ZtNvViewPoint::PART_LINEAR_SPEED)
+        stream->WriteFloat(viewPoint.GetLinearSpeed());
+    if (present & ZtNvViewPoint::PART_ANGULAR_SPEED)
+        stream->WriteFloat(viewPoint.GetAngularSpeed());
+    if (present & ZtNvViewPoint::PART_TOOL) {
+        const ZtNvTool::Tool tool = viewPoint.GetTool();
+        if (stream->GetFormatVersion() < VERSION_TOOL_VALUE)
+            stream->WriteEnum(static_cast<unsigned int>(ZtNvTool::ToDriverParadigm(tool)));
+        else
+            stream->WriteEnum(static_cast<unsigned int>(tool));
+    }
+    if (present & ZtNvViewPoint::PART_TILT_LIMITS) {
+        double tiltMin = 0.0;
+        double tiltMax = 0.0;
+        viewPoint.GetTiltLimits(&tiltMin, &tiltMax);
+        stream->WriteFloat(tiltMin);
+        stream->WriteFloat(tiltMax);
+    }
+    if (present & ZtNvViewPoint::PART_LIGHTING)
+        stream->WriteEnum(static_cast<unsigned int>(lighting));
+    if (present & ZtNvViewPoint::PART_RENDER_STYLE)
+        stream->WriteEnum(static_cast<unsigned int>(viewPoint.GetRenderStyle()));
+    if (present & ZtNvViewPoint::PART_PREFERRED_FOV)
+        stream->WriteFloat(viewPoint.GetPreferredFov());
+    if (present & ZtNvViewPoint::PART_PRIMITIVES)
+        stream->WriteBitfield(static_cast<unsigned int>(viewPoint.GetPrimitives()));
+}
+
+}  // namespace
+
+// ----------------------------------------------------------------------------
+// ZtNvViewer records
+
+void ZtNvViewer::Write(ZtUWriteStream* stream) const
+{
+    if (!stream)
+        return;
+    const int version = stream->GetFormatVersion();
+    if (version < VERSION_VIEWER_RECORD) {
+        // The old layout: twice the radius, the height, twice the radius.
+        const double sizes[3] = {radius * 2.0, height, radius * 2.0};
+        stream->WriteFloatArray(sizes, 3);
+        return;
+    }
+    stream->WriteFloat(radius);
+    stream->WriteFloat(height);
+    stream->WriteFloat(actualHeight);
+    stream->WriteFloat(eyeHeightOffset);
+    stream->WriteString(avatar);
+    stream->WriteEnum(static_cast<unsigned int>(cameraMode));
+    stream->WriteFloat(firstToThirdAngle);
+    stream->WriteFloat(firstToThirdDistance);
+    stream->WriteFloat(firstToThirdParam);
+    stream->WriteBoolean(firstToThirdCorrection);
+    stream->WriteBoolean(collisionDetection);
+    stream->WriteBoolean(gravity);
+    if (version >= VERSION_VIEWER_GRAVITY) {
+        stream->WriteFloat(gravityValue);
+        stream->WriteFloat(terminalVelocity);
+    }
+    if (version >= VERSION_VIEWER_CROUCH)
+        stream->WriteBoolean(autoCrouch);
+}
+
+void ZtNvViewer::Read(ZtUReadStream* stream)
+{
+    if (!stream)
+        return;
+    const int version = stream->GetCurrentReadVersion();
+    if (version < VERSION_VIEWER_RECORD) {
+        // The first number is the diameter the writer stores; halving it
+        // gives the radius back exactly (for any radius up to half the
+        // largest double). The third number repeats the first.
+        double sizes[3];
+        stream->ReadFloatArray(sizes, 3);
+        radius = sizes[0] * 0.5;
+        height = sizes[1];
+        return;
+    }
+    radius = stream->ReadFloat();
+    height = stream->ReadFloat();
+    actualHeight = stream->ReadFloat();
+    eyeHeightOffset = stream->ReadFloat();
+    stream->ReadString(&avatar);
+    // Stored as read, without a range check.
+    cameraMode = static_cast<CameraMode>(static_cast<int>(stream->ReadEnum()));
+    firstToThirdAngle = stream->ReadFloat();
+    firstToThirdDistance = stream->ReadFloat();
+    firstToThirdParam = stream->ReadFloat();
+    firstToThirdCorrection = stream->ReadBoolean();
+    collisionDetection = stream->ReadBoolean();
+    gravity = stream->ReadBoolean();
+    if (version >= VERSION_VIEWER_GRAVITY) {
+        gravityValue = stream->ReadFloat();
+        terminalVelocity = stream->ReadFloat();
+    }
+    if (version >= VERSION_VIEWER_CROUCH)
+        autoCrouch = stream->ReadBoolean();
+}
+
+bool ZtNvViewer::SerialiseXML(ZtUXMLDOMStream* stream)
+{
+    if (!stream)
+        return false;
+    // Reading goes into a copy that replaces this viewer only when the
+    // element was found, so a document without "viewer" leaves the viewer
+    // (its camera mode included) as it was.
+    const bool writing = stream->IsWriting() != 0;
+    ZtNvViewer read(*this);
+    ZtNvViewer* target = writing ? this : &read;
+
+    ZtNvXMLEnumTable<CameraMode> cameraModes;
+    ZtNvXMLFillKeywords(&cameraModes);
+
+    const bool found = stream->BeginElement(L"viewer", 1);
+    stream->SerialiseDouble(L"radius", &target->radius);
+    stream->SerialiseDouble(L"height", &target->height);
+    stream->SerialiseDouble(L"actual_height", &target->actualHeight);
+    stream->SerialiseDouble(L"eye_height", &target->eyeHeightOffset);
+    stream->SerialiseString(L"avatar", &target->avatar);
+    cameraModes.SerialiseXML(stream, L"camera_mode", &target->cameraMode, CAMERA_MODE_FIRST);
+    stream->SerialiseDouble(L"first_to_third_angle", &target->firstToThirdAngle);
+    stream->SerialiseDouble(L"first_to_third_distance", &target->firstToThirdDistance);
+    stream->SerialiseDouble(L"first_to_third_param", &target->firstToThirdParam);
+    stream->SerialiseBool(L"first_to_third_correction", &target->firstToThirdCorrection);
+    stream->SerialiseBool(L"collision_detection", &target->collisionDetection);
+    stream->SerialiseBool(L"auto_crouch", &target->autoCrouch);
+    stream->SerialiseBool(L"gravity", &target->gravity);
+    stream->SerialiseDouble(L"gravity_value", &target->gravityValue);
+    stream->SerialiseDouble(L"terminal_velocity", &target->terminalVelocity);
+    stream->EndElement(L"viewer");
+
+    if (!writing && found)
+        *this = read;
+    return found;
+}
+
+// ----------------------------------------------------------------------------
+// ZtNvViewPoint binary records
+
+void ZtNvViewPoint::Write(ZtUWriteStream* stream, Parts mask) const
+{
+    if (!stream)
+        return;
+    WriteRecord(*this, stream, mask, lighting);
+}
+
+void ZtNvViewPoint::Read(ZtUReadStream* stream, Parts mask)
+{
+    if (!stream)
+        return;
+    const int version = stream->GetCurrentReadVersion();
+    const unsigned int present = stream->ReadBitfield() & mask & PART_ALL;
+    // The viewpoint holds exactly what the record carries; the fields of
+    // dropped parts keep their values.
+    parts = present;
+
+    if (present & PART_CAMERA)
+        camera.Read(stream);
+    if (present & PART_VIEWER)
+        viewer.Read(stream);
+    if (present & PART_WORLD_UP_VECTOR) {
+        double xyz[3];
+        stream->ReadFloatArray(xyz, 3);
+        worldUpVector = ZtLUnitVec3f(xyz[0], xyz[1], xyz[2]);
+    }
+    if (present & PART_FOCAL_DISTANCE)
+        focalDistance = stream->ReadFloat();
+    if (present & PART_LINEAR_SPEED)
+        linearSpeed = stream->ReadFloat();
+    if (present & PART_ANGULAR_SPEED)
+        angularSpeed = stream->ReadFloat();
+    if (present & PART_TOOL) {
+        const unsigned int value = stream->ReadEnum();
+        if (version < VERSION_TOOL_VALUE) {
+            // A paradigm: PARADIGM_APP gives TOOL_NONE, any other p 600 + p.
+            if (value > MAX_PARADIGM) {
+                stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
+                tool = ZtNvTool::TOOL_NONE;
+            } else {
+                tool = ZtNvTool::ToTool(static_cast<ZtNvTool::DriverParadigm>(value));
+            }
+        } else {
+            // The tool itself; any value from 0 to 612 is kept as read.
+            const int signedValue = static_cast<int>(value);
+            if (signedValue < 0 || signedValue > MAX_TOOL) {
+                stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
+                tool = ZtNvTool::TOOL_NONE;
+            } else {
+                tool = static_cast<ZtNvTool::Tool>(signedValue);
+            }
+        }
+    }
+    if (present & PART_TILT_LIMITS) {
+        tiltMin = stream->ReadFloat();
+        tiltMax = stream->ReadFloat();
+    }
+    if (present & PART_LIGHTING)
+        lighting = static_cast<Lighting>(ReadCheckedEnum(stream, LIGHTING_NONE, LIGHTING_FULL));
+    if (present & PART_RENDER_STYLE)
+        renderStyle = static_cast<RenderStyle>(
+            ReadCheckedEnum(stream, RENDER_STYLE_TEXTURED, RENDER_STYLE_HIDDENLINE));
+    if (present & PART_PREFERRED_FOV)
+        preferredFov = stream->ReadFloat();
+    if (present & PART_PRIMITIVES)
+        primitives = static_cast<ZtLPrimitiveTypes::Enum>(stream->ReadBitfield() & PRIMITIVES_BITS);
+}
+
+void ZtNvViewPoint::WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& viewPoint)
+{
+    if (!stream)
+        return;
+    const int version = stream->GetFormatVersion();
+    // Data older than LIGHTING_FULL knows only the user's lights in its
+    // place.
+    Lighting lighting = viewPoint.lighting;
+    if (version < VERSION_LIGHTING_FULL && viewPoint.HasPart(PART_LIGHTING) &&
+        lighting == LIGHTING_FULL)
+        lighting = LIGHTING_USER;
+    WriteRecord(viewPoint, stream, ContentsMask(version), lighting);
+}
+
+void ZtNvViewPoint::ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint)
+{
+    if (!stream || !viewPoint)
+        return;
+    viewPoint->Read(stream, ContentsMask(stream->GetCurrentReadVersion()));
+}
+
+// ----------------------------------------------------------------------------
+// ZtNvViewPoint XML records
+
+void ZtNvViewPoint::SerialiseXML(ZtUXMLDOMStream* stream)
+{
+    if (!stream)
+        return;
+    stream->BeginElement(L"viewpoint", 0);
+    SerialiseAttributesXML(stream);
+    SerialiseContentsXML(stream);
+    stream->EndElement(L"viewpoint");
+}
+
+void ZtNvViewPoint::SerialiseAttributesXML(ZtUXMLDOMStream* stream)
+{
+    ZtNvXMLEnumTable<ZtNvTool::DriverParadigm> paradigms;
+    ZtNvXMLEnumTable<ZtNvTool::Tool> tools;
+    ZtNvXMLEnumTable<RenderStyle> renderStyles;
+    ZtNvXMLEnumTable<Lighting> lightings;
+    ZtNvXMLFillKeywords(&paradigms);
+    ZtNvXMLFillKeywords(&tools);
+    ZtNvXMLFillKeywords(&renderStyles);
+    ZtNvXMLFillKeywords(&lightings);
+
+    const bool writing = stream->IsWriting() != 0;
+
+    // Tool: "tool" wins over "paradigm", which older documents carry
+    // instead; writing produces only "tool". A tool already held stays when
+    // the document names none.
+    if (!writing) {
+        if (!(parts & PART_TOOL))
+            tool = ZtNvTool::TOOL_NONE;
+        ZtNvTool::DriverParadigm paradigm = ZtNvTool::PARADIGM_APP;
+        if (paradigms.SerialiseXML(stream, L"paradigm", &paradigm, ZtNvTool::PARADIGM_APP))
+            SetTool(ZtNvTool::ToTool(paradigm));
+    }
+    if (!writing || (parts & PART_TOOL)) {
+        if (tools.SerialiseXML(stream, L"tool", &tool, tool))
+            parts |= PART_TOOL;
+    }
+
+    // Keywords: a missing or unknown keyword gives a part that is not held
+    // the format's default value; a held part keeps its value.
+    if (!writing || (parts & PART_RENDER_STYLE)) {
+        const RenderStyle readDefault =
+            (parts & PART_RENDER_STYLE) ? renderStyle : RENDER_STYLE_SHADED;
+        if (renderStyles.SerialiseXML(stream, L"render", &renderStyle, readDefault))
+            parts |= PART_RENDER_STYLE;
+    }
+    if (!writing || (parts & PART_LIGHTING)) {
+        const Lighting readDefault = (parts & PART_LIGHTING) ? lighting : LIGHTING_HEADLIGHT;
+        if (lightings.SerialiseXML(stream, L"lighting", &lighting, readDefault))
+            parts |= PART_LIGHTING;
+    }
+
+    // Doubles: the part and the value are taken only from an attribute that
+    // is present. Writing writes every held value, 0.0 and -0.0 included.
+    struct DoublePart
+    {
+        const wchar_t* name;
+        Parts part;
+        double* field;
+    };
+    const DoublePart doubles[] = {
+        {L"focal", PART_FOCAL_DISTANCE, &focalDistance},
+        {L"linear", PART_LINEAR_SPEED, &linearSpeed},
+        {L"angular", PART_ANGULAR_SPEED, &angularSpeed},
+        {L"fov", PART_PREFERRED_FOV, &preferredFov},
+    };
+    for (const DoublePart& entry : doubles) {
+        if (writing && !(parts & entry.part))
+            continue;
+        double value = *entry.field;
+        if (stream->SerialiseDouble(entry.name, &value, 0.0)) {
+            parts |= entry.part;
+            *entry.field = value;
+        }
+    }
+}
+
+void ZtNvViewPoint::SerialiseContentsXML(ZtUXMLDOMStream* stream)
+{
+    const bool writing = stream->IsWriting() != 0;
+
+    if (!writing || (parts & PART_CAMERA)) {
+        if (camera.SerialiseXML(stream))
+            parts |= PART_CAMERA;
+    }
+    if (static_cast<int>(stream->GetVersion()) >= XML_VERSION_VIEWER) {
+        if (!writing || (parts & PART_VIEWER)) {
+            if (viewer.SerialiseXML(stream))
+                parts |= PART_VIEWER;
+        }
+    }
+    if (!writing || (parts & PART_PRIMITIVES)) {
+        if (SerialisePrimitivesXML(stream))
+            parts |= PART_PRIMITIVES;
+    }
+    if (!writing || (parts & PART_WORLD_UP_VECTOR)) {
+        if (stream->BeginElement(L"up", 1)) {
+            parts |= PART_WORLD_UP_VECTOR;
+            worldUpVector.SerialiseXML(stream);
+        }
+        stream->EndElement(L"up");
+    }
+    if (!writing || (parts & PART_TILT_LIMITS)) {
+        if (stream->BeginElement(L"tilt", 1)) {
+            parts |= PART_TILT_LIMITS;
+            stream->SerialiseDouble(L"min", &tiltMin);
+            stream->SerialiseDouble(L"max", &tiltMax);
+        }
+        stream->EndElement(L"tilt");
+    }
+}
+
+bool ZtNvViewPoint::SerialisePrimitivesXML(ZtUXMLDOMStream* stream)
+{
+    struct Flag
+    {
+        const wchar_t* name;
+        unsigned int bit;
+        bool value;
+    };
+    Flag flags[] = {
+        {L"polygons", ZtLPrimitiveTypes::PRIMITIVE_POLYGONS, false},
+        {L"lines", ZtLPrimitiveTypes::PRIMITIVE_LINES, false},
+        {L"points", ZtLPrimitiveTypes::PRIMITIVE_POINTS, false},
+        {L"snappoints", ZtLPrimitiveTypes::PRIMITIVE_SNAPPOINTS, false},
+        {L"text", ZtLPrimitiveTypes::PRIMITIVE_TEXT, false},
+    };
+    const bool writing = stream->IsWriting() == 1;
+    if (writing)
+        for (Flag& flag : flags)
+            flag.value = (static_cast<unsigned int>(primitives) & flag.bit) != 0;
+
+    const bool found = stream->BeginElement(L"primitives", 1);
+    for (Flag& flag : flags)
+        stream->SerialiseBool(flag.name, &flag.value, false);
+    stream->EndElement(L"primitives");
+
+    if (!writing && found) {
+        unsigned int bits = 0;
+        for (const Flag& flag : flags)
+            if (flag.value)
+                bits |= flag.bit;
+        primitives = static_cast<ZtLPrimitiveTypes::Enum>(bits);
+    }
+    return found;
+}

@@ -23,6 +23,11 @@
 #include "ztnav/ZtNvTool.h"
 #include "ztutil/ZtUString.h"
 
+// Streams of the utility kit that the records use.
+class ZtUReadStream;
+class ZtUWriteStream;
+class ZtUXMLDOMStream;
+
 // The avatar a walking or flying user embodies: its size, the name of its
 // figure, first- or third-person view with the placement of the third-person
 // camera, and the physical settings of the walk. A plain value: no base
@@ -158,7 +163,35 @@ public:
     void GetFirstToThirdTransform(ZtLTransform3f* transform) const;
     //! @}
 
-    // Records: see the record section.
+    //! @name Records
+    //! The viewer's binary record on the kit's versioned streams and its XML
+    //! element; docs/formats.md describes both layouts. A null stream does
+    //! nothing (and SerialiseXML returns false).
+    //! @{
+    // From version 46: radius, height, actual height, eye height offset
+    // (floats), the avatar name (string), the camera mode (enum), the
+    // first-to-third angle, distance and factor (floats), the correction,
+    // collision detection and gravity switches (booleans); from version 50
+    // also the gravity value and terminal velocity (floats); from version 55
+    // also auto crouch (boolean), last. Below version 46: one float array of
+    // (2 * radius, height, 2 * radius).
+    void Write(ZtUWriteStream* stream) const;
+    // Reads the record of the stream's read version. Fields that the
+    // version does not carry keep their values; below version 46 only the
+    // radius (half the first number) and the height are read, so a write
+    // and read at such a version keeps the radius. The camera mode is
+    // stored as read, without a range check. Data that ends early gives the
+    // stream's zero values for what is missing.
+    void Read(ZtUReadStream* stream);
+    // Transfers the viewer as the child element "viewer" of the stream's
+    // current element, all fields as attributes, in the stream's direction.
+    // Returns true when the element was written, or found when reading.
+    // Reading a document without the element leaves the viewer exactly as
+    // it was; inside a found element a missing or unknown "camera_mode"
+    // gives CAMERA_MODE_FIRST and any other missing value keeps the
+    // viewer's own.
+    bool SerialiseXML(ZtUXMLDOMStream* stream);
+    //! @}
 
 private:
     double radius;
@@ -443,9 +476,65 @@ public:
     static int IsInitialised();
     //! @}
 
-    // Records: see the record section.
+    //! @name Records
+    //! The viewpoint's binary record on the kit's versioned streams and its
+    //! XML element; docs/formats.md describes both layouts. A null stream
+    //! (or viewpoint) does nothing.
+    //! @{
+    // Writes a bitfield of the parts held within `mask` (GetParts() AND
+    // mask AND PART_ALL), then the data of each of those parts in
+    // increasing bit order: camera and viewer records, the world-up vector
+    // (float array of 3), focal distance, linear and angular speed (floats),
+    // the tool (enum: below version 120 its driver paradigm, from 120 the
+    // tool value), tilt minimum and maximum (floats), lighting and render
+    // style (enums), preferred field of view (float), primitives
+    // (bitfield).
+    void Write(ZtUWriteStream* stream, Parts mask) const;
+    // Reads a record written with `mask` or a narrower one. The viewpoint
+    // then holds exactly the parts of the record within `mask` (bits above
+    // PART_PRIMITIVES are ignored); fields of parts it no longer holds keep
+    // their values. Enumerations out of range set the stream's error
+    // ZtUStream::ERROR_ENUM_RANGE (16): a paradigm above 12 (below version
+    // 120) or a tool outside 0..612 (from 120) gives TOOL_NONE, while a bad
+    // lighting (outside 0..3) or render style (outside 0..4) is stored as
+    // read. A tool from 0 to 612 is stored as read, also one that SetTool
+    // would not admit. Primitive bits above bit 30 are dropped. Data that
+    // ends early gives the stream's zero values for what is missing.
+    void Read(ZtUReadStream* stream, Parts mask);
+
+    // The viewpoint record with the mask of the stream's version: from 46
+    // PART_ALL, from 11 all but the viewer, from 1 also without the
+    // primitives, below 1 also without the preferred field of view. Below
+    // version 19 a held LIGHTING_FULL is written as LIGHTING_USER (the
+    // viewpoint is not changed).
+    static void WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& viewPoint);
+    // Reads into `viewPoint` the record WriteContents wrote at the stream's
+    // read version.
+    static void ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint);
+
+    // Transfers the viewpoint as the child element "viewpoint" of the
+    // stream's current element, in the stream's direction.
+    // Writing emits an attribute or element for every part held (every
+    // value, defaults and zeros included), except a tool, render style or
+    // lighting without keyword; the viewer only at file versions from 76.
+    // Reading only adds parts: a part is added when its attribute or
+    // element is present (and its keyword known), and a part whose
+    // attribute or element is missing keeps its bit and its value. A
+    // keyword part that is not held gets the format's default in its field
+    // when its attribute is missing or unknown: TOOL_NONE (or the tool of
+    // an old "paradigm" attribute), RENDER_STYLE_SHADED, LIGHTING_HEADLIGHT.
+    // "tool" wins over "paradigm".
+    void SerialiseXML(ZtUXMLDOMStream* stream);
+    //! @}
 
 private:
+    // Steps of SerialiseXML: the viewpoint's attributes, its child
+    // elements, and the "primitives" element (returns whether it was
+    // written or found).
+    void SerialiseAttributesXML(ZtUXMLDOMStream* stream);
+    void SerialiseContentsXML(ZtUXMLDOMStream* stream);
+    bool SerialisePrimitivesXML(ZtUXMLDOMStream* stream);
+
     unsigned int parts;
     ZtNvCamera camera;
     ZtNvViewer viewer;
