@@ -1,0 +1,197 @@
+// Host/*: one host call in steady state, through the navigator exactly as
+// a host application calls it.
+#include "bench_host.h"
+
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+#include "alloc_counter.h"
+#include "bench_registry.h"
+#include "ztnav/ZtNvCamera.h"
+
+namespace ztbench {
+
+Host::Host(ZtNvTool::Tool tool, double boxSize, int callbacks)
+{
+    ZtUTime::SetClock(&Host::Clock, this);
+    nav.RegisterDrivers(KEY_FORWARD, KEY_BACKWARD, KEY_LEFT, KEY_RIGHT);
+    const double h = 0.5 * boxSize;
+    nav.SetAndCalcDefault(ZtLBox3f(-h, -h, -h, h, h, h));
+    nav.SetNavTimeEventCB(&Host::OnTimeRequest, this);
+    nav.SetDriverStateCB(&Host::OnDriverState, this);
+    for (int i = 0; i < callbacks; ++i) nav.AddViewChangedCB(&Host::OnViewChanged, this);
+
+    // Above and to the side of the scene, looking at its centre.
+    ZtNvCamera camera;
+    camera.SetPosition(ZtLPos3f(1.2 * boxSize, 0.9 * boxSize, 1.8 * boxSize));
+    camera.Align(ZtLVec3f(-1.2, -0.9, -1.8), ZtLVec3f(0.0, 1.0, 0.0));
+    ZtNvViewPoint vp;
+    vp.SetCamera(camera);
+    vp.SetWorldUpVector(ZtLUnitVec3f(0.0, 1.0, 0.0));
+    vp.SetTool(tool);
+    nav.SetViewPoint(vp);
+    nav.ViewAll();
+}
+
+Host::~Host()
+{
+    nav.EndDriver(0.0);
+    ZtUTime::SetClock(nullptr, nullptr);
+}
+
+void Host::OnViewChanged(ZtNvNavBase* engine, const ZtNvViewPoint&, void* data)
+{
+    // A host marks the view for redrawing and reads the camera it will
+    // render with.
+    Host* host = static_cast<Host*>(data);
+    ++host->viewChanges;
+    const ZtNvCamera& camera = engine->GetViewPoint().GetCamera();
+    benchmark::DoNotOptimize(&camera);
+}
+
+namespace {
+
+// Events played before the timed loop, so that the loop sees the gesture
+// in steady state.
+constexpr int kWarmUpEvents = 2 * static_cast<int>(kPathSteps);
+
+// One MouseDrag of a long button-1 gesture of `tool`.
+void BenchDrag(benchmark::State& state, ZtNvTool::Tool tool, double boxSize, int callbacks)
+{
+    Host host(tool, boxSize, callbacks);
+    host.Press(host.NextPathPoint());
+    for (int i = 0; i < kWarmUpEvents; ++i) host.Drag(host.NextPathPoint());
+    const unsigned long changesBefore = host.viewChanges;
+
+    AllocationScope allocs;
+    for (auto _ : state) host.Drag(host.NextPathPoint());
+    allocs.Report(state);
+
+    state.counters["changed"] = benchmark::Counter(
+        static_cast<double>(host.viewChanges - changesBefore) / static_cast<double>(callbacks),
+        benchmark::Counter::kAvgIterations);
+    host.Release(host.NextPathPoint());
+}
+
+// Walk forward held: one auto-repeat of the forward key.
+void BenchKeyRepeat(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_WALK);
+    host.KeyDown(KEY_FORWARD);
+    for (int i = 0; i < kWarmUpEvents; ++i) host.KeyRepeat();
+
+    AllocationScope allocs;
+    for (auto _ : state) host.KeyRepeat();
+    allocs.Report(state);
+    host.KeyUp(KEY_FORWARD);
+}
+
+// One wheel step in examine, alternately towards and away from the scene
+// so that the camera stays where it is on average.
+void BenchWheel(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    const ZtLPos2f centre(0.5, 0.5);
+    double delta = 1.0;
+    for (int i = 0; i < kWarmUpEvents; ++i) {
+        host.Wheel(centre, delta);
+        delta = -delta;
+    }
+
+    AllocationScope allocs;
+    for (auto _ : state) {
+        host.Wheel(centre, delta);
+        delta = -delta;
+    }
+    allocs.Report(state);
+}
+
+// One timer call while an examine orbit spins after a flick.
+void BenchSpinTimeEvent(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    host.Press(ZtLPos2f(0.4, 0.5));
+    host.Drag(ZtLPos2f(0.45, 0.5));
+    host.Drag(ZtLPos2f(0.5, 0.5));
+    host.Release(ZtLPos2f(0.55, 0.5));
+    if (host.nav.GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) {
+        state.SkipWithError("the flick did not start a spin");
+        return;
+    }
+    for (int i = 0; i < kWarmUpEvents; ++i) host.Tick();
+
+    AllocationScope allocs;
+    for (auto _ : state) host.Tick();
+    allocs.Report(state);
+    if (host.nav.GetDriverState() != ZtNvNavDriver::STATE_ANIMATING)
+        state.SkipWithError("the spin stopped");
+}
+
+// One press and release of button 1 in examine at the same position: the
+// dispatcher clones the driver, starts it, ends it and deletes it.
+void BenchGestureStartEnd(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    const ZtLPos2f pos(0.6, 0.55);
+    for (int i = 0; i < kWarmUpEvents; ++i) {
+        host.Press(pos);
+        host.Release(pos);
+    }
+
+    AllocationScope allocs;
+    for (auto _ : state) {
+        host.Press(pos);
+        host.Release(pos);
+    }
+    allocs.Report(state);
+}
+
+struct DragCase
+{
+    const char* name;
+    ZtNvTool::Tool tool;
+};
+
+const DragCase kDrags[] = {
+    {"Host/ExamineDrag", ZtNvTool::TOOL_NAVIGATOR_EXAMINE},
+    {"Host/OrbitWorldDrag", ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD},
+    {"Host/TurntableDrag", ZtNvTool::TOOL_NAVIGATOR_TURNTABLE},
+    {"Host/WalkDrag", ZtNvTool::TOOL_NAVIGATOR_WALK},
+    {"Host/FlyDrag", ZtNvTool::TOOL_NAVIGATOR_FLY},
+    {"Host/SwivelDrag", ZtNvTool::TOOL_NAVIGATOR_SWIVEL},
+    {"Host/PanDrag", ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL},
+    {"Host/DollyDrag", ZtNvTool::TOOL_NAVIGATOR_ZOOM},
+    {"Host/ZoomBoxDrag", ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX},
+};
+
+}  // namespace
+
+void RegisterHostBenchmarks()
+{
+    for (const DragCase& c : kDrags) {
+        const ZtNvTool::Tool tool = c.tool;
+        benchmark::RegisterBenchmark(c.name, [tool](benchmark::State& s) { BenchDrag(s, tool, 1.0, 1); });
+    }
+    benchmark::RegisterBenchmark("Host/KeyRepeat", BenchKeyRepeat);
+    benchmark::RegisterBenchmark("Host/Wheel", BenchWheel);
+    benchmark::RegisterBenchmark("Host/SpinTimeEvent", BenchSpinTimeEvent);
+    benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);
+
+    // Growth of the examine drag's cost with the number of view-changed
+    // callbacks and with the size of the scene.
+    for (int callbacks : {8, 64}) {
+        const std::string name = "Host/ExamineDrag/callbacks:" + std::to_string(callbacks);
+        benchmark::RegisterBenchmark(name.c_str(), [callbacks](benchmark::State& s) {
+            BenchDrag(s, ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 1.0, callbacks);
+        });
+    }
+    for (double size : {1e3, 1e6}) {
+        const std::string name = "Host/ExamineDrag/box:" + std::to_string(static_cast<long>(size));
+        benchmark::RegisterBenchmark(name.c_str(), [size](benchmark::State& s) {
+            BenchDrag(s, ZtNvTool::TOOL_NAVIGATOR_EXAMINE, size, 1);
+        });
+    }
+}
+
+}  // namespace ztbench

@@ -1,0 +1,18 @@
+# `make bench`: builds the benchmarks in Release in build-bench, runs them
+# and prints the table (benchmark, ns per event, allocations per event,
+# ratio to the floor, goal); the full results go to build-bench/bench.json.
+# BENCH_FLAGS adds Google Benchmark flags, e.g.
+#   make bench BENCH_FLAGS=--benchmark_filter=Host/
+BENCH_BUILD ?= build-bench
+BENCH_REPETITIONS ?= 5
+BENCH_FLAGS ?=
+
+.PHONY: bench
+
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DZTNAV_BUILD_TESTS=OFF -DZTNAV_BUILD_EXAMPLES=OFF $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target ztnav_bench
+	$(BENCH_BUILD)/bench/ztnav_bench \
+	    --benchmark_repetitions=$(BENCH_REPETITIONS) \
+	    --benchmark_out=$(BENCH_BUILD)/bench.json --benchmark_out_format=json \
+	    $(BENCH_FLAGS)
