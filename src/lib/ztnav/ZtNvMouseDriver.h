@@ -23,7 +23,9 @@
 //    counts as "now".
 //  - Clone returns a new object of the same class in its initial state:
 //    mouse drivers have no configuration, and no gesture state is copied.
-//  - No driver allocates while it handles an event.
+//  - No driver allocates while it handles an event, apart from the rare
+//    undo of a refused step (dolly too far out, orbit-world turning upside
+//    down), which copies a whole viewpoint.
 #ifndef ZTNAV_ZTNVMOUSEDRIVER_H
 #define ZTNAV_ZTNVMOUSEDRIVER_H
 
@@ -40,8 +42,10 @@
 // Motion as a function of time: while the button is held the driver keeps
 // asking for time events, and each event (drag or time event) calls Drag
 // with the seconds since the previous one. A step of zero or negative
-// duration calls no Drag. The release cancels the outstanding time event
-// and applies a last step, so the driver never animates after release.
+// duration (an event stamped no later than the previous one) calls no
+// Drag, but its moment still becomes the reference for the next step. The
+// release cancels the outstanding time event and applies a last step, so
+// the driver never animates after release.
 class ZTNAV_EXPORT ZtNvDragMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
@@ -266,9 +270,12 @@ protected:
 // ---------------------------------------------------------------------------
 
 // Grab-and-pan along the camera's right and up vectors: the scene point
-// picked under the cursor at the press stays under the cursor. Each move
-// pans from the press position by the whole displacement, so returning to
-// the press point restores the press position exactly.
+// picked under the cursor at the press stays under the cursor. The pick is
+// the engine's average scene distance (never nearer than the near plane)
+// in a square a tenth of the view wide around the press, clipped to the
+// view. Each move pans from the press position by the whole displacement,
+// measured in the press camera's frustum, so returning to the press point
+// restores the press position exactly.
 class ZTNAV_EXPORT ZtNvPanLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
@@ -463,7 +470,10 @@ private:
 // The trackball with the opposite sense of rotation and an upright camera:
 // the roll is removed after every step, and a step made while the button
 // is held that would turn the camera upside down (its up vector against
-// the world-up vector) is undone.
+// the world-up vector) is undone, leaving the view exactly as before the
+// step. A view without a world-up vector of its own is measured against
+// the engine's default world-up vector. While spinning, only the roll is
+// removed.
 class ZTNAV_EXPORT ZtNvOrbitWorldMouseDriver : public ZtNvExamineMouseDriver
 {
 public:
