@@ -1,6 +1,7 @@
 // Binary records of cameras, viewers and viewpoints on the kit's versioned
 // streams: the layout of each record, the version thresholds, the reading
 // rules for bad values, and hostile (short or corrupted) data.
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -126,6 +127,37 @@ TEST(BinaryRecordLayout, WriteCarriesOnlyHeldPartsWithinTheMask)
     ZtUMemoryReadStream in(none);
     EXPECT_EQ(none.GetSize(), 4u);
     EXPECT_EQ(in.ReadBitfield(), 0u);
+}
+
+TEST(BinaryRecordLayout, EveryDoubleComesBackBitForBit)
+{
+    std::uint64_t payload = 0x7FF8000000012345ull;  // a quiet NaN with a payload
+    double nan;
+    std::memcpy(&nan, &payload, sizeof nan);
+    const double values[] = {nan,
+                             -0.0,
+                             std::numeric_limits<double>::denorm_min(),
+                             -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::max()};
+    for (double value : values) {
+        ZtNvCamera camera;
+        camera.SetPosition(ZtLPos3f(value, -value, value));
+        camera.SetRotation(ZtLRotation3f(value, value, value, value));
+        camera.SetAspectRatio(value);
+        camera.SetHeightField(value);
+        camera.SetNear(value);
+        camera.SetFar(value);
+        VP vp;
+        vp.SetCamera(camera);
+        vp.SetFocalDistance(value);
+        vp.SetTiltLimits(value, -value);
+        ZtUMemoryWriteStream out(120);
+        VP::WriteContents(&out, vp);
+        VP read;
+        ZtUMemoryReadStream in(out);
+        VP::ReadContents(&in, &read);
+        records::ExpectSameViewPoint(read, vp);
+    }
 }
 
 // ----------------------------------------------------------------------------

@@ -100,6 +100,8 @@ TEST_P(XmlRoundTrip, EveryPartComesBackBitForBit)
     const RoundTripCase& c = GetParam();
     const std::string text = Write(MakeFullViewPoint(), c.version);
     EXPECT_EQ(HasElement(text, {L"viewpoint", L"viewer"}), c.viewer);
+    std::wstring paradigm;
+    EXPECT_FALSE(Attribute(text, {L"viewpoint"}, L"paradigm", &paradigm));
 
     VP read;
     EXPECT_TRUE(Read(text, &read));
