@@ -311,7 +311,10 @@ TEST_P(ContentsVersion, RoundTripKeepsEveryPartOfTheVersionExactly)
     VP::WriteContents(&out, source);
     EXPECT_EQ(source.GetLighting(), VP::LIGHTING_FULL);
 
+    // A target that claims every part: the parts the version leaves out
+    // must be dropped.
     VP read;
+    read.SetParts(VP::PART_ALL);
     ZtUMemoryReadStream in(out);
     VP::ReadContents(&in, &read);
     EXPECT_EQ(in.GetError(), ZtUStream::ERROR_NONE);
