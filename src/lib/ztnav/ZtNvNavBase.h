@@ -167,8 +167,10 @@ public:
     // change in place until the matching EndEditing.
     ZtNvViewPoint* BeginEditing();
     // Closes the cycle opened by BeginEditing; `flag` reaches the
-    // view-correct callback unchanged. Without an open cycle it does nothing
-    // (the depth never goes below 0).
+    // view-correct callback unchanged. A close without an open cycle does
+    // nothing: at depth 0, and also from a callback of the outermost close
+    // (which never opened the cycle being closed). The depth never goes
+    // below 0 and later cycles work as usual.
     void EndEditing(int flag);
     // 1 while an edit cycle is open, else 0.
     int IsEditing() const;
@@ -254,14 +256,16 @@ public:
 
     //! @name Settings of the current view
     //! @{
-    // The current view's tool. SetTool stops any animation and stores the
-    // tool (a value that a viewpoint cannot hold becomes TOOL_NONE) in one
-    // edit cycle, whose end applies the tool's corrections (walk and fly
-    // switch to perspective; a newly chosen world-up-based tool removes the
-    // roll).
+    // The current view's tool; TOOL_NONE in a new engine's view. SetTool
+    // stops any animation and stores the tool (a value that a viewpoint
+    // cannot hold becomes TOOL_NONE) in one edit cycle, whose end applies
+    // the tool's corrections (walk and fly switch to perspective; a newly
+    // chosen world-up-based tool removes the roll; a snapshot without a tool
+    // counts as another tool).
     ZtNvTool::Tool GetTool() const;
     void SetTool(ZtNvTool::Tool tool);
-    // Lighting and render style of the current view, each stored with its
+    // Lighting and render style of the current view (LIGHTING_HEADLIGHT and
+    // RENDER_STYLE_PREVIEW in a new engine's view), each stored with its
     // part in one edit cycle.
     ZtNvViewPoint::Lighting GetLighting() const;
     void SetLighting(ZtNvViewPoint::Lighting lighting);
