@@ -1,0 +1,144 @@
+// The dispatcher's per-event path does not allocate: drags, key repeats,
+// time events, the handshake (its diagnostics included), lookups and the
+// state callback run without a heap allocation once a gesture has started.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "ztnav/ZtNvNavDriver.h"
+#include "ztutil/ZtUError.h"
+
+namespace
+{
+// Counts every allocation made through the global operator new while
+// `counting` is set.
+bool counting = false;
+long allocations = 0;
+}  // namespace
+
+// Every plain form is replaced, so that all of them pair with free().
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    if (counting)
+        ++allocations;
+    return std::malloc(size ? size : 1);
+}
+
+void* operator new(std::size_t size)
+{
+    void* p = operator new(size, std::nothrow);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return operator new(size, std::nothrow);
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+
+namespace
+{
+// Requests a time event on every call; keeps plain counters only.
+class QuietMouseDriver : public ZtNvBaseMouseDriver
+{
+public:
+    QuietMouseDriver() : ZtNvBaseMouseDriver(STYLE_EXAMINE) {}
+    ZtNvDriver* Clone() override { return new QuietMouseDriver(); }
+    void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&, double) override { RequestTimeEvent(nav); }
+    void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double) override { RequestTimeEvent(nav); }
+    void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f&, double) override { RequestTimeEvent(nav); }
+    void TimeEvent(ZtNvNavDriver* nav, double) override
+    {
+        CancelTimeEvent(nav);
+        CancelTimeEvent(nav);  // posts a diagnostic
+        RequestTimeEvent(nav);
+    }
+};
+
+class QuietKeyDriver : public ZtNvBaseKeyDriver
+{
+public:
+    QuietKeyDriver() : ZtNvBaseKeyDriver(STYLE_DOLLY_LOCAL) {}
+    ZtNvDriver* Clone() override { return new QuietKeyDriver(); }
+    void KeyDrag(ZtNvNavDriver* nav, double) override { RequestTimeEvent(nav); }
+};
+
+void CountTimer(void* data) { ++*static_cast<int*>(data); }
+void CountState(ZtNvDriver*, ZtNvNavDriver*, void* data) { ++*static_cast<int*>(data); }
+void Silent(ZtUSysError::Severity, const ZtUComponent*, const char*, void* data)
+{
+    ++*static_cast<int*>(data);
+}
+
+TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
+{
+    QuietMouseDriver mouse;
+    QuietKeyDriver key;
+    int timers = 0, states = 0, posts = 0;
+    ZtUError::Handler previous = ZtUError::GetHandler();
+    void* previousData = ZtUError::GetHandlerData();
+    ZtUError::SetHandler(&Silent, &posts);
+    {
+        ZtNvNavDriver nav;
+        nav.SetNavTimeEventCB(&CountTimer, &timers);
+        nav.SetDriverStateCB(&CountState, &states);
+        ZtNvDriverTable* table = nav.EditDriverTable(ZtNvTool::PARADIGM_APP);
+        table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1, &mouse);
+        table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 1, 1, &mouse);
+        table->SetDriver(ZtNvNavDriver::DRIVER_KEY, 0, 87, &key);
+
+        // Gesture start clones (one allocation, outside the count).
+        nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+        counting = true;
+        for (int i = 0; i < 50; ++i)
+        {
+            nav.MouseDrag(0, ZtLPos2f(0.5 + i * 0.001, 0.5), 0.0);
+            nav.MouseDrag(1, ZtLPos2f(0.5, 0.5 + i * 0.001), 0.0);  // same driver
+            nav.TimeEvent(0.0);
+            nav.MouseDown(1, 1, ZtLPos2f(0.6, 0.5), 0.0);  // a repeated press is a drag
+            nav.LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1);
+            nav.MouseUp(1, 2, ZtLPos2f(0.6, 0.5), 0.0);  // another button: ignored
+        }
+        counting = false;
+        // Release: the driver goes on animating.
+        nav.MouseUp(1, 1, ZtLPos2f(0.6, 0.5), 0.0);
+        ASSERT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        counting = true;
+        for (int i = 0; i < 50; ++i)
+        {
+            nav.TimeEvent(0.0);
+            nav.MouseDrag(0, ZtLPos2f(0.4, 0.4), 0.0);
+        }
+        counting = false;
+        EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+
+        nav.KeyDown(0, 87, 0.0);
+        nav.SetNavTimeEventCB(nullptr, nullptr);  // every request now posts
+        counting = true;
+        for (int i = 0; i < 50; ++i)
+        {
+            nav.KeyDrag(0, 0.0);
+            nav.KeyDown(0, 87, 0.0);
+        }
+        counting = false;
+        EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ACTIVE);
+    }
+    ZtUError::SetHandler(previous, previousData);
+
+    EXPECT_EQ(allocations, 0);
+    // The loops did run the handshake and its diagnostics.
+    EXPECT_GT(timers, 0);
+    EXPECT_GT(posts, 100);
+    EXPECT_GT(states, 0);
+}
+
+}  // namespace
