@@ -117,7 +117,10 @@ public:
                               goal.maxAllocs);
                 const bool ok = floor > 0.0 && row.ns <= goal.maxRatio * floor &&
                                 row.allocs <= goal.maxAllocs;
-                verdict = std::string(text) + (ok ? "  met" : "  MISSED");
+                if (row.iterations < 1000.0)
+                    verdict = std::string(text) + "  (short run)";
+                else
+                    verdict = std::string(text) + (ok ? "  met" : "  MISSED");
                 if (!ok) ++missed;
             }
             std::fprintf(out, "%-34s %12.1f %14.3f %9s  %s\n", row.name.c_str(), row.ns,
@@ -127,7 +130,9 @@ public:
         if (short_run)
             std::fprintf(out, "some benchmarks ran fewer than 1000 iterations: their timings "
                               "are not meaningful\n");
-        if (floor > 0.0)
+        if (short_run)
+            std::fprintf(out, "goals not evaluated\n");
+        else if (floor > 0.0)
             std::fprintf(out, "%s\n", missed ? "some goals were missed" : "all goals met");
         else
             std::fprintf(out, "no floor in this run: ratios and goals not evaluated\n");
