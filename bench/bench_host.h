@@ -93,10 +93,9 @@ public:
     // The next point of the cursor path (cyclic).
     ZtLPos2f NextPathPoint()
     {
-        const CursorPath& p = Path();
         const std::size_t i = pathIndex;
         pathIndex = (pathIndex + 1) % kPathSteps;
-        return ZtLPos2f(p.x[i], p.y[i]);
+        return ZtLPos2f(path.x[i], path.y[i]);
     }
 
     ZtNvNavigator nav;
@@ -116,6 +115,7 @@ private:
         ++static_cast<Host*>(data)->stateChanges;
     }
 
+    const CursorPath& path = Path();
     std::size_t pathIndex = 0;
 };
 

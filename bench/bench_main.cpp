@@ -74,6 +74,12 @@ public:
                 row.error = run.error_message;
                 continue;
             }
+            // Iterations are those of the single runs (an aggregate's count
+            // is the number of repetitions).
+            if (run.run_type == Run::RT_Iteration) {
+                Row& row = Entry(name);
+                row.iterations = static_cast<double>(run.iterations);
+            }
             // Single runs unless the run is repeated; then the median.
             const bool repeated = run.repetitions > 1;
             if (repeated && !(run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
@@ -84,7 +90,6 @@ public:
             const auto allocs = run.counters.find("allocs");
             row.allocs = allocs != run.counters.end() ? allocs->second.value : -1.0;
             row.valid = true;
-            row.iterations = static_cast<double>(run.iterations);
         }
     }
 
