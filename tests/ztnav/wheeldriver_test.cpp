@@ -130,18 +130,23 @@ TEST_F(WheelTest, RevDollyThatWouldLoseTheSceneIsUndone)
     {
         const char* name;
         ZtLBox3f box;
+        double focal;
         double delta;
     } const cases[] = {
         // The 2-unit box seen from 514 units away covers about 2e-5.
-        {"three units out", ZtLBox3f(-1, -1, -1, 1, 1, 1), -3.0},
+        {"three units out", ZtLBox3f(-1, -1, -1, 1, 1, 1), 8.0, -3.0},
         // From 130 units away it covers about 3.5e-4 of the view: kept.
-        {"two units out is kept", ZtLBox3f(-1, -1, -1, 1, 1, 1), -2.0},
+        {"two units out is kept", ZtLBox3f(-1, -1, -1, 1, 1, 1), 8.0, -2.0},
         // An empty scene covers nothing, so every step is undone.
-        {"empty scene", ZtLBox3f(), 0.5},
+        {"empty scene", ZtLBox3f(), 8.0, 0.5},
+        // A focal distance the host set to infinity would put the eye
+        // nowhere.
+        {"infinite focal distance", ZtLBox3f(-1, -1, -1, 1, 1, 1),
+         std::numeric_limits<double>::infinity(), 0.5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Prepare(&nav, MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1), 0.0, 8.0),
+        Prepare(&nav, MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1), 0.0, c.focal),
                 ZtNvTool::TOOL_NAVIGATOR_EXAMINE, c.box);
         const ZtNvViewPoint before = nav.GetViewPoint();
         viewChanges = 0;

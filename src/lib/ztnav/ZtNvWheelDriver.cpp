@@ -125,7 +125,10 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
         engine->PostEdit(0);
     }
 
-    if (vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area() < kMinScreenArea)
+    // Written so that a view the step has made unusable (a focal distance
+    // that is not finite, say) counts as losing the scene too.
+    const double area = vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area();
+    if (!(area >= kMinScreenArea))
         *vp = before;
 
     engine->PostEdit(0);
