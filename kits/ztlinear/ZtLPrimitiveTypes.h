@@ -2,13 +2,16 @@
 #define ZTLINEAR_ZTLPRIMITIVETYPES_H
 
 // The kinds of primitive a view draws, as a bit set held whole in an Enum.
+// The underlying type is a fixed 32-bit unsigned int, so every combination of
+// bits (also bits that name no kind, e.g. from a stored record) is a valid
+// Enum value and survives conversions unchanged.
 
 #include "ztlinear/ZtLExport.h"
 
 class ZTLINEAR_EXPORT ZtLPrimitiveTypes
 {
 public:
-    enum Enum
+    enum Enum : unsigned int
     {
         PRIMITIVE_NONE = 0x00,
         PRIMITIVE_POLYGONS = 0x01,
@@ -16,9 +19,7 @@ public:
         PRIMITIVE_POINTS = 0x04,
         PRIMITIVE_SNAPPOINTS = 0x08,
         PRIMITIVE_TEXT = 0x10,
-        PRIMITIVE_ALL = 0x1F,
-        // Keeps the enumeration 32 bits wide whatever bits a caller combines.
-        PRIMITIVE_FORCE_32BIT = 0x7FFFFFFF
+        PRIMITIVE_ALL = 0x1F
     };
 
 private:

@@ -2,6 +2,7 @@
 // kit, checked against independent formulas and hand-worked cases.
 #include <cfloat>
 #include <cmath>
+#include <type_traits>
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,17 @@ TEST(ZtLViewCriteriaTest, DefaultLooksAlongMinusZWithYUp)
     c.SetViewDirection(ZtLUnitVec3f(3, 0, 0));
     EXPECT_EQ(ZtLVec3f(1, 0, 0), c.GetViewDirection().GetVec());
     EXPECT_NE(ZtLViewCriteria(), c);
+}
+
+TEST(ZtLPrimitiveTypesTest, EveryBitCombinationIsAnEnumValue)
+{
+    // A bit set read from outside may use any of the 32 bits.
+    static_assert(std::is_same<std::underlying_type<ZtLPrimitiveTypes::Enum>::type, unsigned int>::value,
+                  "the bit set is a 32-bit unsigned value");
+    const ZtLPrimitiveTypes::Enum top = static_cast<ZtLPrimitiveTypes::Enum>(0x80000000u);
+    EXPECT_EQ(0x80000011u, static_cast<unsigned int>(top | ZtLPrimitiveTypes::PRIMITIVE_POLYGONS |
+                                                     ZtLPrimitiveTypes::PRIMITIVE_TEXT));
+    EXPECT_EQ(0x80000000u, static_cast<unsigned int>(static_cast<ZtLPrimitiveTypes::Enum>(0xFFFFFFFFu) & top));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // rules for bad values, and hostile (short or corrupted) data.
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <limits>
 #include <vector>
 
@@ -537,15 +538,21 @@ TEST(BinaryReadRules, TheTargetHoldsExactlyTheRecordsParts)
     EXPECT_EQ(target.GetCamera(), MakeCamera());
 }
 
-TEST(BinaryReadRules, PrimitiveBitsBeyondTheEnumerationAreDropped)
+TEST(BinaryReadRules, PrimitiveBitsAreKeptWhole)
 {
-    ZtUMemoryWriteStream out(120);
-    out.WriteBitfield(VP::PART_PRIMITIVES);
-    out.WriteBitfield(0xFFFFFFFFu);
-    VP read;
-    ZtUMemoryReadStream in(out);
-    read.Read(&in, VP::PART_ALL);
-    EXPECT_EQ(static_cast<unsigned int>(read.GetPrimitives()), 0x7FFFFFFFu);
+    // Bits that name no kind, the top bit included, survive a round trip.
+    for (const unsigned int bits : {0xFFFFFFFFu, 0x80000001u})
+    {
+        VP source;
+        source.SetPrimitives(static_cast<ZtLPrimitiveTypes::Enum>(bits));
+        ZtUMemoryWriteStream out(120);
+        source.Write(&out, VP::PART_ALL);
+        VP read;
+        ZtUMemoryReadStream in(out);
+        read.Read(&in, VP::PART_ALL);
+        EXPECT_EQ(static_cast<unsigned int>(read.GetPrimitives()), bits);
+        EXPECT_EQ(read, source);
+    }
 }
 
 TEST(BinaryReadRules, NullStreamsAndTargetsDoNothing)

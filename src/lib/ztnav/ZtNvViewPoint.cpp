@@ -562,9 +562,6 @@ constexpr int XML_VERSION_VIEWER = 76;
 constexpr unsigned int MAX_PARADIGM = ZtNvTool::PARADIGM_ZOOMBOX;
 constexpr int MAX_TOOL = ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX;
 
-// Bits a primitives value can hold (the kit's enumeration spans 31 bits).
-constexpr unsigned int PRIMITIVES_BITS = 0x7FFFFFFFu;
-
 // The parts that a contents record of `version` holds.
 ZtNvViewPoint::Parts ContentsMask(int version)
 {
@@ -812,7 +809,7 @@ void ZtNvViewPoint::Read(ZtUReadStream* stream, Parts mask)
     if (present & PART_PREFERRED_FOV)
         preferredFov = stream->ReadFloat();
     if (present & PART_PRIMITIVES)
-        primitives = static_cast<ZtLPrimitiveTypes::Enum>(stream->ReadBitfield() & PRIMITIVES_BITS);
+        primitives = static_cast<ZtLPrimitiveTypes::Enum>(stream->ReadBitfield());
 }
 
 void ZtNvViewPoint::WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& viewPoint)

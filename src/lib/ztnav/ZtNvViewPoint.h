@@ -498,8 +498,9 @@ public:
     // 120) or a tool outside 0..612 (from 120) gives TOOL_NONE, while a bad
     // lighting (outside 0..3) or render style (outside 0..4) is stored as
     // read. A tool from 0 to 612 is stored as read, also one that SetTool
-    // would not admit. Primitive bits above bit 30 are dropped. Data that
-    // ends early gives the stream's zero values for what is missing.
+    // would not admit. The primitives are stored whole, every bit as read.
+    // Data that ends early gives the stream's zero values for what is
+    // missing.
     void Read(ZtUReadStream* stream, Parts mask);
 
     // The viewpoint record with the mask of the stream's version: from 46
