@@ -1,5 +1,6 @@
 #include "ztnav/ZtNvMouseDriver.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "ztnav/ZtNvViewPoint.h"
@@ -652,7 +653,7 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
     if (!std::isfinite(a) || !IsFinite(ax))
         a = 0.0;
     if (a != 0.0) {
-        nav->OrbitAxisAngle(ZtLUnitVec3f(ax), a);
+        nav->OrbitVecAxisAngle(ax, a);
         CorrectCamera(nav);
         axis = ax;
     }
@@ -712,7 +713,7 @@ void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
         const double angle = (now - lastTime) * angularVelocity;
         lastTime = now;
         nav->PreEdit();
-        nav->OrbitAxisAngle(ZtLUnitVec3f(axis), angle);
+        nav->OrbitVecAxisAngle(axis, angle);
         CorrectCamera(nav);
         nav->PostEdit(0);
     }
@@ -734,6 +735,16 @@ ZtLPos3f TrackballPoint(const ZtLPos2f& p)
     const double r2 = 0.4 * 0.4;
     const double d2 = x * x + y * y;
     return ZtLPos3f(x, y, d2 < r2 ? std::sqrt(r2 - d2) : 0.0);
+}
+
+// The length that ZtLVec3f::Normalize returns for v, without normalising:
+// the plain length in the range where the kit returns it.
+double NormalizedLength(const ZtLVec3f& v)
+{
+    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (l2 >= DBL_MIN && l2 <= DBL_MAX) return std::sqrt(l2);
+    ZtLVec3f u(v);
+    return u.Normalize();
 }
 
 // Arc angle for a chord ratio s (sine of half the angle).
@@ -770,8 +781,8 @@ void ZtNvExamineMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
 double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
 {
     const ZtLPos3f c = TrackballPoint(pos);
-    ZtLVec3f d = c - lastPoint;
-    const double length = d.Normalize();
+    const ZtLVec3f d = c - lastPoint;
+    const double length = NormalizedLength(d);
     const double s = length * 0.5 / 0.4;
     // Motion too small to measure accumulates until it is not.
     if (s < ZtLVec::GetResop())
@@ -785,7 +796,7 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
         // turn about the line of sight. A drag running nearly along the
         // radius tumbles about an axis in the view plane instead.
         const ZtLVec3f w = (ZtLVec3f(lastPoint).Length2() > ZtLVec3f(c).Length2()) ? -n : n;
-        if (d.Dot(w) > 0.9)
+        if (d.GetNormalized().Dot(w) > 0.9)
             ax = ZtLVec3f(0.0, 0.0, 1.0).Cross(w).GetNormalized();
     }
     // A jump straight through the centre has no defined axis; it is not

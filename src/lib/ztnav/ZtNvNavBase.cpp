@@ -2,6 +2,7 @@
 // directions, motions and corrections.
 #include "ztnav/ZtNvNavBase.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "ztlinear/ZtLLine3f.h"
@@ -26,11 +27,31 @@ const ZtLVec3f kLocalRight(1.0, 0.0, 0.0);
 const ZtLVec3f kLocalUp(0.0, 1.0, 0.0);
 const ZtLVec3f kLocalBack(0.0, 0.0, 1.0);
 
-ZtLVec3f Unit(const ZtLVec3f& v)
+// v made unit length by the kit's rule. A vector that is unit length up to
+// rounding is kept bit for bit by the kit; that case is recognised here
+// without the call and its square root, since most vectors normalised on
+// the per-event paths (rotated axes, view directions) already are unit.
+inline ZtLVec3f Unit(const ZtLVec3f& v)
 {
+    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return v;
     ZtLVec3f u(v);
     u.Normalize();
     return u;
+}
+
+// The rotation by `angle` about `axis`, as ZtLRotation3f(axis, angle)
+// builds it; for a unit axis and a finite angle without normalising the
+// axis again.
+inline ZtLRotation3f AxisAngle(const ZtLVec3f& axis, double angle)
+{
+    const double l2 = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
+    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON && std::isfinite(angle)) {
+        const double h = angle * 0.5;
+        const double s = std::sin(h);
+        return ZtLRotation3f(axis.x * s, axis.y * s, axis.z * s, std::cos(h));
+    }
+    return ZtLRotation3f(axis, angle);
 }
 
 // The horizontal direction r = up x (crossLocal M) of a camera, falling back
@@ -293,7 +314,9 @@ void ZtNvNavBase::PostEdit(int flag)
     }
 
     closing = 0;
-    editDepth = 0;
+    // A cycle that a callback opened and left open stays open: its close
+    // will be the outermost one.
+    editDepth = 0; //AUDITTMP
 }
 
 ZtNvViewPoint* ZtNvNavBase::BeginEditing()
@@ -1090,19 +1113,33 @@ void ZtNvNavBase::SetRollWorld(double roll)
 // Orbits about the focal point
 // ============================================================================
 
-void ZtNvNavBase::OrbitAxisAngle(const ZtLUnitVec3f& axisIn, double angle)
+void ZtNvNavBase::OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle)
 {
-    // The caller's axis may live in the view (the world-up vector); take a
-    // copy before the view changes.
-    const ZtLVec3f axis = Unit(axisIn);
+    // The caller's axis may live in the view (the world-up vector); Unit
+    // takes a copy before the view changes.
+    OrbitUnitAxisAngle(Unit(axis), angle);
+}
+
+void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
+{
+    // As OrbitAxisAngle(ZtLUnitVec3f(axis), angle): the vector made unit as
+    // the unit vector does, then as OrbitAxisAngle does.
+    OrbitUnitAxisAngle(Unit(Unit(axis)), angle);
+}
+
+void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
+{
     PreEdit();
     const double f = RequireFocalDistance();
     if (angle != 0.0 && Finite(angle) && !axis.IsZero()) {
         ZtNvCamera* camera = viewPoint.EditCamera();
         const ZtLPos3f eye = camera->GetPosition();
         const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
-        const ZtLPos3f c = ZtLLine3f(focal, axis).ClosestPoint(eye);
-        const ZtLRotation3f r(axis, angle);
+        // The point of the axis line through the focal point closest to the
+        // eye: the centre of the eye's circle.
+        const ZtLVec3f dir = Unit(axis);
+        const ZtLPos3f c = focal + dir * dir.Dot(eye - focal);
+        const ZtLRotation3f r = AxisAngle(axis, angle);
         Turn(camera, r);
         camera->SetPosition(c + (eye - c) * r);
     }

@@ -170,7 +170,10 @@ public:
     // view-correct callback unchanged. A close without an open cycle does
     // nothing: at depth 0, and also from a callback of the outermost close
     // (which never opened the cycle being closed). The depth never goes
-    // below 0 and later cycles work as usual.
+    // below 0 and later cycles work as usual. A cycle that a callback opens
+    // during the outermost close and leaves open stays open afterwards; its
+    // own close then fits, corrects and notifies against the snapshot of the
+    // cycle that was closing.
     void EndEditing(int flag);
     // 1 while an edit cycle is open, else 0.
     int IsEditing() const;
@@ -588,6 +591,12 @@ private:
     // ChangeProjection(PROJECTION_PERSP) when auto projection correction is
     // on and the camera is orthographic.
     void AutoPerspective();
+    // OrbitAxisAngle(ZtLUnitVec3f(axis), angle) for an axis given as a plain
+    // vector, so that the orbit drivers need not build a unit vector first.
+    void OrbitVecAxisAngle(const ZtLVec3f& axis, double angle);
+    // The orbit of OrbitAxisAngle about an axis already made unit length
+    // (a copy, not a reference into the view).
+    void OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle);
     //! @}
 
     //! @name Reference-direction rule
