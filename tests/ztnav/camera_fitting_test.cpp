@@ -84,6 +84,8 @@ const ClipCase kClipCases[] = {
     // Hints that give way.
     {"both fixed with near hint beyond far hint", PERSP, 2.0, 100.0, FIXED, 10.0, FIXED, 5.0, 0.001,
      1.998, 100.1},
+    {"ortho both fixed with a NaN near hint", ORTHO, -3.0, 4.0, FIXED, std::nan(""), FIXED, 5.0, 0.001,
+     -3.003, 4.004},
     {"persp fixed near hint 0 is automatic", PERSP, 2.0, 100.0, FIXED, 0.0, AUTO, 0.0, 0.001, 1.998,
      100.1},
     {"persp constrained near hint below 0 is automatic", PERSP, 0.5, 100.0, CONSTRAINED, -1.0, AUTO, 0.0,

@@ -447,8 +447,9 @@ void ZtNvCamera::AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, do
 // ----------------------------------------------------------------------------
 void ZtNvCamera::AdjustClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double fH, double R)
 {
-    // Two hints that cannot both hold give way to the scene.
-    if (nM != ADJUST_AUTO && fM != ADJUST_AUTO && nH >= fH)
+    // Two hints that cannot both hold give way to the scene (written as a
+    // negated comparison so that a NaN hint gives way too).
+    if (nM != ADJUST_AUTO && fM != ADJUST_AUTO && !(nH < fH))
     {
         nM = ADJUST_AUTO;
         fM = ADJUST_AUTO;

@@ -236,7 +236,7 @@ public:
 
     // Fits near and far to the depth interval they hold now (near..far):
     // - ADJUST_FIXED uses the hint; two non-automatic modes with a near hint
-    //   not below the far hint both become ADJUST_AUTO.
+    //   not below the far hint (or a NaN hint) both become ADJUST_AUTO.
     // - An inverted interval (far < near) is a scene with nothing to see; so
     //   is, in perspective, a scene wholly behind the eye. Its distances are
     //   near 1.0 and far 10 near with automatic modes, the hints with fixed
