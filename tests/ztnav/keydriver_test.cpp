@@ -218,7 +218,7 @@ TEST_F(KeyHoldTest, ModifierChangeDuringAHoldChangesTheRate)
     EXPECT_EQ(driverStarts, 1);
 }
 
-// Events whose time is not finite move nothing and do not disturb the
+// Host events whose time is not finite move nothing and do not disturb the
 // timing of the hold; an older event moves nothing but becomes the
 // reference of the next step.
 TEST_F(KeyHoldTest, UnusableAndOlderEventTimes)
@@ -241,18 +241,14 @@ TEST_F(KeyHoldTest, UnusableAndOlderEventTimes)
              Release(kForward, 101.0);
          },
          1.0},
-        {"a non-finite release moves nothing",
+        {"nothing but the press is usable",
          [&] {
              Key(kForward, 100.0);
+             Repeat(100.5, 0, nan);
+             Tick(100.8, inf);
              Release(kForward, 101.0, 0, nan);
          },
          0.0},
-        {"a non-finite press counts as now",
-         [&] {
-             Key(kForward, 100.0, 0, nan);
-             Release(kForward, 101.0);
-         },
-         1.0},
         {"an older event moves nothing and becomes the reference",
          [&] {
              Key(kForward, 100.0);
@@ -273,6 +269,52 @@ TEST_F(KeyHoldTest, UnusableAndOlderEventTimes)
             EXPECT_EQ(viewChanges, 0);
         }
         EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_NONE);
+    }
+}
+
+// The driver's own handling of unusable times, whatever the dispatcher lets
+// through: a clone played directly against the navigator.
+TEST_F(KeyHoldTest, DriverSkipsUnusableTimesItself)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Step
+    {
+        enum Kind { DOWN, DRAG, TIME, UP } kind;
+        double at;
+        double ago;
+    };
+    struct Case
+    {
+        const char* name;
+        Step steps[3];
+        double expected;
+    } const cases[] = {
+        {"a non-finite press counts as now",
+         {{Step::DOWN, 100.0, nan}, {Step::UP, 101.0, 0.0}, {Step::UP, 101.0, nan}}, 1.0},
+        {"a non-finite step keeps the previous reference",
+         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.5, nan}, {Step::UP, 101.0, 0.0}}, 1.0},
+        {"a non-finite time event keeps the previous reference",
+         {{Step::DOWN, 100.0, 0.0}, {Step::TIME, 100.5, nan}, {Step::UP, 101.0, 0.0}}, 1.0},
+        {"a non-finite release moves nothing",
+         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.0, 0.0}, {Step::UP, 101.0, nan}}, 0.0},
+    };
+    const ZtNvViewPoint start = nav.GetViewPoint();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav.SetViewPoint(start);
+        ZtNvBaseKeyDriver* driver =
+            static_cast<ZtNvBaseKeyDriver*>(ZtNvKeyDriver::GetDollyLocalForwardDriver()->Clone());
+        for (const Step& s : c.steps) {
+            clock = s.at;
+            switch (s.kind) {
+            case Step::DOWN: driver->KeyDown(&nav, s.ago); break;
+            case Step::DRAG: driver->KeyDrag(&nav, s.ago); break;
+            case Step::TIME: driver->TimeEvent(&nav, s.ago); break;
+            case Step::UP: driver->KeyUp(&nav, s.ago); break;
+            }
+        }
+        delete driver;
+        EXPECT_NEAR(Travel(), c.expected, 1e-9);
     }
 }
 

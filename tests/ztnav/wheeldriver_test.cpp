@@ -159,6 +159,26 @@ TEST_F(WheelTest, RevDollyThatWouldLoseTheSceneIsUndone)
     }
 }
 
+// Inside an edit cycle the host has opened, an undone step takes back only
+// its own change: the host's change in the same cycle stays.
+TEST_F(WheelTest, UndoneStepInsideAHostEditKeepsTheHostsChange)
+{
+    Prepare(&nav, MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1), 0.0, 8.0),
+            ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    ZtNvViewPoint* vp = nav.BeginEditing();
+    vp->EditCamera()->SetPosition(ZtLPos3f(0, 0, 12));
+    vp->SetFocalDistance(10.0);
+    const ZtNvViewPoint edited = *vp;
+
+    Wheel(-3.0);
+    EXPECT_TRUE(nav.GetViewPoint() == edited);
+
+    nav.EndEditing(0);
+    EXPECT_TRUE(ztltest::PosNear(nav.GetViewPoint().GetCamera().GetPosition(),
+                                 ZtLPos3f(0, 0, 12), 0.0));
+    EXPECT_EQ(nav.GetViewPoint().GetFocalDistance(), 10.0);
+}
+
 // A step whose amount or time is not finite changes nothing, whichever
 // driver receives it.
 TEST_F(WheelTest, NonFiniteStepChangesNothing)

@@ -102,10 +102,14 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     const double k = std::pow(2.0, -2.0 * Amount(nav, delta));
     ZtNvNavBase* engine = nav;
 
-    // The view as the step finds it, to put back if the step loses the
-    // scene. Kept here rather than taken from the engine's snapshot, which
-    // is older when the step runs inside an edit cycle that is already open.
-    const ZtNvViewPoint before = engine->GetViewPoint();
+    // What the step changes, to put back if it loses the scene. When the
+    // step opens the outermost edit cycle the engine's snapshot is exactly
+    // the view before the step; inside a cycle that is already open the
+    // snapshot is older, so the step's own changes are undone one by one.
+    const int outermost = !engine->IsEditing();
+    const ZtNvCamera cameraBefore = engine->GetViewPoint().GetCamera();
+    const int hadFocal = engine->GetViewPoint().HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
+    const double focalBefore = engine->GetViewPoint().GetFocalDistance();
 
     engine->PreEdit();
     const double f = engine->RequireFocalDistance();
@@ -128,8 +132,17 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     // Written so that a view the step has made unusable (a focal distance
     // that is not finite, say) counts as losing the scene too.
     const double area = vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area();
-    if (!(area >= kMinScreenArea))
-        *vp = before;
+    if (!(area >= kMinScreenArea)) {
+        if (outermost) {
+            *vp = engine->GetLastView();
+        } else {
+            vp->SetCamera(cameraBefore);
+            if (hadFocal)
+                vp->SetFocalDistance(focalBefore);
+            else
+                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        }
+    }
 
     engine->PostEdit(0);
 }
