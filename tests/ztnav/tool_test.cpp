@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <type_traits>
 
 namespace
@@ -173,6 +174,11 @@ TEST(ToolConversion, ParadigmOutsideTheEnumerationLeavesTheNavigatorRange)
     EXPECT_EQ(613, ZtNvTool::ToTool(static_cast<Paradigm>(13)));
     EXPECT_FALSE(ZtNvTool::IsNavigatorTool(ZtNvTool::ToTool(static_cast<Paradigm>(13))));
     EXPECT_EQ(599, ZtNvTool::ToTool(static_cast<Paradigm>(-1)));
+    // At the top of the range the sum wraps around (without overflow).
+    const Tool top = ZtNvTool::ToTool(static_cast<Paradigm>(std::numeric_limits<int>::max()));
+    EXPECT_EQ(std::numeric_limits<int>::min() + 599, top);
+    EXPECT_FALSE(ZtNvTool::IsNavigatorTool(top));
+    EXPECT_EQ(ZtNvTool::PARADIGM_APP, ZtNvTool::ToDriverParadigm(top));
 }
 
 }  // namespace

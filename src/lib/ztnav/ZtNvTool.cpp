@@ -115,7 +115,12 @@ ZtNvTool::Tool ZtNvTool::ToTool(DriverParadigm paradigm)
 {
     if (paradigm == PARADIGM_APP)
         return TOOL_NONE;
-    return static_cast<Tool>(NAVIGATOR_BASE + static_cast<int>(paradigm));
+    // Added as unsigned numbers: a paradigm near the top of the int range
+    // wraps around instead of overflowing, and still lands outside the
+    // navigator range.
+    const unsigned sum =
+        static_cast<unsigned>(NAVIGATOR_BASE) + static_cast<unsigned>(static_cast<int>(paradigm));
+    return static_cast<Tool>(static_cast<int>(sum));
 }
 
 ZtNvTool::DriverParadigm ZtNvTool::ToDriverParadigm(Tool tool)
