@@ -47,9 +47,11 @@ public:
 // focal point. An orthographic camera also scales its view height by k. The
 // focal distance is measured first when the view has none. A step that
 // would leave the scene box covering less than 0.0001 of the view (in
-// screen fractions, the projected box's area) is undone: the view is put
-// back as it was when the step began. The box of an empty scene covers
-// nothing, so without a scene box every step is undone.
+// screen fractions, the projected box's area), or that leaves no usable
+// camera (a focal distance that is not finite), is undone: the view is put
+// back as it was when the step began (inside an edit cycle the host has
+// opened: the camera and the focal distance). The box of an empty scene
+// covers nothing, so without a scene box every step is undone.
 class ZTNAV_EXPORT ZtNvRevDollyLocalWheelDriver : public ZtNvBaseWheelDriver
 {
 public:

@@ -8,5 +8,13 @@
 #include "ztnav/ZtNvExport.h"
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvTool.h"
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztnav/ZtNvXMLEnumTable.h"
+#include "ztnav/ZtNvNavBase.h"
+#include "ztnav/ZtNvNavDriver.h"
+#include "ztnav/ZtNvMouseDriver.h"
+#include "ztnav/ZtNvKeyDriver.h"
+#include "ztnav/ZtNvWheelDriver.h"
+#include "ztnav/ZtNvNavigator.h"
 
 #endif
