@@ -20,6 +20,13 @@ const ZtNvCamera::Projection ORTHO = ZtNvCamera::PROJECTION_ORTHO;
 
 const double kPi = 3.14159265358979323846;
 
+// Boxes with a coordinate that has no depth, centre or size.
+const ZtLBox3f kNonFiniteBoxes[] = {
+    ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, std::nan("")),
+    ZtLBox3f(-1.0, -HUGE_VAL, -1.0, 1.0, 1.0, 1.0),
+    ZtLBox3f(-1.0, -1.0, -1.0, HUGE_VAL, 1.0, 1.0),
+};
+
 // Relative tolerance for values that pass through a few multiplications.
 void ExpectClose(double expected, double actual, const char* what)
 {
@@ -206,7 +213,7 @@ TEST(ClipPlanesBox, DepthIntervalIsMeasuredAlongTheViewFromTheEye)
     ExpectClose(8.0 / std::sqrt(2.0) * 1.001, camera.GetFar(), "far");
 }
 
-TEST(ClipPlanesBox, AnEmptyBoxIsASceneWithNothingToSee)
+TEST(ClipPlanesBox, AnEmptyOrNonFiniteBoxIsASceneWithNothingToSee)
 {
     const ZtLBox3f empty;
     ZtNvCamera persp;
@@ -222,6 +229,15 @@ TEST(ClipPlanesBox, AnEmptyBoxIsASceneWithNothingToSee)
     ortho.AdjustClipPlanes(empty, AUTO, 0.0, AUTO, 0.0, 0.001);
     ExpectClose(-1.001, ortho.GetNear(), "near");
     ExpectClose(-0.999, ortho.GetFar(), "far");
+
+    // So is a box with a non-finite coordinate: it has no depth to clip to.
+    for (const ZtLBox3f& box : kNonFiniteBoxes)
+    {
+        ZtNvCamera camera;
+        camera.AdjustClipPlanes(box, AUTO, 0.0, AUTO, 0.0, 0.001);
+        EXPECT_EQ(1.0, camera.GetNear());
+        EXPECT_EQ(10.0, camera.GetFar());
+    }
 }
 
 TEST(ClipPlanesBox, EyeInsideTheBoxKeepsTheRatio)
@@ -273,12 +289,14 @@ TEST(ProjectToScreen, OrthographicBoxMapsLinearly)
     ExpectClose(1.0, s.GetMax().y, "max y");
 }
 
-TEST(ProjectToScreen, EmptyBoxOrInvalidFrustumGivesAnEmptyBox)
+TEST(ProjectToScreen, EmptyOrNonFiniteBoxOrInvalidFrustumGivesAnEmptyBox)
 {
     ZtNvCamera camera;
     EXPECT_TRUE(camera.ProjectToScreen(ZtLBox3f(), 0.0).IsEmpty());
     const ZtLBox3f cube(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0);
     EXPECT_TRUE(camera.ProjectToScreen(cube, -1.0).IsEmpty());
+    for (const ZtLBox3f& box : kNonFiniteBoxes)
+        EXPECT_TRUE(camera.ProjectToScreen(box, 0.0).IsEmpty());
     camera.SetNear(0.0);
     EXPECT_TRUE(camera.ProjectToScreen(cube, 0.0).IsEmpty());
 }
@@ -454,13 +472,18 @@ TEST(ViewAllBox, SinglePointOnlySlidesTheEyeOntoTheLineOfSight)
     EXPECT_EQ(3.0, tilted.GetHeightField());
 }
 
-TEST(ViewAllBox, EmptyBoxOrInvalidFrustumLeavesTheCameraUnchanged)
+TEST(ViewAllBox, EmptyOrNonFiniteBoxOrInvalidFrustumLeavesTheCameraUnchanged)
 {
     ZtNvCamera camera;
     camera.SetPosition(ZtLPos3f(1.0, 2.0, 3.0));
     const ZtNvCamera original = camera;
     camera.ViewAll(ZtLBox3f(), 0.0);
     EXPECT_EQ(1, camera == original);
+    for (const ZtLBox3f& box : kNonFiniteBoxes)
+    {
+        camera.ViewAll(box, 0.0);
+        EXPECT_EQ(1, camera == original);
+    }
 
     const ZtLBox3f cube(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0);
     camera.ViewAll(cube, -1.0);  // invalid aspect

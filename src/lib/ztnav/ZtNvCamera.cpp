@@ -37,6 +37,20 @@ double EffectiveAspect(double a0, double own)
     return a0 == 0.0 ? own : a0;
 }
 
+// A box with something to frame or clip around: not empty, and every
+// coordinate finite (a NaN or an infinity has no depth, centre or size).
+bool HasContents(const ZtLBox3f& box)
+{
+    if (box.IsEmpty())
+        return false;
+    const ZtLPos3f& lo = box.GetMin();
+    const ZtLPos3f& hi = box.GetMax();
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]))
+            return false;
+    return true;
+}
+
 // Signed distances along the unit direction n, measured from the plane
 // through `eye` perpendicular to n, of the box corners nearest to and
 // farthest from that plane. Both may be negative.
@@ -313,7 +327,7 @@ void ZtNvCamera::Transform(const ZtLTransform3f& transform)
 // ============================================================================
 void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
 {
-    if (box.IsEmpty())
+    if (!HasContents(box))
         return;
     const double a = EffectiveAspect(aspect, aspectRatio);
     if (!HasValidFrustum(a))
@@ -412,7 +426,7 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
     ZtLBox2f ndc;
     ndc.MakeEmpty();
     ZtLFrustum3f frustum;
-    if (!box.IsEmpty() && Frustum(&frustum, aspect))
+    if (HasContents(box) && Frustum(&frustum, aspect))
     {
         const ZtLMatrix4f toNdc = frustum.GetMatrix();
         for (int i = 0; i < 8; ++i)
@@ -432,7 +446,7 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 void ZtNvCamera::AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
                                   AdjustMode farMode, double farHint, double minZRatio)
 {
-    if (scene.IsEmpty())
+    if (!HasContents(scene))
     {
         near = -1.0;
         far = -1.0;

@@ -202,8 +202,9 @@ public:
     // the line of sight. Perspective: the same for a box seen along one of
     // its axes; a deep box seen at an angle stays wholly in view but may
     // keep a wider margin. A single-point box only slides the eye sideways
-    // onto the line through the point. An empty box or an invalid frustum
-    // for `aspect` leaves the camera unchanged.
+    // onto the line through the point. An empty box, a box with a
+    // non-finite coordinate or an invalid frustum for `aspect` leaves the
+    // camera unchanged.
     void ViewAll(const ZtLBox3f& box, double aspect);
 
     // Frames the screen rectangle `rect` (screen fractions) whose contents
@@ -218,8 +219,8 @@ public:
     void ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth, double aspect);
 
     // The screen extent (screen fractions, not clipped to 0..1) of the
-    // projected corners of `box`. An empty box or an invalid frustum gives an
-    // empty box.
+    // projected corners of `box`. An empty box, a box with a non-finite
+    // coordinate or an invalid frustum gives an empty box.
     ZtLBox2f ProjectToScreen(const ZtLBox3f& box, double aspect) const;
     //! @}
 
@@ -227,8 +228,9 @@ public:
     //! @{
     // Sets near and far to the depth interval of `scene` seen from the eye
     // (the signed distances along the view direction of its nearest and
-    // farthest corners) and then applies the mode form below. An empty box
-    // counts as a scene with nothing to see (near = far = -1 before the mode
+    // farthest corners) and then applies the mode form below. An empty box,
+    // or one with a non-finite coordinate, counts as a scene with nothing to
+    // see (near = far = -1 before the mode
     // rules, which gives the empty-scene distances in perspective and
     // -1.001..-0.999 in orthographic).
     void AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
