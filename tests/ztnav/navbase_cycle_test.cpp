@@ -240,6 +240,30 @@ TEST(NavBaseCycle, UnmatchedClosesAreIgnored)
     EXPECT_EQ(0, nav.IsEditing());
 }
 
+TEST(NavBaseCycle, CycleLeftOpenByACallbackStaysOpen)
+{
+    ZtNvNavBase nav;
+    Recorder rec;
+    bool opened = false;
+    Actor opener{&rec, "opener", [&opened](ZtNvNavBase* n) {
+                     if (opened) return;
+                     opened = true;
+                     n->BeginEditing()->SetRenderStyle(VP::RENDER_STYLE_SHADED);
+                 }};
+    nav.AddViewChangedCB(ActChanged, &opener);
+
+    Touch(&nav);
+    EXPECT_EQ(1, rec.Count("opener"));
+    EXPECT_EQ(1, nav.IsEditing()) << "the callback's cycle is still open";
+
+    // Its close is now the outermost one: it reports the callback's change.
+    nav.EndEditing(0);
+    EXPECT_EQ(0, nav.IsEditing());
+    ASSERT_EQ(2, rec.Count("opener"));
+    EXPECT_EQ(VP::RENDER_STYLE_SHADED, nav.GetViewPoint().GetRenderStyle());
+    EXPECT_EQ(VP::RENDER_STYLE_PREVIEW, rec.lastViews[1].GetRenderStyle());
+}
+
 TEST(NavBaseCycle, CallbacksThatCallTheEngineOnlyNest)
 {
     ZtNvNavBase nav;

@@ -316,7 +316,7 @@ void ZtNvNavBase::PostEdit(int flag)
     closing = 0;
     // A cycle that a callback opened and left open stays open: its close
     // will be the outermost one.
-    editDepth = 0; //AUDITTMP
+    --editDepth;
 }
 
 ZtNvViewPoint* ZtNvNavBase::BeginEditing()
