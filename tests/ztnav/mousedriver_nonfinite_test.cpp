@@ -1,7 +1,7 @@
 // Mouse events whose position or time is not finite never move the view:
-// a move or release carrying one is ignored as if it had not arrived, and
-// a press at such a position leaves the first usable move to take its
-// place. Run over every prototype of the registry.
+// a move carrying one is ignored as if it had not arrived, a release ends
+// the gesture without moving, and a press at such a position starts no
+// gesture. Run over every prototype of the registry.
 #include "mousedriver_fixture.h"
 
 #include <cmath>
@@ -50,7 +50,6 @@ protected:
             Move(0.7, kInf, 1.0);
             Tick(1.0, kNaN);
             Move(kNaN, 0.65, 1.0);
-            Tick(1.25);  // a time event at the last, unusable, mouse position
             EXPECT_TRUE(Camera() == moved);
             EXPECT_EQ(changes, viewChanges);
         }
@@ -81,14 +80,15 @@ TEST_P(NonFinite, BadMovesAreIgnoredAsIfTheyHadNotArrived)
     }
 }
 
-TEST_P(NonFinite, PressAtABadPositionLetsTheFirstUsableMoveTakeItsPlace)
+TEST_P(NonFinite, PressAtABadPositionStartsNoGesture)
 {
     const ZtNvCamera atStart = Camera();
     Press(kNaN, 0.5, 0.0);
+    EXPECT_EQ(ZtNvNavDriver::STATE_NONE, nav.GetDriverState());
     Move(0.7, 0.65, 0.5);
-    EXPECT_TRUE(Camera() == atStart);
     Move(0.3, 0.35, 1.0);
     Release(0.3, 0.35, 2.0);
+    EXPECT_TRUE(Camera() == atStart);
     EXPECT_TRUE(IsFinite(Camera()));
 }
 

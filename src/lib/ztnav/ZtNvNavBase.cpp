@@ -888,6 +888,7 @@ void ZtNvNavBase::AutoPerspective()
 
 void ZtNvNavBase::DollyLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     DollyLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -913,6 +914,7 @@ void ZtNvNavBase::DollyLocalDist(double d)
 
 void ZtNvNavBase::DollyWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     DollyWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -931,6 +933,7 @@ void ZtNvNavBase::DollyWorldDist(double d)
 
 void ZtNvNavBase::PanUpLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanUpLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -947,6 +950,7 @@ void ZtNvNavBase::PanUpLocalDist(double d)
 
 void ZtNvNavBase::PanUpWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanUpWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -964,6 +968,7 @@ void ZtNvNavBase::PanUpWorldDist(double d)
 
 void ZtNvNavBase::PanRightLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanRightLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -980,6 +985,7 @@ void ZtNvNavBase::PanRightLocalDist(double d)
 
 void ZtNvNavBase::PanRightWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanRightWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1002,6 +1008,7 @@ void ZtNvNavBase::PanRightWorldDist(double d)
 
 void ZtNvNavBase::RotateLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RotateLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1019,6 +1026,7 @@ void ZtNvNavBase::RotateLocalAngle(double a)
 
 void ZtNvNavBase::RotateWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RotateWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1036,6 +1044,7 @@ void ZtNvNavBase::RotateWorldAngle(double a)
 
 void ZtNvNavBase::TiltLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     TiltLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1053,6 +1062,7 @@ void ZtNvNavBase::TiltLocalAngle(double a)
 
 void ZtNvNavBase::TiltWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     TiltWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1068,6 +1078,7 @@ void ZtNvNavBase::TiltWorldAngle(double a)
 
 void ZtNvNavBase::RollLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RollLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1129,9 +1140,12 @@ void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 {
+    // A non-finite angle or axis changes nothing, not even the focal
+    // distance that an orbit measures first.
+    if (!Finite(angle) || !Finite(axis.x) || !Finite(axis.y) || !Finite(axis.z)) return;
     PreEdit();
     const double f = RequireFocalDistance();
-    if (angle != 0.0 && Finite(angle) && !axis.IsZero()) {
+    if (angle != 0.0 && !axis.IsZero()) {
         ZtNvCamera* camera = viewPoint.EditCamera();
         const ZtLPos3f eye = camera->GetPosition();
         const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
@@ -1148,6 +1162,7 @@ void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 {
+    if (!Finite(v) || !Finite(axis.GetX()) || !Finite(axis.GetY()) || !Finite(axis.GetZ())) return;
     const ZtLUnitVec3f a(axis);
     PreEdit();
     OrbitAxisAngle(a, v * RequireAngularSpeed());
@@ -1156,6 +1171,7 @@ void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 
 void ZtNvNavBase::OrbitUpLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitUpLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1168,6 +1184,7 @@ void ZtNvNavBase::OrbitUpLocalAngle(double a)
 
 void ZtNvNavBase::OrbitUpWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitUpWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1175,6 +1192,7 @@ void ZtNvNavBase::OrbitUpWorld(double v)
 
 void ZtNvNavBase::OrbitUpWorldAngle(double a)
 {
+    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = NormRightVector(1);
     OrbitAxisAngle(axis, -a);
@@ -1183,6 +1201,7 @@ void ZtNvNavBase::OrbitUpWorldAngle(double a)
 
 void ZtNvNavBase::OrbitRightLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitRightLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1195,6 +1214,7 @@ void ZtNvNavBase::OrbitRightLocalAngle(double a)
 
 void ZtNvNavBase::OrbitRightWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitRightWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1202,6 +1222,7 @@ void ZtNvNavBase::OrbitRightWorld(double v)
 
 void ZtNvNavBase::OrbitRightWorldAngle(double a)
 {
+    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = RequireWorldUpVector();
     OrbitAxisAngle(axis, a);
@@ -1210,6 +1231,7 @@ void ZtNvNavBase::OrbitRightWorldAngle(double a)
 
 void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 {
+    if (!Finite(v.x) || !Finite(v.y)) return;
     PreEdit();
     const double s = RequireAngularSpeed();
     OrbitAngle(ZtLVec2f(v.x * s, v.y * s));
@@ -1218,6 +1240,7 @@ void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 
 void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
 {
+    if (!Finite(v.x) || !Finite(v.y)) return;
     const double len = v.Length();
     if (!(len > 0.0) || !Finite(len)) {
         // No direction to orbit in: turn nothing, but measure the focal
@@ -1245,6 +1268,7 @@ void ZtNvNavBase::Straighten()
 
 void ZtNvNavBase::Straighten(double angle)
 {
+    if (!Finite(angle)) return;
     PreEdit();
     KillAnimation();
     const ZtLPos3f focal =
@@ -1333,8 +1357,10 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     }
 
     // A cross product shorter than the operation tolerance counts as zero:
-    // up is then (nearly) parallel to dir and gives no right vector.
+    // up is then (nearly) parallel to dir and gives no right vector. An up
+    // vector that is not finite gives none either.
     auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
+        if (!Finite(u.x) || !Finite(u.y) || !Finite(u.z)) return false;
         ZtLVec3f c = Unit(u).Cross(z);
         if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
         *x = c;

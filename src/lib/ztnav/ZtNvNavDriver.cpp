@@ -1,5 +1,6 @@
 #include "ztnav/ZtNvNavDriver.h"
 
+#include <cmath>
 #include <functional>
 #include <new>
 #include <unordered_map>
@@ -26,6 +27,18 @@ const ZtNvDriverTable& EmptyTable()
 {
     static const ZtNvDriverTable table;
     return table;
+}
+
+// Whether the values of a host event can be passed on: a NaN or an infinity
+// would poison the camera of every motion computed from it.
+bool IsUsable(double time)
+{
+    return std::isfinite(time);
+}
+
+bool IsUsable(const ZtLPos2f& position, double time)
+{
+    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(time);
 }
 
 // Whether `driver` is of the kind whose operations a gesture of `type`
@@ -495,7 +508,7 @@ void ZtNvNavDriver::CallExit()
 void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const ZtLPos2f& position,
                               double time)
 {
-    if (!CallEntry())
+    if (!IsUsable(position, time) || !CallEntry())
         return;
     const int fresh = StartDriver(DRIVER_MOUSE, mod, button, time);
     mousePosition = position;
@@ -514,7 +527,7 @@ void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const Zt
 
 void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, double time)
 {
-    if (!CallEntry())
+    if (!IsUsable(position, time) || !CallEntry())
         return;
     // A changed modifier during a held mouse gesture may switch driver. Only
     // a mouse gesture is looked up again with a mouse binding: a held key
@@ -552,6 +565,15 @@ void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLP
 {
     if (!CallEntry())
         return;
+    if (!IsUsable(position, time))
+    {
+        // The release did happen, but where or when is unknown: end the
+        // gesture without letting the driver act on it.
+        if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && button == value)
+            EndActiveDriver(0.0, 1);
+        CallExit();
+        return;
+    }
     modifier = mod;
     mousePosition = position;
     if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && button == value)
@@ -566,7 +588,7 @@ void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLP
 
 void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 {
-    if (!CallEntry())
+    if (!IsUsable(time) || !CallEntry())
         return;
     const int fresh = StartDriver(DRIVER_KEY, mod, key, time);
     if (driverInstance)
@@ -584,7 +606,7 @@ void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 
 void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
 {
-    if (!CallEntry())
+    if (!IsUsable(time) || !CallEntry())
         return;
     // As in MouseDrag, only a held key gesture switches on a modifier change.
     if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && mod != modifier)
@@ -617,6 +639,14 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 {
     if (!CallEntry())
         return;
+    if (!IsUsable(time))
+    {
+        // As for a mouse release: the gesture ends, the driver is not told.
+        if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && key == value)
+            EndActiveDriver(0.0, 1);
+        CallExit();
+        return;
+    }
     modifier = mod;
     if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && key == value)
     {
@@ -631,7 +661,7 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsigned short val,
                               double delta, double time)
 {
-    if (!CallEntry())
+    if (!IsUsable(position, time) || !std::isfinite(delta) || !CallEntry())
         return;
     // A wheel step never continues an earlier one: even the same wheel
     // driver still animating is not STATE_ACTIVE, so it is ended and a
@@ -651,7 +681,7 @@ void ZtNvNavDriver::EndDriver(double time)
 {
     if (!CallEntry())
         return;
-    EndActiveDriver(time, 1);
+    EndActiveDriver(IsUsable(time) ? time : 0.0, 1);
     CallExit();
 }
 
@@ -692,8 +722,9 @@ void ZtNvNavDriver::CancelTimeEvent(ZtNvDriver* driver)
 
 void ZtNvNavDriver::TimeEvent(double time)
 {
-    // Ignored during an input event and while a driver is being ended.
-    if (inCall || endingInstance)
+    // Ignored during an input event and while a driver is being ended; a
+    // time that is not finite is dropped, the request stays outstanding.
+    if (inCall || endingInstance || !IsUsable(time))
         return;
     if (currentDriver && timeEventDriver == currentDriver)
     {

@@ -260,6 +260,14 @@ public:
 
     // ---- Host events. `time`: seconds before the call (0.0 = now), handed
     // unchanged to the driver. Positions are fractions of the view.
+    //
+    // An event whose position, delta or time is not finite (NaN, infinity)
+    // cannot move the view: a press, drag, key-repeat, wheel step or time
+    // event with such a value is dropped as if it had not arrived (no driver
+    // starts, ends or is called, and no field changes; a time-event request
+    // stays outstanding). Such a release of the held button or key ends its
+    // gesture at once, without animation and without passing the release to
+    // the driver; EndDriver with such a time ends the driver with time 0.0.
 
     // A press starts the driver bound to (DRIVER_MOUSE, modifier, button),
     // ending any other driver first. A repeated press of the held gesture

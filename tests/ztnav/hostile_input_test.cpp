@@ -1,0 +1,530 @@
+// Hostile input end to end on a navigator with the default bindings: host
+// events and motions carrying NaN or infinities, binding tables asked for
+// paradigms that do not exist, and edit cycles closed that were never
+// opened.
+#include <climits>
+#include <cstdio>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "ztnav/ZtNvNavigator.h"
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUTime.h"
+
+namespace {
+
+const unsigned short kForward = 10, kBackward = 11, kLeft = 12, kRight = 13;
+
+struct BadValue
+{
+    const char* name;
+    double value;
+};
+
+const BadValue kBadValues[] = {
+    {"NaN", std::numeric_limits<double>::quiet_NaN()},
+    {"+inf", std::numeric_limits<double>::infinity()},
+    {"-inf", -std::numeric_limits<double>::infinity()},
+};
+
+double g_now = 100.0;
+double TestClock(void*) { return g_now; }
+
+// Every part of a viewpoint, exactly, as bytes: two views give the same
+// bytes only when they hold the same parts with bit-identical values.
+std::vector<unsigned char> Bytes(const ZtNvViewPoint& vp)
+{
+    ZtUMemoryWriteStream out(1000);
+    ZtNvViewPoint::WriteContents(&out, vp);
+    return std::vector<unsigned char>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// Whether `vp` is bit for bit the view `was`; on a
+// difference the message names the parts held.
+::testing::AssertionResult SameView(const ZtNvViewPoint& vp, const ZtNvViewPoint& was)
+{
+    if (Bytes(vp) == Bytes(was))
+        return ::testing::AssertionSuccess();
+    const ZtLPos3f& p = vp.GetCamera().GetPosition();
+    char text[160];
+    std::snprintf(text, sizeof text, "the view changed: parts 0x%x -> 0x%x, eye (%g, %g, %g)",
+                  was.GetParts(), vp.GetParts(), p.x, p.y, p.z);
+    return ::testing::AssertionFailure() << text;
+}
+
+bool IsSoundCamera(const ZtNvCamera& c)
+{
+    const ZtLPos3f& p = c.GetPosition();
+    const double* q = c.GetRotation().GetValue();
+    const double n2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
+           std::isfinite(n2) && std::fabs(n2 - 1.0) < 1e-9 && std::isfinite(c.GetNear()) &&
+           std::isfinite(c.GetFar());
+}
+
+struct Host
+{
+    int timeRequests = 0;
+    int driverReports = 0;  // state callbacks naming a driver (start, animation)
+    int endReports = 0;     // state callbacks with null (end)
+    int viewChanges = 0;
+};
+
+void OnTimeRequest(void* data) { ++static_cast<Host*>(data)->timeRequests; }
+
+void OnDriverState(ZtNvDriver* driver, ZtNvNavDriver*, void* data)
+{
+    Host* host = static_cast<Host*>(data);
+    if (driver)
+        ++host->driverReports;
+    else
+        ++host->endReports;
+}
+
+void OnViewChanged(ZtNvNavBase*, const ZtNvViewPoint&, void* data)
+{
+    ++static_cast<Host*>(data)->viewChanges;
+}
+
+void Tick() { g_now += 0.05; }
+
+class HostileInput : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ZtNvNavigator::Initialise();
+        ZtUTime::SetClock(&TestClock, nullptr);
+        nav = new ZtNvNavigator();
+        nav->RegisterDrivers(kForward, kBackward, kLeft, kRight);
+        nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
+        nav->SetNavTimeEventCB(&OnTimeRequest, &host);
+        nav->SetDriverStateCB(&OnDriverState, &host);
+        nav->AddViewChangedCB(&OnViewChanged, &host);
+    }
+
+    void TearDown() override
+    {
+        delete nav;
+        ZtUTime::SetClock(nullptr, nullptr);
+        ZtNvNavigator::Terminate();
+    }
+
+    void UseTool(ZtNvTool::Tool tool)
+    {
+        nav->SetTool(tool);
+        nav->ViewAll();
+    }
+
+    Host host;
+    ZtNvNavigator* nav = nullptr;
+};
+
+// ============================================================================
+// Host events
+// ============================================================================
+
+typedef void (*Step)(ZtNvNavigator&);
+typedef void (*BadStep)(ZtNvNavigator&, double);
+
+void Nothing(ZtNvNavigator&) {}
+
+// A held examine drag (mouse button 1) in progress.
+void HoldMouse(ZtNvNavigator& nav)
+{
+    nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    Tick();
+    nav.MouseDrag(0, ZtLPos2f(0.52, 0.5), 0.0);
+}
+
+// A released spin: a fast drag let go while still moving.
+void Spin(ZtNvNavigator& nav)
+{
+    nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    for (int i = 1; i <= 4; ++i)
+    {
+        g_now += 0.01;
+        nav.MouseDrag(0, ZtLPos2f(0.5 + 0.05 * i, 0.5), 0.0);
+    }
+    nav.MouseUp(0, 1, ZtLPos2f(0.7, 0.5), 0.0);
+    Tick();
+}
+
+// The forward key held.
+void HoldKey(ZtNvNavigator& nav)
+{
+    nav.KeyDown(0, kForward, 0.0);
+    Tick();
+    nav.TimeEvent(0.0);
+    Tick();
+}
+
+// Finite continuations: each moves the view when the gesture machinery
+// was left in a usable state.
+void PressAndDrag(ZtNvNavigator& nav)
+{
+    nav.EndDriver(0.0);
+    nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    Tick();
+    nav.MouseDrag(0, ZtLPos2f(0.6, 0.55), 0.0);
+    nav.MouseUp(0, 1, ZtLPos2f(0.6, 0.55), 0.0);
+}
+
+void DragOn(ZtNvNavigator& nav)
+{
+    Tick();
+    nav.MouseDrag(0, ZtLPos2f(0.6, 0.55), 0.0);
+    nav.MouseUp(0, 1, ZtLPos2f(0.6, 0.55), 0.0);
+}
+
+void KeyOn(ZtNvNavigator& nav)
+{
+    if (nav.GetDriverState() == ZtNvNavDriver::STATE_NONE)
+        nav.KeyDown(0, kForward, 0.0);
+    Tick();
+    nav.KeyDrag(0, 0.0);
+    nav.KeyUp(0, kForward, 0.0);
+}
+
+void WheelOn(ZtNvNavigator& nav)
+{
+    nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 1.0, 0.0);
+}
+
+void TimeOn(ZtNvNavigator& nav)
+{
+    Tick();
+    nav.TimeEvent(0.0);
+}
+
+struct EventCase
+{
+    const char* name;
+    ZtNvTool::Tool tool;
+    Step prepare;  // the gesture in progress when the bad event arrives
+    BadStep bad;   // the event, with the bad value in one argument
+    Step follow;   // finite events afterwards, which must move the view
+};
+
+const EventCase kEventCases[] = {
+    {"press x", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.MouseDown(0, 1, ZtLPos2f(b, 0.5), 0.0); }, &PressAndDrag},
+    {"press y", ZtNvTool::TOOL_NAVIGATOR_WALK, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.MouseDown(0, 1, ZtLPos2f(0.5, b), 0.0); }, &PressAndDrag},
+    {"press time", ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), b); }, &PressAndDrag},
+    {"press over a spin", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &Spin,
+     [](ZtNvNavigator& n, double b) { n.MouseDown(0, 1, ZtLPos2f(b, b), 0.0); }, &TimeOn},
+    {"drag x", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseDrag(0, ZtLPos2f(b, 0.5), 0.0); }, &DragOn},
+    {"drag y", ZtNvTool::TOOL_NAVIGATOR_FLY, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseDrag(0, ZtLPos2f(0.5, b), 0.0); }, &DragOn},
+    {"drag time", ZtNvTool::TOOL_NAVIGATOR_WALK, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseDrag(0, ZtLPos2f(0.55, 0.5), b); }, &DragOn},
+    {"drag switching modifier", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseDrag(2, ZtLPos2f(b, 0.5), 0.0); }, &DragOn},
+    {"release x", ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseUp(0, 1, ZtLPos2f(b, 0.5), 0.0); }, &PressAndDrag},
+    {"release time", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.MouseUp(0, 1, ZtLPos2f(0.55, 0.5), b); }, &PressAndDrag},
+    {"key press time", ZtNvTool::TOOL_NAVIGATOR_WALK, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.KeyDown(0, kForward, b); }, &KeyOn},
+    {"key repeat time", ZtNvTool::TOOL_NAVIGATOR_FLY, &HoldKey,
+     [](ZtNvNavigator& n, double b) { n.KeyDrag(0, b); }, &KeyOn},
+    {"key repeat switching modifier", ZtNvTool::TOOL_NAVIGATOR_WALK, &HoldKey,
+     [](ZtNvNavigator& n, double b) { n.KeyDrag(2, b); }, &KeyOn},
+    {"key release time", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &HoldKey,
+     [](ZtNvNavigator& n, double b) { n.KeyUp(0, kForward, b); }, &KeyOn},
+    {"wheel delta", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, b, 0.0); }, &WheelOn},
+    {"wheel position", ZtNvTool::TOOL_NAVIGATOR_WALK, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.WheelDrag(0, ZtLPos2f(b, 0.5), 0, 1.0, 0.0); }, &WheelOn},
+    {"wheel time", ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, &Nothing,
+     [](ZtNvNavigator& n, double b) { n.WheelDrag(1, ZtLPos2f(0.5, 0.5), 0, 1.0, b); }, &WheelOn},
+    {"wheel during a held drag", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &HoldMouse,
+     [](ZtNvNavigator& n, double b) { n.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, b, 0.0); }, &DragOn},
+    {"time event of a spin", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &Spin,
+     [](ZtNvNavigator& n, double b) { n.TimeEvent(b); }, &TimeOn},
+    {"time event of a held key", ZtNvTool::TOOL_NAVIGATOR_WALK, &HoldKey,
+     [](ZtNvNavigator& n, double b) { n.TimeEvent(b); }, &TimeOn},
+    {"end driver time", ZtNvTool::TOOL_NAVIGATOR_EXAMINE, &Spin,
+     [](ZtNvNavigator& n, double b) { n.EndDriver(b); }, &PressAndDrag},
+};
+
+TEST_F(HostileInput, NonFiniteHostEventsLeaveTheViewAndStartNoDriver)
+{
+    for (const EventCase& c : kEventCases)
+    {
+        for (const BadValue& bad : kBadValues)
+        {
+            SCOPED_TRACE(std::string(c.name) + " = " + bad.name);
+            nav->EndDriver(0.0);
+            UseTool(c.tool);
+            c.prepare(*nav);
+            ASSERT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+
+            const ZtNvViewPoint before = nav->GetViewPoint();
+            const ZtNvDriver* driverBefore = nav->GetCurrentDriver();
+            const Host hostBefore = host;
+            c.bad(*nav, bad.value);
+
+            EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
+            EXPECT_EQ(host.viewChanges, hostBefore.viewChanges);
+            EXPECT_EQ(host.driverReports, hostBefore.driverReports)
+                << "a driver started or began animating";
+            const ZtNvDriver* driverAfter = nav->GetCurrentDriver();
+            EXPECT_TRUE(driverAfter == nullptr || driverAfter == driverBefore);
+            if (driverAfter == nullptr)
+            {
+                EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_NONE);
+            }
+
+            // The bad event poisoned nothing: the same kind of input goes on
+            // to move the view soundly.
+            const ZtNvViewPoint afterBad = nav->GetViewPoint();
+            c.follow(*nav);
+            EXPECT_FALSE(SameView(nav->GetViewPoint(), afterBad)) << "later input no longer moves";
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        }
+    }
+}
+
+TEST_F(HostileInput, ANonFiniteReleaseEndsTheGestureWithoutAnimation)
+{
+    UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    nav->MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    for (int i = 1; i <= 4; ++i)
+    {
+        g_now += 0.01;
+        nav->MouseDrag(0, ZtLPos2f(0.5 + 0.05 * i, 0.5), 0.0);
+    }
+    ASSERT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ACTIVE);
+    const int ends = host.endReports;
+    nav->MouseUp(0, 1, ZtLPos2f(0.7, 0.5), std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_NONE);
+    EXPECT_EQ(nav->GetCurrentDriver(), nullptr);
+    EXPECT_EQ(host.endReports, ends + 1);
+
+    // A release of another button is still ignored.
+    nav->MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    nav->MouseUp(0, 2, ZtLPos2f(std::numeric_limits<double>::infinity(), 0.5), 0.0);
+    EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ACTIVE);
+}
+
+// ============================================================================
+// Motions
+// ============================================================================
+
+typedef void (ZtNvNavBase::*Amount)(double);
+
+struct MotionCase
+{
+    const char* name;
+    Amount motion;
+};
+
+const MotionCase kMotionCases[] = {
+    {"DollyLocal", &ZtNvNavBase::DollyLocal},
+    {"DollyLocalDist", &ZtNvNavBase::DollyLocalDist},
+    {"DollyWorld", &ZtNvNavBase::DollyWorld},
+    {"DollyWorldDist", &ZtNvNavBase::DollyWorldDist},
+    {"PanUpLocal", &ZtNvNavBase::PanUpLocal},
+    {"PanUpLocalDist", &ZtNvNavBase::PanUpLocalDist},
+    {"PanUpWorld", &ZtNvNavBase::PanUpWorld},
+    {"PanUpWorldDist", &ZtNvNavBase::PanUpWorldDist},
+    {"PanRightLocal", &ZtNvNavBase::PanRightLocal},
+    {"PanRightLocalDist", &ZtNvNavBase::PanRightLocalDist},
+    {"PanRightWorld", &ZtNvNavBase::PanRightWorld},
+    {"PanRightWorldDist", &ZtNvNavBase::PanRightWorldDist},
+    {"RotateLocal", &ZtNvNavBase::RotateLocal},
+    {"RotateLocalAngle", &ZtNvNavBase::RotateLocalAngle},
+    {"RotateWorld", &ZtNvNavBase::RotateWorld},
+    {"RotateWorldAngle", &ZtNvNavBase::RotateWorldAngle},
+    {"TiltLocal", &ZtNvNavBase::TiltLocal},
+    {"TiltLocalAngle", &ZtNvNavBase::TiltLocalAngle},
+    {"TiltWorld", &ZtNvNavBase::TiltWorld},
+    {"TiltWorldAngle", &ZtNvNavBase::TiltWorldAngle},
+    {"RollLocal", &ZtNvNavBase::RollLocal},
+    {"RollLocalAngle", &ZtNvNavBase::RollLocalAngle},
+    {"OrbitUpLocal", &ZtNvNavBase::OrbitUpLocal},
+    {"OrbitUpLocalAngle", &ZtNvNavBase::OrbitUpLocalAngle},
+    {"OrbitUpWorld", &ZtNvNavBase::OrbitUpWorld},
+    {"OrbitUpWorldAngle", &ZtNvNavBase::OrbitUpWorldAngle},
+    {"OrbitRightLocal", &ZtNvNavBase::OrbitRightLocal},
+    {"OrbitRightLocalAngle", &ZtNvNavBase::OrbitRightLocalAngle},
+    {"OrbitRightWorld", &ZtNvNavBase::OrbitRightWorld},
+    {"OrbitRightWorldAngle", &ZtNvNavBase::OrbitRightWorldAngle},
+    {"SetTiltWorld", &ZtNvNavBase::SetTiltWorld},
+    {"SetRollWorld", &ZtNvNavBase::SetRollWorld},
+    {"Straighten", &ZtNvNavBase::Straighten},
+};
+
+struct VectorMotionCase
+{
+    const char* name;
+    void (*run)(ZtNvNavBase&, double);
+};
+
+const VectorMotionCase kVectorMotionCases[] = {
+    {"Orbit x", [](ZtNvNavBase& n, double b) { n.Orbit(ZtLVec2f(b, 0.1)); }},
+    {"OrbitAngle y", [](ZtNvNavBase& n, double b) { n.OrbitAngle(ZtLVec2f(0.1, b)); }},
+    {"OrbitAxis amount",
+     [](ZtNvNavBase& n, double b) { n.OrbitAxis(ZtLUnitVec3f(0.0, 1.0, 0.0), b); }},
+    {"OrbitAxis axis",
+     [](ZtNvNavBase& n, double b) { n.OrbitAxis(ZtLUnitVec3f(b, 1.0, 0.0), 0.2); }},
+    {"OrbitAxisAngle amount",
+     [](ZtNvNavBase& n, double b) { n.OrbitAxisAngle(ZtLUnitVec3f(1.0, 0.0, 0.0), b); }},
+    {"Align direction",
+     [](ZtNvNavBase& n, double b) { n.Align(ZtLVec3f(b, 0.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0), 1); }},
+};
+
+// Views the motions start from: one without speeds, focal distance or
+// world-up vector (which the speed forms and world motions would otherwise
+// supply), and one holding them all.
+std::vector<ZtNvViewPoint> StartViews()
+{
+    ZtNvCamera camera;
+    camera.SetPosition(ZtLPos3f(0.5, 0.8, 6.0));
+    camera.Align(ZtLVec3f(-0.1, -0.1, -1.0), ZtLVec3f(0.1, 1.0, 0.0));
+    ZtNvViewPoint bare;
+    bare.SetCamera(camera);
+    ZtNvViewPoint full = bare;
+    full.SetFocalDistance(5.0);
+    full.SetLinearSpeed(0.2);
+    full.SetAngularSpeed(0.3);
+    full.SetWorldUpVector(ZtLUnitVec3f(0.0, 1.0, 0.0));
+    full.SetTiltLimits(-1.0, 1.0);
+    return {bare, full};
+}
+
+TEST_F(HostileInput, NonFiniteMotionAmountsLeaveTheViewExactly)
+{
+    const std::vector<ZtNvViewPoint> views = StartViews();
+    for (size_t v = 0; v < views.size(); ++v)
+    {
+        for (const BadValue& bad : kBadValues)
+        {
+            for (const MotionCase& c : kMotionCases)
+            {
+                SCOPED_TRACE(std::string(c.name) + " = " + bad.name + (v ? ", full view" : ", bare view"));
+                nav->SetViewPoint(views[v]);
+                const ZtNvViewPoint before = nav->GetViewPoint();
+                const int changes = host.viewChanges;
+                (nav->*c.motion)(bad.value);
+                EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
+                EXPECT_EQ(host.viewChanges, changes);
+            }
+            for (const VectorMotionCase& c : kVectorMotionCases)
+            {
+                SCOPED_TRACE(std::string(c.name) + " = " + bad.name + (v ? ", full view" : ", bare view"));
+                nav->SetViewPoint(views[v]);
+                const ZtNvViewPoint before = nav->GetViewPoint();
+                c.run(*nav, bad.value);
+                EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
+            }
+        }
+    }
+}
+
+TEST_F(HostileInput, ANonFiniteAlignUpVectorFallsBackAsAZeroOneDoes)
+{
+    const std::vector<ZtNvViewPoint> views = StartViews();
+    const ZtLVec3f dir(0.3, -0.2, -1.0);
+    for (size_t v = 0; v < views.size(); ++v)
+    {
+        nav->SetViewPoint(views[v]);
+        nav->Align(dir, ZtLVec3f(0.0, 0.0, 0.0), 1);
+        const ZtNvViewPoint expected = nav->GetViewPoint();
+        for (const BadValue& bad : kBadValues)
+        {
+            SCOPED_TRACE(std::string(bad.name) + (v ? ", full view" : ", bare view"));
+            nav->SetViewPoint(views[v]);
+            nav->Align(dir, ZtLVec3f(bad.value, 1.0, 0.0), 1);
+            EXPECT_TRUE(SameView(nav->GetViewPoint(), expected));
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        }
+    }
+}
+
+// ============================================================================
+// Binding tables and edit cycles
+// ============================================================================
+
+TEST_F(HostileInput, TablesOutsideTheThirteenAreNeverTheNavigatorsOwn)
+{
+    // Snapshot of one binding in each real table.
+    const ZtNvDriver* bound[13];
+    for (int p = 0; p < 13; ++p)
+        bound[p] = nav->GetDriverTable(static_cast<ZtNvTool::DriverParadigm>(p))
+                       .GetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1);
+    ASSERT_NE(bound[ZtNvTool::PARADIGM_EXAMINE], nullptr);
+
+    const int outside[] = {-1, 13, 14, 255, 4096, INT_MAX, INT_MIN};
+    for (int p : outside)
+    {
+        SCOPED_TRACE(p);
+        const ZtNvTool::DriverParadigm paradigm = static_cast<ZtNvTool::DriverParadigm>(p);
+        EXPECT_EQ(nav->EditDriverTable(paradigm), nullptr);
+        const ZtNvDriverTable& table = nav->GetDriverTable(paradigm);
+        for (int q = 0; q < 13; ++q)
+            EXPECT_NE(&table, &nav->GetDriverTable(static_cast<ZtNvTool::DriverParadigm>(q)));
+        EXPECT_EQ(table.GetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1), nullptr);
+        EXPECT_EQ(table.GetDriver(ZtNvNavDriver::DRIVER_KEY, 0, kForward), nullptr);
+    }
+    for (int p = 0; p < 13; ++p)
+        EXPECT_EQ(nav->GetDriverTable(static_cast<ZtNvTool::DriverParadigm>(p))
+                      .GetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1),
+                  bound[p]);
+}
+
+// Reaches the drivers' bracket of the edit cycle.
+class CycleNavigator : public ZtNvNavigator
+{
+public:
+    using ZtNvNavBase::PostEdit;
+    using ZtNvNavBase::PreEdit;
+};
+
+TEST(HostileEditCycle, ClosesWithoutAnOpenCycleDoNotUnbalanceLaterCycles)
+{
+    ZtNvNavigator::Initialise();
+    {
+        CycleNavigator nav;
+        Host host;
+        nav.AddViewChangedCB(&OnViewChanged, &host);
+
+        nav.EndEditing(0);
+        nav.PostEdit(0);
+        nav.EndEditing(1);
+        nav.PostEdit(1);
+        EXPECT_EQ(nav.IsEditing(), 0);
+
+        // Nested cycles with surplus closes after them.
+        nav.PreEdit();
+        nav.BeginEditing()->EditCamera()->SetPosition(ZtLPos3f(1.0, 2.0, 3.0));
+        nav.EndEditing(0);
+        EXPECT_EQ(nav.IsEditing(), 1);
+        EXPECT_EQ(host.viewChanges, 0);
+        nav.PostEdit(0);
+        EXPECT_EQ(nav.IsEditing(), 0);
+        EXPECT_EQ(host.viewChanges, 1);
+        nav.PostEdit(0);
+        nav.EndEditing(0);
+
+        // The next cycle opens and closes as one, and reports its change.
+        ZtNvViewPoint* view = nav.BeginEditing();
+        EXPECT_EQ(nav.IsEditing(), 1);
+        view->EditCamera()->SetPosition(ZtLPos3f(4.0, 5.0, 6.0));
+        nav.EndEditing(0);
+        EXPECT_EQ(nav.IsEditing(), 0);
+        EXPECT_EQ(host.viewChanges, 2);
+        EXPECT_EQ(nav.GetLastView().GetCamera().GetPosition(), ZtLPos3f(1.0, 2.0, 3.0));
+    }
+    ZtNvNavigator::Terminate();
+}
+
+}  // namespace
