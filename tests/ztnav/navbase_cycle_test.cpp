@@ -504,6 +504,23 @@ TEST(NavBaseView, SetViewPointCompletesTheViewFromTheDefaults)
     EXPECT_EQ(ZtLPos3f(1, 2, 3), nav.GetViewPoint().GetCamera().GetPosition());
 }
 
+TEST(NavBaseView, SetViewPointWithTheSnapshotUndoesTheLastChange)
+{
+    ZtNvNavBase nav;
+    nav.SetAutoClipping(0);
+    const ZtNvCamera cam = MakeCamera(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1));
+    nav.SetViewPoint(MakeView(cam));
+    nav.PanRightLocalDist(3.0);
+    Recorder rec;
+    Tag a{&rec, "A"};
+    nav.AddViewChangedCB(LogChanged, &a);
+
+    nav.SetViewPoint(nav.GetLastView());
+    EXPECT_TRUE(nav.GetViewPoint().GetCamera() == cam);
+    ASSERT_EQ(1, rec.Count("A"));
+    EXPECT_EQ(ZtLPos3f(3, 0, 10), rec.lastViews[0].GetCamera().GetPosition());
+}
+
 TEST(NavBaseView, ResetViewPointKeepsOnlyTheDefaultParts)
 {
     ZtNvNavBase nav;

@@ -395,6 +395,13 @@ const ZtNvViewPoint& ZtNvNavBase::GetLastView() const
 
 void ZtNvNavBase::SetViewPoint(const ZtNvViewPoint& vp)
 {
+    // Opening the outermost cycle overwrites the snapshot; restoring the
+    // snapshot itself (an undo of the last change) works from a copy.
+    if (editDepth == 0 && &vp == &lastView) {
+        const ZtNvViewPoint previous(lastView);
+        SetViewPoint(previous);
+        return;
+    }
     PreEdit();
     KillAnimation();
     if (&vp != &viewPoint) viewPoint = vp;
@@ -888,7 +895,6 @@ void ZtNvNavBase::AutoPerspective()
 
 void ZtNvNavBase::DollyLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     DollyLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -914,7 +920,6 @@ void ZtNvNavBase::DollyLocalDist(double d)
 
 void ZtNvNavBase::DollyWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     DollyWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -933,7 +938,6 @@ void ZtNvNavBase::DollyWorldDist(double d)
 
 void ZtNvNavBase::PanUpLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     PanUpLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -950,7 +954,6 @@ void ZtNvNavBase::PanUpLocalDist(double d)
 
 void ZtNvNavBase::PanUpWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     PanUpWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -968,7 +971,6 @@ void ZtNvNavBase::PanUpWorldDist(double d)
 
 void ZtNvNavBase::PanRightLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     PanRightLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -985,7 +987,6 @@ void ZtNvNavBase::PanRightLocalDist(double d)
 
 void ZtNvNavBase::PanRightWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     PanRightWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1008,7 +1009,6 @@ void ZtNvNavBase::PanRightWorldDist(double d)
 
 void ZtNvNavBase::RotateLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     RotateLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1026,7 +1026,6 @@ void ZtNvNavBase::RotateLocalAngle(double a)
 
 void ZtNvNavBase::RotateWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     RotateWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1044,7 +1043,6 @@ void ZtNvNavBase::RotateWorldAngle(double a)
 
 void ZtNvNavBase::TiltLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     TiltLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1062,7 +1060,6 @@ void ZtNvNavBase::TiltLocalAngle(double a)
 
 void ZtNvNavBase::TiltWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     TiltWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1078,7 +1075,6 @@ void ZtNvNavBase::TiltWorldAngle(double a)
 
 void ZtNvNavBase::RollLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     RollLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1140,12 +1136,9 @@ void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 {
-    // A non-finite angle or axis changes nothing, not even the focal
-    // distance that an orbit measures first.
-    if (!Finite(angle) || !Finite(axis.x) || !Finite(axis.y) || !Finite(axis.z)) return;
     PreEdit();
     const double f = RequireFocalDistance();
-    if (angle != 0.0 && !axis.IsZero()) {
+    if (angle != 0.0 && Finite(angle) && !axis.IsZero()) {
         ZtNvCamera* camera = viewPoint.EditCamera();
         const ZtLPos3f eye = camera->GetPosition();
         const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
@@ -1162,7 +1155,6 @@ void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 {
-    if (!Finite(v) || !Finite(axis.GetX()) || !Finite(axis.GetY()) || !Finite(axis.GetZ())) return;
     const ZtLUnitVec3f a(axis);
     PreEdit();
     OrbitAxisAngle(a, v * RequireAngularSpeed());
@@ -1171,7 +1163,6 @@ void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 
 void ZtNvNavBase::OrbitUpLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     OrbitUpLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1184,7 +1175,6 @@ void ZtNvNavBase::OrbitUpLocalAngle(double a)
 
 void ZtNvNavBase::OrbitUpWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     OrbitUpWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1192,7 +1182,6 @@ void ZtNvNavBase::OrbitUpWorld(double v)
 
 void ZtNvNavBase::OrbitUpWorldAngle(double a)
 {
-    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = NormRightVector(1);
     OrbitAxisAngle(axis, -a);
@@ -1201,7 +1190,6 @@ void ZtNvNavBase::OrbitUpWorldAngle(double a)
 
 void ZtNvNavBase::OrbitRightLocal(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     OrbitRightLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1214,7 +1202,6 @@ void ZtNvNavBase::OrbitRightLocalAngle(double a)
 
 void ZtNvNavBase::OrbitRightWorld(double v)
 {
-    if (!Finite(v)) return;
     PreEdit();
     OrbitRightWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1222,7 +1209,6 @@ void ZtNvNavBase::OrbitRightWorld(double v)
 
 void ZtNvNavBase::OrbitRightWorldAngle(double a)
 {
-    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = RequireWorldUpVector();
     OrbitAxisAngle(axis, a);
@@ -1231,7 +1217,6 @@ void ZtNvNavBase::OrbitRightWorldAngle(double a)
 
 void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 {
-    if (!Finite(v.x) || !Finite(v.y)) return;
     PreEdit();
     const double s = RequireAngularSpeed();
     OrbitAngle(ZtLVec2f(v.x * s, v.y * s));
@@ -1240,7 +1225,6 @@ void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 
 void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
 {
-    if (!Finite(v.x) || !Finite(v.y)) return;
     const double len = v.Length();
     if (!(len > 0.0) || !Finite(len)) {
         // No direction to orbit in: turn nothing, but measure the focal
@@ -1268,7 +1252,6 @@ void ZtNvNavBase::Straighten()
 
 void ZtNvNavBase::Straighten(double angle)
 {
-    if (!Finite(angle)) return;
     PreEdit();
     KillAnimation();
     const ZtLPos3f focal =
@@ -1357,10 +1340,8 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     }
 
     // A cross product shorter than the operation tolerance counts as zero:
-    // up is then (nearly) parallel to dir and gives no right vector. An up
-    // vector that is not finite gives none either.
+    // up is then (nearly) parallel to dir and gives no right vector.
     auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
-        if (!Finite(u.x) || !Finite(u.y) || !Finite(u.z)) return false;
         ZtLVec3f c = Unit(u).Cross(z);
         if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
         *x = c;

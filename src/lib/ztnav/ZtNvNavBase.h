@@ -203,7 +203,9 @@ public:
     // The view as it was when the last outermost edit cycle opened.
     const ZtNvViewPoint& GetLastView() const;
     // Replaces the view by an exact copy of `vp` completed by InitViewPoint,
-    // stopping any animation; the view-correct callback gets flag 1.
+    // stopping any animation; the view-correct callback gets flag 1. `vp`
+    // may be GetLastView(): outside a cycle this restores the view as it was
+    // before the last change.
     void SetViewPoint(const ZtNvViewPoint& vp);
     // Fills in the parts that *vp lacks, each with its part bit: a default
     // camera; a copy of the default viewer; the tool (the default world-up
@@ -441,10 +443,8 @@ public:
     //! pan) or angular speed (rotate, tilt, roll, orbit), supplying a
     //! missing speed within the same cycle. Only the two dolly motions look
     //! at the projection: with auto projection correction on they convert an
-    //! orthographic camera to perspective first. An argument that is not
-    //! finite (NaN, infinity: a distance, angle, speed-form amount, orbit
-    //! vector or axis, tilt or roll) changes nothing: no part is supplied
-    //! (speed, world-up vector, focal distance) and no animation stops.
+    //! orthographic camera to perspective first. A distance, angle, tilt or
+    //! roll that is not finite (NaN, infinity) changes nothing.
     //! @{
     // Along the view direction; d > 0 moves forward. The focal distance is
     // reduced by d and removed when it would fall below the near distance.
@@ -530,7 +530,7 @@ public:
     // Snaps the right vector, then the view direction, to the horizontal
     // (when the view has a world-up vector) and to the nearest world axis
     // within `angle` radians, turning about the focal point. Stops any
-    // animation. An angle that is not finite changes nothing.
+    // animation.
     void Straighten(double angle);
     // Turns the camera about its view direction until its right vector is
     // horizontal (an upside-down camera is turned upright); the eye and the
@@ -543,10 +543,10 @@ public:
     // animation.
     void RemoveTilt();
     // Builds the orientation from a view direction and an up vector. When up
-    // is parallel to dir (or zero, or not finite) the view's world-up
-    // vector, then (0, 1, 0), then (0, 0, 1) serve instead. A zero or
-    // non-finite dir keeps the orientation. With keepFocal non-zero the view
-    // turns about the focal point, else the eye stays. Stops any animation.
+    // is parallel to dir (or zero) the view's world-up vector, then
+    // (0, 1, 0), then (0, 0, 1) serve instead. A zero dir keeps the
+    // orientation. With keepFocal non-zero the view turns about the focal
+    // point, else the eye stays. Stops any animation.
     void Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal);
     // Frames the scene box (view direction kept) and sets the focal distance
     // to the plane through the box's centre; the view-correct callback gets
