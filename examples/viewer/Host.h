@@ -1,0 +1,142 @@
+// The viewer's side of the navigator: everything a host does to drive one
+// view with the library, in one place and free of any window system.
+//
+//  - one navigator, with the default bindings registered for W/S/A/D and
+//    again for the arrow keys;
+//  - the scene box given with SetAndCalcDefault, so that the clip planes and
+//    the default speeds follow the scene;
+//  - input forwarded as the navigator expects it: positions as fractions of
+//    the view with y up, modifier bit 0 for Shift (the faster gear) and bit 1
+//    for Ctrl (the alternative bindings), key auto-repeat as KeyDrag, wheel
+//    steps as WheelDrag, and a changed modifier during a held gesture passed
+//    on at once so that the navigator can switch drivers;
+//  - the time-event callback arranges one TimeEvent on the next frame; the
+//    view-changed callback asks for a redraw; the driver-state callback keeps
+//    the status line up to date;
+//  - the distance callback answers from the rendered depth of the scene, so
+//    that pan keeps the grabbed point under the cursor and zoom and dolly aim
+//    at what is really there;
+//  - the camera's aspect ratio follows the view's size.
+//
+// The window code turns its events into Event values and hands them to
+// Apply; a replay hands the events of a log to the same Apply.
+//
+// ZtNvNavigator::Initialise() must have been called before a Host is made.
+#ifndef ZTNAV_VIEWER_HOST_H
+#define ZTNAV_VIEWER_HOST_H
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "EventLog.h"
+#include "Renderer.h"
+#include "Scene.h"
+#include "ViewList.h"
+#include "ztnav/ZtNvNavigator.h"
+
+namespace viewer {
+
+// The host's codes of the four movement keys and how the help names them.
+struct KeySet {
+    unsigned short forward, backward, left, right;
+    const char* names[4];
+};
+
+// One row of the help panel: a gesture and what each modifier does with it.
+struct BindingRow {
+    std::string gesture;
+    std::string driver[4];  // modifier 0 to 3; empty when nothing is bound
+};
+
+class Host {
+public:
+    // `renderer` answers the distance callback; with null the navigator uses
+    // its own estimate from the clip planes.
+    explicit Host(Renderer* renderer);
+    ~Host();
+
+    // Takes `scene` as the model to navigate: sets the scene box and the
+    // defaults that depend on it, and goes to the home view. `keys` are
+    // registered in order (the W/S/A/D set, then the arrows).
+    void Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLVec3f& up,
+               int viewWidth, int viewHeight);
+
+    // Executes one event: navigator input, a time event or a command.
+    // Returns false, with a one-line reason, for a command it does not know
+    // or whose argument is wrong.
+    bool Apply(const Event& event, std::string* error);
+
+    // Checks a command without executing it.
+    bool CheckCommand(const std::string& command, const std::string& argument,
+                      std::string* error) const;
+
+    // Time events: the navigator asked for one; the loop delivers it on its
+    // next frame (TimeEvent clears the request).
+    bool IsTimeEventRequested() const { return timeEventRequested_; }
+    // Redraw: the view changed since the last call.
+    bool TakeRedrawRequest();
+
+    int ViewWidth() const { return viewWidth_; }
+    int ViewHeight() const { return viewHeight_; }
+
+    // What to draw now.
+    Frame MakeFrame() const;
+
+    // Status and help.
+    ZtNvNavigator& Navigator() { return nav_; }
+    const ZtNvNavigator& Navigator() const { return nav_; }
+    const Scene& GetScene() const { return scene_; }
+    std::string DriverName(const ZtNvDriver* driver) const;
+    std::string ToolName(ZtNvTool::Tool tool) const;
+    std::string StateText() const;
+    // The bindings of the current tool, read from the navigator's tables.
+    std::vector<BindingRow> CurrentBindings() const;
+
+    // The saved viewpoints (commands view-save, view-restore, view-delete).
+    ViewList& Views() { return views_; }
+
+    // Wheel amount passed per notch of the mouse wheel; a whole unit is a
+    // quarter turn or a fourfold zoom, far too much for one notch.
+    double wheelStep = 0.125;
+
+    // The navigator tools the tool bar offers, in order, with their command
+    // names.
+    struct ToolEntry {
+        ZtNvTool::Tool tool;
+        const char* name;   // command argument ("examine")
+        const char* label;  // tool bar label ("Examine")
+    };
+    static const std::vector<ToolEntry>& Tools();
+
+private:
+    static void ViewChanged(ZtNvNavBase* engine, const ZtNvViewPoint& lastView, void* data);
+    static void TimeEventRequested(void* data);
+    static void DriverStateChanged(ZtNvDriver* driver, ZtNvNavDriver* nav, void* data);
+    static double Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
+                           const ZtLBox2f& region, void* data);
+
+    // Executes the command, or with `run` false only checks it.
+    bool Command(const std::string& command, const std::string& argument, std::string* error,
+                 bool run);
+    void SetViewSize(int width, int height);
+    void GoHome();
+    void RegisterNames();
+
+    Renderer* renderer_;
+    ZtNvNavigator nav_;
+    Scene scene_;
+    ZtLVec3f up_;
+    std::vector<KeySet> keys_;
+    int viewWidth_ = 1;
+    int viewHeight_ = 1;
+    bool timeEventRequested_ = false;
+    bool redrawRequested_ = true;
+    ZtLPos2f pressPosition_;  // where the held mouse gesture began (rubber band)
+    ViewList views_;
+    std::map<const ZtNvDriver*, std::string> driverNames_;
+};
+
+}  // namespace viewer
+
+#endif

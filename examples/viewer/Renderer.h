@@ -1,0 +1,102 @@
+// Draws a scene with OpenGL 3.3 core from a navigator's camera, in the
+// viewpoint's render style and lighting, and answers scene distances from a
+// linear depth image for the navigator's distance callback.
+#ifndef ZTNAV_VIEWER_RENDERER_H
+#define ZTNAV_VIEWER_RENDERER_H
+
+#include <string>
+#include <vector>
+
+#include "Gl.h"
+#include "Scene.h"
+#include "ztlinear/ZtLBox2f.h"
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvViewPoint.h"
+
+namespace viewer {
+
+// What one picture shows.
+struct Frame {
+    ZtNvCamera camera;  // the camera to render with (the viewpoint's render camera)
+    ZtNvViewPoint::RenderStyle style = ZtNvViewPoint::RENDER_STYLE_SHADED;
+    ZtNvViewPoint::Lighting lighting = ZtNvViewPoint::LIGHTING_HEADLIGHT;
+    // Third person: the avatar stands at the eye camera.
+    bool drawAvatar = false;
+    ZtNvCamera eye;
+    ZtNvViewer viewer;
+    // The zoom box's rubber band, in fractions of the view.
+    bool drawBand = false;
+    ZtLBox2f band;
+};
+
+// The clear colour behind the scene (RGB, 0..1).
+extern const float kBackground[3];
+
+class Renderer {
+public:
+    Renderer();
+    ~Renderer();
+
+    // Compiles the shaders. Needs a current GL 3.3 core context. On failure
+    // returns false with a one-line reason.
+    bool Init(std::string* error);
+    // Frees the GL objects; the context must still be current.
+    void Shutdown();
+
+    // Uploads the scene's triangles and lines.
+    void SetScene(const Scene& scene);
+
+    // Draws `frame` into the bound framebuffer over a width x height viewport.
+    void Draw(const Frame& frame, int width, int height);
+
+    // Draws `frame` into an offscreen image of width x height and returns its
+    // pixels as RGB rows from top to bottom. Returns false when the GL
+    // objects cannot be made.
+    bool Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb);
+
+    // The scene's distance from the eye of `camera` (world units along the
+    // view direction) seen in `region` (fractions of a width x height view):
+    // the mean over the pixels that show the scene, or with `nearest` the
+    // least. Returns false when no pixel of the region shows the scene. The
+    // depth image is rendered once per camera and view size and reused while
+    // they stay the same.
+    bool Distance(const ZtNvCamera& camera, int width, int height, bool nearest,
+                  const ZtLBox2f& region, double* distance);
+
+private:
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    bool MakeTarget(Target* target, int width, int height, GLenum colorFormat);
+    void FreeTarget(Target* target);
+    void DrawScene(const Frame& frame, int width, int height);
+    void DrawAvatar(const Frame& frame, const float* view, const float* projection);
+    void DrawBand(const Frame& frame);
+
+    GLuint shadeProgram_ = 0;
+    GLuint lineProgram_ = 0;
+    GLuint depthProgram_ = 0;
+    GLuint sceneVao_ = 0, sceneVbo_ = 0;
+    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint avatarVao_ = 0, avatarVbo_ = 0;
+    GLuint bandVao_ = 0, bandVbo_ = 0;
+    GLsizei triangleVertices_ = 0;
+    GLsizei lineVertices_ = 0;
+    GLsizei avatarVertices_ = 0;
+    ZtNvViewer avatarBuiltFor_;
+    bool avatarBuilt_ = false;
+
+    Target capture_;
+    Target depth_;
+    // The depth image of the last Distance call and what it was made for.
+    std::vector<float> depthImage_;
+    ZtNvCamera depthCamera_;
+    bool depthValid_ = false;
+    unsigned int sceneVersion_ = 0;
+    unsigned int depthSceneVersion_ = 0;
+};
+
+}  // namespace viewer
+
+#endif

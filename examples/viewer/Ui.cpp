@@ -1,0 +1,260 @@
+// The controls: a tool bar with every navigator tool and the view
+// corrections, settings, saved viewpoints, the help panel with the current
+// tool's bindings (read from the navigator's tables) and the status line.
+// Every action is submitted as a command event, so recordings hold it.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include <imgui.h>
+
+#include "App.h"
+
+namespace viewer {
+
+namespace {
+
+const char* kStyleNames[] = {"textured", "preview", "shaded", "wireframe", "hiddenline"};
+const char* kStyleLabels[] = {"Textured (drawn shaded)", "Preview", "Shaded", "Wireframe", "Hidden line"};
+const char* kLightingNames[] = {"none", "user", "headlight", "full"};
+const char* kLightingLabels[] = {"None", "User (as full)", "Headlight", "Full"};
+
+std::string Number(double v) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof(buffer), "%.9g", v);
+    return buffer;
+}
+
+void ToolBar(App& app, float width) {
+    Host& host = app.GetHost();
+    ZtNvNavigator& nav = host.Navigator();
+    ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
+    ImGui::Begin("Tools", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    const ZtNvTool::Tool current = nav.GetTool();
+    bool first = true;
+    for (const Host::ToolEntry& t : Host::Tools()) {
+        if (!first) ImGui::SameLine();
+        first = false;
+        const bool selected = t.tool == current;
+        if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (ImGui::Button(t.label)) app.Submit(Event::Command("tool", t.name));
+        if (selected) ImGui::PopStyleColor();
+    }
+
+    if (ImGui::Button("View all")) app.Submit(Event::Command("viewall"));
+    ImGui::SameLine();
+    if (ImGui::Button("Home")) app.Submit(Event::Command("home"));
+    ImGui::SameLine();
+    if (ImGui::Button("Straighten")) app.Submit(Event::Command("straighten"));
+    ImGui::SameLine();
+    if (ImGui::Button("Remove roll")) app.Submit(Event::Command("removeroll"));
+    ImGui::SameLine();
+    if (ImGui::Button("Remove tilt")) app.Submit(Event::Command("removetilt"));
+    ImGui::SameLine();
+    if (ImGui::Button("Stop")) app.Submit(Event::Command("stop"));
+    ImGui::SameLine();
+    ImGui::TextUnformatted("|");
+
+    const ZtNvViewPoint& vp = nav.GetViewPoint();
+    const bool ortho = vp.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
+    ImGui::SameLine();
+    if (ImGui::RadioButton("Perspective", !ortho) && ortho) app.Submit(Event::Command("projection", "persp"));
+    ImGui::SameLine();
+    if (ImGui::RadioButton("Orthographic", ortho) && !ortho) app.Submit(Event::Command("projection", "ortho"));
+    ImGui::SameLine();
+    ImGui::TextUnformatted("|");
+    const bool third = vp.HasPart(ZtNvViewPoint::PART_VIEWER) &&
+                       vp.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
+    ImGui::SameLine();
+    if (ImGui::RadioButton("First person", !third) && third) app.Submit(Event::Command("person", "first"));
+    ImGui::SameLine();
+    if (ImGui::RadioButton("Third person", third) && !third) app.Submit(Event::Command("person", "third"));
+    ImGui::SameLine();
+    ImGui::TextUnformatted("|");
+    ImGui::SameLine();
+    ImGui::Checkbox("Settings", &app.showSettings);
+    ImGui::SameLine();
+    ImGui::Checkbox("Viewpoints", &app.showViews);
+    ImGui::SameLine();
+    ImGui::Checkbox("Help", &app.showHelp);
+    ImGui::End();
+}
+
+void Settings(App& app) {
+    Host& host = app.GetHost();
+    ZtNvNavigator& nav = host.Navigator();
+    const ZtNvViewPoint& vp = nav.GetViewPoint();
+    ImGui::SetNextWindowPos(ImVec2(10.0f, 70.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(330.0f, 0.0f), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Settings", &app.showSettings)) {
+        ImGui::End();
+        return;
+    }
+    int style = vp.HasPart(ZtNvViewPoint::PART_RENDER_STYLE) ? vp.GetRenderStyle() : 2;
+    if (style >= 0 && style < 5 && ImGui::Combo("Render style", &style, kStyleLabels, 5)) {
+        app.Submit(Event::Command("style", kStyleNames[style]));
+    }
+    int lighting = vp.HasPart(ZtNvViewPoint::PART_LIGHTING) ? vp.GetLighting() : 2;
+    if (lighting >= 0 && lighting < 4 && ImGui::Combo("Lighting", &lighting, kLightingLabels, 4)) {
+        app.Submit(Event::Command("lighting", kLightingNames[lighting]));
+    }
+
+    ImGui::Separator();
+    // Speeds of the view; without one the navigator uses its default (from
+    // the scene box for the linear speed).
+    const double defaultLinear = nav.GetDefaultLinearSpeed() > 0.0 ? nav.GetDefaultLinearSpeed() : 1.0;
+    float linear = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_LINEAR_SPEED) ? vp.GetLinearSpeed()
+                                                                                    : nav.GetDefaultLinearSpeed());
+    if (ImGui::SliderFloat("Linear speed", &linear, static_cast<float>(defaultLinear / 100.0),
+                           static_cast<float>(defaultLinear * 100.0), "%.3g /s", ImGuiSliderFlags_Logarithmic)) {
+        app.Submit(Event::Command("linear-speed", Number(linear)));
+    }
+    float angular = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_ANGULAR_SPEED) ? vp.GetAngularSpeed()
+                                                                                      : nav.GetDefaultAngularSpeed());
+    if (ImGui::SliderFloat("Angular speed", &angular, 0.05f, 6.0f, "%.3f rad/s", ImGuiSliderFlags_Logarithmic)) {
+        app.Submit(Event::Command("angular-speed", Number(angular)));
+    }
+    float wheel = static_cast<float>(host.wheelStep);
+    if (ImGui::SliderFloat("Wheel step", &wheel, 0.02f, 1.0f, "%.3f", ImGuiSliderFlags_Logarithmic)) {
+        host.wheelStep = wheel;
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Wheel amount per notch: 1 is a quarter turn or a 4x zoom");
+    float straighten = static_cast<float>(nav.GetStraightenAngle());
+    if (ImGui::SliderFloat("Straighten angle", &straighten, 0.0f, 0.785f, "%.3f rad")) {
+        app.Submit(Event::Command("straighten-angle", Number(straighten)));
+    }
+
+    ImGui::Separator();
+    bool animation = nav.GetDriverAnimationEnabled() != 0;
+    if (ImGui::Checkbox("Spin after release", &animation)) {
+        app.Submit(Event::Command("animation", animation ? "on" : "off"));
+    }
+    ImGui::End();
+}
+
+void Viewpoints(App& app) {
+    Host& host = app.GetHost();
+    ViewList& views = host.Views();
+    static int selected = -1;
+    static char name[64] = "";
+    static char path[512] = "";
+    if (path[0] == 0) std::snprintf(path, sizeof(path), "%s", app.viewFilePath.c_str());
+
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330.0f, 70.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(320.0f, 330.0f), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Viewpoints", &app.showViews)) {
+        ImGui::End();
+        return;
+    }
+    ImGui::InputText("Name", name, sizeof(name));
+    if (ImGui::Button("Save current view")) {
+        app.Submit(Event::Command("view-save", name));
+        name[0] = 0;
+        selected = static_cast<int>(views.items.size()) - 1;
+    }
+    ImGui::BeginChild("list", ImVec2(0.0f, 140.0f), true);
+    for (size_t i = 0; i < views.items.size(); ++i) {
+        ImGui::PushID(static_cast<int>(i));
+        if (ImGui::Selectable(views.items[i].name.c_str(), selected == static_cast<int>(i),
+                              ImGuiSelectableFlags_AllowDoubleClick)) {
+            selected = static_cast<int>(i);
+            if (ImGui::IsMouseDoubleClicked(0)) app.Submit(Event::Command("view-restore", std::to_string(i + 1)));
+        }
+        ImGui::PopID();
+    }
+    ImGui::EndChild();
+    const bool valid = selected >= 0 && selected < static_cast<int>(views.items.size());
+    if (ImGui::Button("Restore") && valid) app.Submit(Event::Command("view-restore", std::to_string(selected + 1)));
+    ImGui::SameLine();
+    if (ImGui::Button("Delete") && valid) {
+        app.Submit(Event::Command("view-delete", std::to_string(selected + 1)));
+        selected = -1;
+    }
+
+    ImGui::Separator();
+    ImGui::InputText("File", path, sizeof(path));
+    app.viewFilePath = path;
+    std::string error;
+    auto report = [&](bool ok, const char* what) {
+        app.message = ok ? std::string(what) + " " + path : std::string(path) + ": " + error;
+    };
+    if (ImGui::Button("Save XML")) report(views.SaveXml(path, &error), "saved");
+    ImGui::SameLine();
+    if (ImGui::Button("Load XML")) report(views.LoadXml(path, &error), "loaded");
+    ImGui::SameLine();
+    if (ImGui::Button("Save binary")) report(views.SaveBinary(path, &error), "saved");
+    ImGui::SameLine();
+    if (ImGui::Button("Load binary")) report(views.LoadBinary(path, &error), "loaded");
+    ImGui::End();
+}
+
+void Help(App& app) {
+    Host& host = app.GetHost();
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 330.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(640.0f, 290.0f), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Help", &app.showHelp)) {
+        ImGui::End();
+        return;
+    }
+    ImGui::Text("Bindings of the %s tool", host.ToolName(host.Navigator().GetTool()).c_str());
+    const std::vector<BindingRow> rows = host.CurrentBindings();
+    if (rows.empty()) {
+        ImGui::TextUnformatted("Nothing is bound: input does nothing with this tool.");
+    } else if (ImGui::BeginTable("bindings", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                                    ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Input");
+        ImGui::TableSetupColumn("Alone");
+        ImGui::TableSetupColumn("Shift");
+        ImGui::TableSetupColumn("Ctrl");
+        ImGui::TableSetupColumn("Shift+Ctrl");
+        ImGui::TableHeadersRow();
+        for (const BindingRow& row : rows) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::TextUnformatted(row.gesture.c_str());
+            for (int m = 0; m < 4; ++m) {
+                ImGui::TableNextColumn();
+                ImGui::TextUnformatted(row.driver[m].empty() ? "-" : row.driver[m].c_str());
+            }
+        }
+        ImGui::EndTable();
+    }
+    ImGui::TextWrapped("Shift is the faster gear (2.5 times). Esc stops a spin. "
+                       "Mouse buttons: 1 left, 2 right, 3 middle.");
+    ImGui::End();
+}
+
+void StatusLine(App& app, float width, float height) {
+    Host& host = app.GetHost();
+    const ZtNvNavigator& nav = host.Navigator();
+    const float h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
+    ImGui::SetNextWindowPos(ImVec2(0.0f, height - h));
+    ImGui::SetNextWindowSize(ImVec2(width, h));
+    ImGui::Begin("Status", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar);
+    const bool ortho = nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
+    ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s", host.ToolName(nav.GetTool()).c_str(),
+                ortho ? "Orthographic" : "Perspective", host.StateText().c_str(), app.frameMilliseconds,
+                host.GetScene().name.c_str(), host.GetScene().TriangleCount(), app.message.empty() ? "" : " | ",
+                app.message.c_str());
+    ImGui::End();
+}
+
+}  // namespace
+
+void DrawControls(App& app) {
+    const ImGuiIO& io = ImGui::GetIO();
+    ToolBar(app, io.DisplaySize.x);
+    if (app.showSettings) Settings(app);
+    if (app.showViews) Viewpoints(app);
+    if (app.showHelp) Help(app);
+    StatusLine(app, io.DisplaySize.x, io.DisplaySize.y);
+}
+
+}  // namespace viewer

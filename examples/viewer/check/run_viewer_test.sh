@@ -1,0 +1,83 @@
+#!/bin/sh
+# Runs one of the viewer's tests under a virtual X display.
+#
+#   run_viewer_test.sh CASE VIEWER CHECK SOURCE_DIR OUTPUT_DIR
+#
+# CASE is one of
+#   tour        replay the bundled tour; its final viewpoint must match the
+#               one worked out by hand, and every screenshot must show the
+#               scene (centred on those taken right after View All)
+#   model       open the small committed model; its box must be read right
+#               and the framed picture must show it centred
+#   unreadable  open a missing and a broken file; each gives one line on
+#               standard error naming the file, and the default scene opens
+#
+# Exit status 77 (skipped) when xvfb-run is not installed.
+set -eu
+
+if ! command -v xvfb-run >/dev/null 2>&1; then
+    echo "xvfb-run not found: test skipped"
+    exit 77
+fi
+
+case_name=$1
+viewer=$2
+check=$3
+source_dir=$4
+out=$5
+
+rm -rf "$out"
+mkdir -p "$out"
+
+run_viewer() {
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch "$@"
+}
+
+case "$case_name" in
+tour)
+    run_viewer --replay "$source_dir/tour/tour.events" --screenshot-dir "$out" \
+        --print-viewpoint >"$out/final.xml"
+    "$check" viewpoint "$out/final.xml" "$source_dir/tour/expected-viewpoint.xml" 1e-6
+    count=0
+    for image in "$out"/*.png; do
+        case "$image" in
+        *view-all*) "$check" image "$image" --centred ;;
+        *) "$check" image "$image" ;;
+        esac
+        count=$((count + 1))
+    done
+    expected=$(grep -c ' screenshot ' "$source_dir/tour/tour.events")
+    if [ "$count" -ne "$expected" ]; then
+        echo "check failed: $count screenshots written, the tour takes $expected"
+        exit 1
+    fi
+    ;;
+model)
+    run_viewer --info --screenshot "$out/model.png" "$source_dir/models/bracket.obj" >"$out/info.txt"
+    "$check" box "$out/info.txt" 10 -2 5 14 2 7
+    "$check" image "$out/model.png" --centred
+    ;;
+unreadable)
+    # Each file with a word its reason must hold.
+    for pair in "no-such-model.obj:No such file" "broken.glb:."; do
+        model="$source_dir/models/${pair%%:*}"
+        reason=${pair#*:}
+        run_viewer --info "$model" >"$out/info.txt" 2>"$out/error.txt"
+        cat "$out/error.txt"
+        lines=$(wc -l <"$out/error.txt")
+        if [ "$lines" -ne 1 ] || ! grep -q "cannot read $model: .*$reason" "$out/error.txt"; then
+            echo "check failed: expected one line naming $model and the reason"
+            exit 1
+        fi
+        if ! grep -q '^scene default scene:' "$out/info.txt"; then
+            echo "check failed: the default scene did not open instead of $model"
+            exit 1
+        fi
+    done
+    ;;
+*)
+    echo "unknown test case $case_name"
+    exit 2
+    ;;
+esac
+echo "passed"

@@ -1,0 +1,188 @@
+// Checks of the viewer's output, used by the viewer's tests.
+//
+//   ztnav-viewer-check image FILE.png [--centred]
+//       The picture shows a scene: a fair part of it differs from the
+//       background and it holds shaded faces (at least three colours). With
+//       --centred the scene's extent on the picture is centred.
+//   ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE
+//       The cameras of the two viewpoints agree: projection exactly;
+//       position, view and up directions, height field and aspect ratio
+//       within TOLERANCE; and the tool when the expected viewpoint has one.
+//   ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX
+//       The scene box printed by `ztnav-viewer --info` is the one given.
+//
+// Exit status 0 when the check passes, 1 when it fails (with the reason on
+// standard error), 2 for wrong usage.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <stb_image.h>
+
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUXMLDOMStream.h"
+
+namespace {
+
+// The viewer's background colour (0.20, 0.22, 0.26) as 8-bit values.
+const int kBackground[3] = {51, 56, 66};
+// A channel this far from the background is scene.
+const int kThreshold = 12;
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "check failed: %s\n", why.c_str());
+    return 1;
+}
+
+int CheckImage(const char* path, bool centred) {
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(path, &w, &h, &channels, 3);
+    if (!pixels) return Fail(std::string(path) + ": cannot read the picture");
+    long scene = 0;
+    int x0 = w, y0 = h, x1 = -1, y1 = -1;
+    std::set<int> colours;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
+            bool differs = false;
+            for (int c = 0; c < 3; ++c) {
+                if (std::abs(p[c] - kBackground[c]) > kThreshold) differs = true;
+            }
+            if (!differs) continue;
+            ++scene;
+            if (x < x0) x0 = x;
+            if (x > x1) x1 = x;
+            if (y < y0) y0 = y;
+            if (y > y1) y1 = y;
+            // Colours in steps of 16 per channel.
+            colours.insert((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+        }
+    }
+    stbi_image_free(pixels);
+
+    const double fraction = static_cast<double>(scene) / (static_cast<double>(w) * h);
+    std::printf("%s: %dx%d, scene on %.1f%% of the picture, %zu colours", path, w, h, fraction * 100.0,
+                colours.size());
+    if (scene == 0) {
+        std::printf("\n");
+        return Fail(std::string(path) + ": the picture is blank");
+    }
+    // The extent's centre as a fraction of the picture, from the top left.
+    const double cx = 0.5 * (x0 + x1 + 1) / w;
+    const double cy = 0.5 * (y0 + y1 + 1) / h;
+    std::printf(", extent (%d, %d)..(%d, %d) centred at (%.3f, %.3f)\n", x0, y0, x1, y1, cx, cy);
+    if (fraction < 0.05) return Fail(std::string(path) + ": the scene covers less than 5% of the picture");
+    if (colours.size() < 3) return Fail(std::string(path) + ": fewer than 3 colours; no shaded faces");
+    if (centred) {
+        if (std::fabs(cx - 0.5) > 0.05 || std::fabs(cy - 0.5) > 0.05) {
+            return Fail(std::string(path) + ": the scene is not centred (more than 5% off the middle)");
+        }
+        if (x1 - x0 + 1 < w / 4 && y1 - y0 + 1 < h / 4) {
+            return Fail(std::string(path) + ": the scene does not fill the view");
+        }
+    }
+    return 0;
+}
+
+bool ReadViewPoint(const char* path, ZtNvViewPoint* vp) {
+    ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
+    if (!stream.LoadFromFile(path)) return false;
+    vp->SerialiseXML(&stream);
+    return vp->HasPart(ZtNvViewPoint::PART_CAMERA) != 0;
+}
+
+int CheckViewPoint(const char* actualPath, const char* expectedPath, double tolerance) {
+    ZtNvViewPoint actual, expected;
+    if (!ReadViewPoint(actualPath, &actual)) return Fail(std::string(actualPath) + ": no viewpoint with a camera");
+    if (!ReadViewPoint(expectedPath, &expected)) {
+        return Fail(std::string(expectedPath) + ": no viewpoint with a camera");
+    }
+    const ZtNvCamera& a = actual.GetCamera();
+    const ZtNvCamera& e = expected.GetCamera();
+    std::string why;
+    auto near = [&](const char* what, const ZtLVec3f& va, const ZtLVec3f& ve) {
+        const double d = (va - ve).Length();
+        if (d > tolerance) {
+            char line[256];
+            std::snprintf(line, sizeof(line), "%s (%.9g %.9g %.9g), expected (%.9g %.9g %.9g), off by %.3g; ", what,
+                          va.x, va.y, va.z, ve.x, ve.y, ve.z, d);
+            why += line;
+        }
+    };
+    auto nearValue = [&](const char* what, double va, double ve) {
+        if (std::fabs(va - ve) > tolerance) {
+            char line[128];
+            std::snprintf(line, sizeof(line), "%s %.9g, expected %.9g; ", what, va, ve);
+            why += line;
+        }
+    };
+    if (a.GetProjection() != e.GetProjection()) why += "projection differs; ";
+    near("position", a.GetPosition().GetVec(), e.GetPosition().GetVec());
+    ZtLVec3f av = a.ViewDir(), ev = e.ViewDir(), au = a.UpVector(), eu = e.UpVector();
+    av.Normalize();
+    ev.Normalize();
+    au.Normalize();
+    eu.Normalize();
+    near("view direction", av, ev);
+    near("up direction", au, eu);
+    nearValue("height field", a.GetHeightField(), e.GetHeightField());
+    nearValue("aspect ratio", a.GetAspectRatio(), e.GetAspectRatio());
+    if (expected.HasPart(ZtNvViewPoint::PART_TOOL) &&
+        (!actual.HasPart(ZtNvViewPoint::PART_TOOL) || actual.GetTool() != expected.GetTool())) {
+        why += "tool " + std::to_string(static_cast<int>(actual.GetTool())) + ", expected " +
+               std::to_string(static_cast<int>(expected.GetTool())) + "; ";
+    }
+    if (!why.empty()) return Fail(why);
+    std::printf("viewpoint matches %s within %g\n", expectedPath, tolerance);
+    return 0;
+}
+
+int CheckBox(const char* infoPath, char** expected) {
+    std::ifstream in(infoPath);
+    std::string line;
+    std::getline(in, line);
+    const size_t at = line.find("box (");
+    double v[6];
+    if (at == std::string::npos ||
+        std::sscanf(line.c_str() + at, "box (%lf %lf %lf) (%lf %lf %lf)", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
+        return Fail(std::string(infoPath) + ": no scene box in \"" + line + "\"");
+    }
+    for (int i = 0; i < 6; ++i) {
+        const double e = std::atof(expected[i]);
+        if (std::fabs(v[i] - e) > 1e-6 * (1.0 + std::fabs(e))) {
+            return Fail("scene box \"" + line.substr(at) + "\" differs from the expected one");
+        }
+    }
+    std::printf("%s\n", line.c_str());
+    return 0;
+}
+
+}  // namespace
+
+int Dispatch(int argc, char** argv) {
+    if (argc >= 3 && std::strcmp(argv[1], "image") == 0) {
+        const bool centred = argc == 4 && std::strcmp(argv[3], "--centred") == 0;
+        if (argc == 3 || centred) return CheckImage(argv[2], centred);
+    } else if (argc == 5 && std::strcmp(argv[1], "viewpoint") == 0) {
+        return CheckViewPoint(argv[2], argv[3], std::atof(argv[4]));
+    } else if (argc == 9 && std::strcmp(argv[1], "box") == 0) {
+        return CheckBox(argv[2], argv + 3);
+    }
+    std::fprintf(stderr,
+                 "usage: ztnav-viewer-check image FILE.png [--centred]\n"
+                 "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
+                 "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
+    return 2;
+}
+
+int main(int argc, char** argv) {
+    ZtNvViewPoint::Initialise();
+    const int status = Dispatch(argc, argv);
+    ZtNvViewPoint::Terminate();
+    return status;
+}
