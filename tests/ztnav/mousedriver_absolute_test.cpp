@@ -151,6 +151,23 @@ TEST_F(AbsoluteTest, DollyFromAZeroFocalDistanceStillScales)
     EXPECT_DOUBLE_EQ(4.0 * ZtLVec::GetResop(), nav.GetViewPoint().GetFocalDistance());
 }
 
+TEST_F(AbsoluteTest, DollyRefusedInsideAnOpenEditUndoesOnlyItsOwnStep)
+{
+    // The host holds an edit open around the drags: a refused step must not
+    // take back the host's change or the dolly's own earlier step.
+    Bind(ZtNvMouseDriver::GetDollyLocalDriver());
+    Press(0.5, 0.5, 0.0);
+    Move(0.5, 0.75, 0.1);  // 10 away
+    nav.BeginEditing()->SetLinearSpeed(7.0);
+    Move(0.5, 0.625, 0.2);  // 5 sqrt 2 away, inside the host's edit
+    const ZtNvViewPoint accepted = nav.GetViewPoint();
+    Move(0.5, 2.5, 0.3);  // refused
+    EXPECT_TRUE(nav.GetViewPoint() == accepted);
+    nav.EndEditing(0);
+    EXPECT_EQ(7.0, nav.GetViewPoint().GetLinearSpeed());
+    EXPECT_TRUE(Near(Camera().GetPosition(), ZtLPos3f(0, 0, 5.0 * std::sqrt(2.0))));
+}
+
 // ---------------------------------------------------------------------------
 // Pan
 // ---------------------------------------------------------------------------

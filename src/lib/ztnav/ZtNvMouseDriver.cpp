@@ -511,26 +511,42 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     const double k = std::pow(2.0, 4.0 * dy);
     const double nf = k * focalDistance;
     const ZtNvCamera& start = GetStartCamera();
+    // At the press height the press camera comes back exactly, whatever the
+    // drag did before.
+    const ZtLPos3f eye = (dy == 0.0) ? start.GetPosition() : focalPoint - viewDir.GetVec() * nf;
+    const double height = (dy == 0.0) ? start.GetHeightField() : start.GetHeightField() * k;
+    const int ortho = nav->GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
 
+    // What the step changes, to put back if it is refused. When the step
+    // opens the outermost edit cycle the engine's snapshot is exactly the
+    // view before the step; inside a cycle the host holds open the snapshot
+    // is older, and only the step's own changes are taken back.
+    const int outermost = !nav->IsEditing();
     ZtNvViewPoint* vp = nav->BeginEditing();
+    const ZtNvCamera cameraBefore = vp->GetCamera();
+    const int hadFocal = vp->HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
+    const double focalBefore = vp->GetFocalDistance();
+
     ZtNvCamera* camera = vp->EditCamera();
-    if (dy == 0.0) {
-        // At the press height the press camera comes back exactly, whatever
-        // the drag did before.
-        camera->SetPosition(start.GetPosition());
-    } else {
-        camera->SetPosition(focalPoint - viewDir.GetVec() * nf);
-    }
-    if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
-        camera->SetHeightField(dy == 0.0 ? start.GetHeightField() : start.GetHeightField() * k);
+    camera->SetPosition(eye);
+    if (ortho)
+        camera->SetHeightField(height);
     vp->SetFocalDistance(nf);
     if (nav->IsAutoClipping())
         nav->AdjustClipPlanes();
     // Dollying so far out that the scene shrinks below a ten-thousandth of
     // the view is refused: the step is undone. The press state itself is
     // never refused.
-    if (dy != 0.0 && camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() < 0.0001)
-        *vp = nav->GetLastView();
+    if (dy != 0.0 && camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() < 0.0001) {
+        if (outermost) {
+            *vp = nav->GetLastView();
+        } else {
+            vp->SetCamera(cameraBefore);
+            vp->SetFocalDistance(focalBefore);
+            if (!hadFocal)
+                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        }
+    }
     nav->EndEditing(0);
 }
 
