@@ -415,20 +415,25 @@ TEST(NavBaseProjection, OrthographicToPerspectiveKeepsTheClipPlanesInTheWorld)
     {
         const char* name;
         double nearDistance;
-        double fov;  // preferred field of view, 0: none
+        bool hasFov;  // the view holds a preferred field of view
+        double fov;
         double expectedFov;
         double focusDistance;  // distance of the point where the height is kept
         bool hasFocal;
     };
     // Ortho camera at z = 5 looking -Z, height 10, far 20, focal distance 5.
     const Case cases[] = {
-        {"default angle", 1.0, 0.0, kPi / 4, 5.0, true},
-        {"preferred angle", 1.0, 0.5, 0.5, 5.0, true},
-        {"focal point nearer than the near plane", 6.0, 0.0, kPi / 4, 6.0, true},
+        {"default angle", 1.0, false, 0.0, kPi / 4, 5.0, true},
+        {"preferred angle", 1.0, true, 0.5, 0.5, 5.0, true},
+        // No perspective view has these angles: the default serves.
+        {"preferred angle zero", 1.0, true, 0.0, kPi / 4, 5.0, true},
+        {"preferred angle of a half turn", 1.0, true, kPi, kPi / 4, 5.0, true},
+        {"preferred angle not a number", 1.0, true, std::nan(""), kPi / 4, 5.0, true},
+        {"focal point nearer than the near plane", 6.0, false, 0.0, kPi / 4, 6.0, true},
         // At or behind the eye the near plane keeps the picture's height, and
         // no focal distance is measured.
-        {"near plane behind the eye", -2.0, 0.0, kPi / 4, -2.0, false},
-        {"near plane at the eye", 0.0, 0.0, kPi / 4, 0.0, false},
+        {"near plane behind the eye", -2.0, false, 0.0, kPi / 4, -2.0, false},
+        {"near plane at the eye", 0.0, false, 0.0, kPi / 4, 0.0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -447,7 +452,7 @@ TEST(NavBaseProjection, OrthographicToPerspectiveKeepsTheClipPlanesInTheWorld)
         cam.SetNear(c.nearDistance);
         cam.SetFar(20.0);
         ZtNvViewPoint in = MakeView(cam, c.hasFocal ? 5.0 : -1.0);
-        if (c.fov > 0) in.SetPreferredFov(c.fov);
+        if (c.hasFov) in.SetPreferredFov(c.fov);
         nav.SetViewPoint(in);
 
         nav.ChangeProjection(ZtNvCamera::PROJECTION_PERSP);
@@ -461,7 +466,6 @@ TEST(NavBaseProjection, OrthographicToPerspectiveKeepsTheClipPlanesInTheWorld)
         EXPECT_NEAR(5 - 20.0, p.GetPosition().z - p.GetFar(), 1e-12);
         EXPECT_FALSE(nav.GetViewPoint().HasPart(VP::PART_FOCAL_DISTANCE));
         EXPECT_EQ(0, asked) << "the focal distance was known or not needed";
-        EXPECT_FALSE(nav.GetViewPoint().HasPart(VP::PART_FOCAL_DISTANCE));
     }
 }
 
