@@ -168,6 +168,42 @@ TEST_F(AbsoluteTest, DollyRefusedInsideAnOpenEditUndoesOnlyItsOwnStep)
     EXPECT_TRUE(Near(Camera().GetPosition(), ZtLPos3f(0, 0, 5.0 * std::sqrt(2.0))));
 }
 
+TEST_F(AbsoluteTest, DollyBeyondTheRangeOfNumbersLeavesTheViewAndNeverShowsIt)
+{
+    // 2^(4 dy) overflows: the step is refused before the camera is touched,
+    // so the clip-plane hook never sees a camera that is not finite.
+    struct Hook
+    {
+        int calls = 0;
+        int nonFinite = 0;
+    } hook;
+    nav.SetAdjustClipPlanesCB(
+        [](const ZtNvNavBase*, ZtNvViewPoint* view, void* data) {
+            Hook* h = static_cast<Hook*>(data);
+            ++h->calls;
+            const ZtLPos3f p = view->GetCamera().GetPosition();
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+                ++h->nonFinite;
+        },
+        &hook);
+    const struct
+    {
+        ZtNvDriver* (*driver)();
+        double y;
+    } far[] = {{Dolly, 1e6}, {RevDolly, -1e6}};
+    for (const auto& f : far) {
+        PlaceCamera(ZtLPos3f(0, 0, 5), 5.0);
+        const ZtNvViewPoint before = nav.GetViewPoint();
+        Bind(f.driver());
+        Press(0.5, 0.5, 0.0);
+        Move(0.5, f.y, 0.1);
+        Release(0.5, f.y, 0.2);
+        EXPECT_TRUE(nav.GetViewPoint() == before) << f.y;
+    }
+    EXPECT_GT(hook.calls, 0);  // the hook was in use
+    EXPECT_EQ(0, hook.nonFinite);
+}
+
 // ---------------------------------------------------------------------------
 // Pan
 // ---------------------------------------------------------------------------

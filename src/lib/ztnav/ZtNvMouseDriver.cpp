@@ -516,6 +516,10 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     const ZtLPos3f eye = (dy == 0.0) ? start.GetPosition() : focalPoint - viewDir.GetVec() * nf;
     const double height = (dy == 0.0) ? start.GetHeightField() : start.GetHeightField() * k;
     const int ortho = nav->GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
+    // A drag so far that the numbers overflow could only lose the scene:
+    // it is refused before the view, or a host hook, ever sees the result.
+    if (!std::isfinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !std::isfinite(height)))
+        return;
 
     // What the step changes, to put back if it is refused. When the step
     // opens the outermost edit cycle the engine's snapshot is exactly the
@@ -537,7 +541,7 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     // Dollying so far out that the scene shrinks below a ten-thousandth of
     // the view is refused: the step is undone. The press state itself is
     // never refused.
-    if (dy != 0.0 && camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() < 0.0001) {
+    if (dy != 0.0 && !(camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() >= 0.0001)) {
         if (outermost) {
             *vp = nav->GetLastView();
         } else {

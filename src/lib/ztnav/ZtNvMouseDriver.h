@@ -320,8 +320,11 @@ private:
 // a quarter of the view doubles it, down a quarter halves it. An
 // orthographic view scales its height by the same factor. A step after
 // which the scene box would cover less than 0.0001 of the view is undone
-// (the view returns to what it was before the step); the press height
-// itself always restores the press camera.
+// (the view returns to what it was before the step; inside an edit cycle
+// the host holds open, only the step's own change is taken back), and a
+// step so far that the numbers overflow is refused before the view or any
+// host hook sees it; the press height itself always restores the press
+// camera.
 class ZTNAV_EXPORT ZtNvDollyLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
