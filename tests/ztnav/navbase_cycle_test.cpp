@@ -612,6 +612,23 @@ TEST(NavBaseView, SetToolAppliesTheToolRulesAtTheEndOfItsCycle)
     EXPECT_EQ(0, nav.IsToolPerspectiveOnly());
 }
 
+TEST(NavBaseView, AToolGivenToAViewWithoutOneCountsAsNewlyChosen)
+{
+    ZtNvNavBase nav;
+    ZtNvViewPoint in = MakeView(MakeCamera(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1)));
+    in.SetTool(ZtNvTool::TOOL_NAVIGATOR_WALK);
+    nav.SetViewPoint(in);
+    nav.RollLocalAngle(0.3);
+    nav.BeginEditing()->RemovePart(VP::PART_TOOL);
+    nav.EndEditing(0);
+    EXPECT_NEAR(0.3, nav.CalcRollWorld(), 1e-9);
+
+    // The snapshot holds no tool: walking is chosen anew and levels the view.
+    nav.BeginEditing()->SetTool(ZtNvTool::TOOL_NAVIGATOR_WALK);
+    nav.EndEditing(0);
+    EXPECT_NEAR(0.0, nav.CalcRollWorld(), 1e-9);
+}
+
 // ----------------------------------------------------------------------------
 // Settings and clip planes
 // ----------------------------------------------------------------------------
