@@ -639,8 +639,14 @@ void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
     ZtNvViewPoint* vp = nav->BeginEditing();
     if (pos.x != startPos.x || pos.y != startPos.y) {
         const double d = nav->GetDistance(box, 1, ZtNvNavBase::DISTANCE_AVERAGE);
-        vp->EditCamera()->ViewAll(box, d, d, nav->GetExternalAspectRatio());
-        vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        ZtNvCamera framed = vp->GetCamera();
+        framed.ViewAll(box, d, d, nav->GetExternalAspectRatio());
+        // A rectangle reaching so far outside the view that framing it
+        // overflows leaves the view as it was.
+        if (IsFinite(ZtLVec3f(framed.GetPosition())) && std::isfinite(framed.GetHeightField())) {
+            *vp->EditCamera() = framed;
+            vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        }
     }
     nav->EndEditing(0);
 }
@@ -767,6 +773,21 @@ double NormalizedLength(const ZtLVec3f& v)
     return u.Normalize();
 }
 
+// v made unit length exactly as ZtLVec3f::Normalize does it: a vector unit
+// length up to rounding is kept, one of ordinary length is divided by its
+// length; the rare rest (tiny, huge, non-finite) is left to the kit. Inline,
+// since the trackball normalises twice per event.
+inline ZtLVec3f Normalized(const ZtLVec3f& v)
+{
+    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return v;
+    if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
+        const double len = std::sqrt(l2);
+        return ZtLVec3f(v.x / len, v.y / len, v.z / len);
+    }
+    return v.GetNormalized();
+}
+
 // Arc angle for a chord ratio s (sine of half the angle).
 double ArcAngle(double s)
 {
@@ -809,8 +830,8 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
         return 0.0;
     const double angle = ArcAngle(s);
 
-    const ZtLVec3f n = ZtLVec3f(c).GetNormalized();
-    ZtLVec3f ax = lastDir.Cross(n).GetNormalized();
+    const ZtLVec3f n = Normalized(ZtLVec3f(c));
+    ZtLVec3f ax = Normalized(lastDir.Cross(n));
     if (c.z == 0.0 && lastPoint.z == 0.0) {
         // Both points outside the silhouette: the plain cross product would
         // turn about the line of sight. A drag running nearly along the

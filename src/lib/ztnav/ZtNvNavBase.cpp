@@ -57,19 +57,25 @@ inline ZtLRotation3f AxisAngle(const ZtLVec3f& axis, double angle)
 // The horizontal direction r = up x (crossLocal M) of a camera, falling back
 // to refLocal M when the cross product vanishes, and flipped to the side of
 // refLocal M when `orient` is non-zero.
-ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLVec3f& refLocal,
-                                 const ZtLVec3f& crossLocal, int orient)
+// The same from the camera's vectors ref = refLocal M and cross =
+// crossLocal M, before it is made a unit vector.
+ZtLVec3f HorizontalVector(const ZtLVec3f& up, const ZtLVec3f& ref, const ZtLVec3f& cross, int orient)
 {
-    const ZtLMatrix3f m(camera.GetRotation());
-    const ZtLVec3f ref = refLocal * m;
-    ZtLVec3f r = up.Cross(crossLocal * m);
+    ZtLVec3f r = up.Cross(cross);
     const double len = r.Normalize();
     if (!(len >= ZtLVec::GetResop())) {
         r = ref;
         r.Normalize();
     }
     if (orient && ref.Dot(r) < -ZtLVec::GetResop()) r = -r;
-    return ZtLUnitVec3f(r);
+    return r;
+}
+
+ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLVec3f& refLocal,
+                                 const ZtLVec3f& crossLocal, int orient)
+{
+    const ZtLMatrix3f m(camera.GetRotation());
+    return ZtLUnitVec3f(HorizontalVector(up, refLocal * m, crossLocal * m, orient));
 }
 
 // The angle between two unit vectors from their dot product, safe at +-1.
@@ -839,11 +845,17 @@ double ZtNvNavBase::CalcRollWorld(ZtNvViewPoint* vp) const
 
 void ZtNvNavBase::RemoveRollNoEdit()
 {
-    const ZtLUnitVec3f n = NormRightVector(0);
+    // NormRightVector(0), the camera's right vector and its view direction,
+    // all from one rotation matrix (the camera's own axes are rows of it):
+    // this runs after every step of an upright orbit.
+    const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
-    const ZtLVec3f r = Unit(camera->RightVector());
+    const ZtLMatrix3f m(camera->GetRotation());
+    const ZtLVec3f right = kLocalRight * m;
+    const ZtLVec3f n = Unit(HorizontalVector(up, right, kLocalBack * m, 0));
+    const ZtLVec3f r = Unit(right);
     if (1.0 - r.Dot(n) < ZtLVec::GetResnor()) return;
-    Turn(camera, ZtLRotation3f(Unit(camera->ViewDir()), r, n));
+    Turn(camera, ZtLRotation3f(Unit(kLocalView * m), r, n));
 }
 
 void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
@@ -895,6 +907,7 @@ void ZtNvNavBase::AutoPerspective()
 
 void ZtNvNavBase::DollyLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     DollyLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -920,6 +933,7 @@ void ZtNvNavBase::DollyLocalDist(double d)
 
 void ZtNvNavBase::DollyWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     DollyWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -938,6 +952,7 @@ void ZtNvNavBase::DollyWorldDist(double d)
 
 void ZtNvNavBase::PanUpLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanUpLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -954,6 +969,7 @@ void ZtNvNavBase::PanUpLocalDist(double d)
 
 void ZtNvNavBase::PanUpWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanUpWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -971,6 +987,7 @@ void ZtNvNavBase::PanUpWorldDist(double d)
 
 void ZtNvNavBase::PanRightLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanRightLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -987,6 +1004,7 @@ void ZtNvNavBase::PanRightLocalDist(double d)
 
 void ZtNvNavBase::PanRightWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     PanRightWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1009,6 +1027,7 @@ void ZtNvNavBase::PanRightWorldDist(double d)
 
 void ZtNvNavBase::RotateLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RotateLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1026,6 +1045,7 @@ void ZtNvNavBase::RotateLocalAngle(double a)
 
 void ZtNvNavBase::RotateWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RotateWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1043,6 +1063,7 @@ void ZtNvNavBase::RotateWorldAngle(double a)
 
 void ZtNvNavBase::TiltLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     TiltLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1060,6 +1081,7 @@ void ZtNvNavBase::TiltLocalAngle(double a)
 
 void ZtNvNavBase::TiltWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     TiltWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1075,6 +1097,7 @@ void ZtNvNavBase::TiltWorldAngle(double a)
 
 void ZtNvNavBase::RollLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     RollLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1136,9 +1159,12 @@ void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 {
+    // A non-finite angle or axis changes nothing, not even the focal
+    // distance that an orbit measures first.
+    if (!Finite(angle) || !Finite(axis.x) || !Finite(axis.y) || !Finite(axis.z)) return;
     PreEdit();
     const double f = RequireFocalDistance();
-    if (angle != 0.0 && Finite(angle) && !axis.IsZero()) {
+    if (angle != 0.0 && !axis.IsZero()) {
         ZtNvCamera* camera = viewPoint.EditCamera();
         const ZtLPos3f eye = camera->GetPosition();
         const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
@@ -1155,6 +1181,7 @@ void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 {
+    if (!Finite(v) || !Finite(axis.GetX()) || !Finite(axis.GetY()) || !Finite(axis.GetZ())) return;
     const ZtLUnitVec3f a(axis);
     PreEdit();
     OrbitAxisAngle(a, v * RequireAngularSpeed());
@@ -1163,6 +1190,7 @@ void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 
 void ZtNvNavBase::OrbitUpLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitUpLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1175,6 +1203,7 @@ void ZtNvNavBase::OrbitUpLocalAngle(double a)
 
 void ZtNvNavBase::OrbitUpWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitUpWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1182,6 +1211,7 @@ void ZtNvNavBase::OrbitUpWorld(double v)
 
 void ZtNvNavBase::OrbitUpWorldAngle(double a)
 {
+    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = NormRightVector(1);
     OrbitAxisAngle(axis, -a);
@@ -1190,6 +1220,7 @@ void ZtNvNavBase::OrbitUpWorldAngle(double a)
 
 void ZtNvNavBase::OrbitRightLocal(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitRightLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1202,6 +1233,7 @@ void ZtNvNavBase::OrbitRightLocalAngle(double a)
 
 void ZtNvNavBase::OrbitRightWorld(double v)
 {
+    if (!Finite(v)) return;
     PreEdit();
     OrbitRightWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1209,6 +1241,7 @@ void ZtNvNavBase::OrbitRightWorld(double v)
 
 void ZtNvNavBase::OrbitRightWorldAngle(double a)
 {
+    if (!Finite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = RequireWorldUpVector();
     OrbitAxisAngle(axis, a);
@@ -1217,6 +1250,7 @@ void ZtNvNavBase::OrbitRightWorldAngle(double a)
 
 void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 {
+    if (!Finite(v.x) || !Finite(v.y)) return;
     PreEdit();
     const double s = RequireAngularSpeed();
     OrbitAngle(ZtLVec2f(v.x * s, v.y * s));
@@ -1225,6 +1259,7 @@ void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 
 void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
 {
+    if (!Finite(v.x) || !Finite(v.y)) return;
     const double len = v.Length();
     if (!(len > 0.0) || !Finite(len)) {
         // No direction to orbit in: turn nothing, but measure the focal
@@ -1252,6 +1287,7 @@ void ZtNvNavBase::Straighten()
 
 void ZtNvNavBase::Straighten(double angle)
 {
+    if (!Finite(angle)) return;
     PreEdit();
     KillAnimation();
     const ZtLPos3f focal =
@@ -1340,8 +1376,10 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     }
 
     // A cross product shorter than the operation tolerance counts as zero:
-    // up is then (nearly) parallel to dir and gives no right vector.
+    // up is then (nearly) parallel to dir and gives no right vector. An up
+    // vector that is not finite gives none either.
     auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
+        if (!Finite(u.x) || !Finite(u.y) || !Finite(u.z)) return false;
         ZtLVec3f c = Unit(u).Cross(z);
         if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
         *x = c;
