@@ -394,6 +394,17 @@ TEST_F(AbsoluteTest, ZoomBoxFramesTheDraggedRectangle)
     }
 }
 
+TEST_F(AbsoluteTest, ZoomBoxTooLargeToFrameChangesNothing)
+{
+    // A release so far outside the view that the framing overflows.
+    UseDistanceCallback(4.5);
+    Bind(ZtNvMouseDriver::GetZoomBoxDriver());
+    const ZtNvViewPoint before = nav.GetViewPoint();
+    Press(0.5, 0.5, 0.0);
+    Release(1e308, 1e308, 0.1);
+    EXPECT_TRUE(nav.GetViewPoint() == before);
+}
+
 TEST_F(AbsoluteTest, ZoomBoxReleasedAtThePressPointChangesNothing)
 {
     UseDistanceCallback(4.5);

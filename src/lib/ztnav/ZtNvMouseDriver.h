@@ -376,7 +376,8 @@ protected:
 };
 
 // Frames the rectangle dragged out between press and release. A release
-// at the press position changes nothing.
+// at the press position changes nothing, and so does a rectangle reaching
+// so far outside the view that it cannot be framed in finite numbers.
 class ZTNAV_EXPORT ZtNvZoomBoxMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
