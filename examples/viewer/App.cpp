@@ -154,10 +154,6 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 2;
         }
     }
-    if (!o->record.empty() && !o->replay.empty()) {
-        std::fprintf(stderr, "ztnav-viewer: --record and --replay cannot be used together\n");
-        return 2;
-    }
     if (o->batch && o->replay.empty() && o->screenshot.empty() && !o->printViewpoint && !o->printInfo) {
         std::fprintf(stderr, "ztnav-viewer: --batch does nothing without --replay, --screenshot, "
                              "--print-viewpoint or --info\n");
@@ -374,6 +370,9 @@ bool App::TakeScreenshot(const std::string& path) {
 
 bool App::DeliverLogEvent(const Event& e) {
     if (e.kind == Event::COMMAND && e.command == "wait") return true;
+    // Recording a replay writes what reached the navigator, its time events
+    // included, on the replay's clock.
+    if (recorder_.IsOpen() && !(e.kind == Event::COMMAND && e.command == "screenshot")) recorder_.Write(e);
     if (e.kind == Event::COMMAND && e.command == "screenshot") {
         if (options_.screenshotDir.empty()) return true;
         const std::string path = options_.screenshotDir + "/" + e.argument + ".png";
@@ -602,9 +601,11 @@ int App::RunInteractive() {
                 if (replayFailed_) message = "the replay stopped at an error";
                 Finish();
                 finished = true;
-                // From here on the user navigates on the system's clock.
+                // From here on the user navigates on the system's clock; a
+                // recording goes on from the replay's last moment.
                 replaying_ = false;
                 ZtUTime::SetClock(nullptr, nullptr);
+                recordStart_ = Now() - replayTime_;
             }
             RequestFrames(1);
         } else if (host_->IsTimeEventRequested() || framesToDraw_ > 0) {

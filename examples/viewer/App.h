@@ -55,7 +55,7 @@ public:
     double frameMilliseconds = 0.0;
     bool showHelp = true;
     bool showSettings = true;
-    bool showViews = true;
+    bool showViews = false;
 
     // GLFW callbacks (static trampolines in App.cpp).
     void OnMouseButton(int button, int action, int mods);

@@ -36,9 +36,14 @@ bool ParseInt(const std::string& text, int lo, int hi, int* value) {
     return true;
 }
 
+// The shortest decimal form that reads back as the same double, so that a
+// recording replays exactly what happened.
 std::string Number(double v) {
     char buffer[64];
-    std::snprintf(buffer, sizeof(buffer), "%.9g", v);
+    for (int digits = 9; digits <= 17; ++digits) {
+        std::snprintf(buffer, sizeof(buffer), "%.*g", digits, v);
+        if (std::strtod(buffer, nullptr) == v) break;
+    }
     return buffer;
 }
 
@@ -79,9 +84,7 @@ int KeyFromName(const std::string& name) {
 }
 
 std::string FormatEvent(const Event& e) {
-    char t[32];
-    std::snprintf(t, sizeof(t), "%.6f", e.time);
-    std::string s = t;
+    std::string s = Number(e.time);
     const std::string mod = std::to_string(e.modifier);
     switch (e.kind) {
         case Event::MOUSE_DOWN:

@@ -43,6 +43,14 @@ void ToolBar(App& app, float width) {
         if (ImGui::Button(t.label)) app.Submit(Event::Command("tool", t.name));
         if (selected) ImGui::PopStyleColor();
     }
+    ImGui::SameLine();
+    ImGui::TextUnformatted("|");
+    ImGui::SameLine();
+    ImGui::Checkbox("Settings", &app.showSettings);
+    ImGui::SameLine();
+    ImGui::Checkbox("Viewpoints", &app.showViews);
+    ImGui::SameLine();
+    ImGui::Checkbox("Help", &app.showHelp);
 
     if (ImGui::Button("View all")) app.Submit(Event::Command("viewall"));
     ImGui::SameLine();
@@ -72,14 +80,6 @@ void ToolBar(App& app, float width) {
     if (ImGui::RadioButton("First person", !third) && third) app.Submit(Event::Command("person", "first"));
     ImGui::SameLine();
     if (ImGui::RadioButton("Third person", third) && !third) app.Submit(Event::Command("person", "third"));
-    ImGui::SameLine();
-    ImGui::TextUnformatted("|");
-    ImGui::SameLine();
-    ImGui::Checkbox("Settings", &app.showSettings);
-    ImGui::SameLine();
-    ImGui::Checkbox("Viewpoints", &app.showViews);
-    ImGui::SameLine();
-    ImGui::Checkbox("Help", &app.showHelp);
     ImGui::End();
 }
 
@@ -88,7 +88,7 @@ void Settings(App& app) {
     ZtNvNavigator& nav = host.Navigator();
     const ZtNvViewPoint& vp = nav.GetViewPoint();
     ImGui::SetNextWindowPos(ImVec2(10.0f, 70.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(330.0f, 0.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Settings", &app.showSettings)) {
         ImGui::End();
         return;
@@ -196,7 +196,7 @@ void Help(App& app) {
     Host& host = app.GetHost();
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 330.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(640.0f, 290.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(800.0f, 290.0f), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Help", &app.showHelp)) {
         ImGui::End();
         return;

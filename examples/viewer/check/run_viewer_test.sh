@@ -11,6 +11,8 @@
 #               and the framed picture must show it centred
 #   unreadable  open a missing and a broken file; each gives one line on
 #               standard error naming the file, and the default scene opens
+#   record      replay a short session while recording it, then replay the
+#               recording: both end in the same viewpoint
 #
 # Exit status 77 (skipped) when xvfb-run is not installed.
 set -eu
@@ -74,6 +76,16 @@ unreadable)
             exit 1
         fi
     done
+    ;;
+record)
+    run_viewer --replay "$source_dir/check/record-replay.events" --record "$out/recorded.events" \
+        --print-viewpoint >"$out/first.xml"
+    if grep -q '^frames' "$out/recorded.events" || ! grep -q ' time$' "$out/recorded.events"; then
+        echo "check failed: the recording must carry its time events, not a frame rate"
+        exit 1
+    fi
+    run_viewer --replay "$out/recorded.events" --print-viewpoint >"$out/second.xml"
+    "$check" viewpoint "$out/second.xml" "$out/first.xml" 1e-9
     ;;
 *)
     echo "unknown test case $case_name"
