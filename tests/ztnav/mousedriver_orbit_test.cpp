@@ -291,4 +291,20 @@ TEST_F(OrbitTest, OrbitWorldRefusesAStepThatWouldTurnTheCameraUpsideDown)
     EXPECT_LT(Camera().GetPosition().y, before.GetPosition().y - 0.1);
 }
 
+TEST_F(OrbitTest, OrbitWorldRefusedInsideAnOpenEditUndoesOnlyItsOwnStep)
+{
+    // The host holds an edit open around the drags: the refused step must
+    // not take back the host's change or the accepted step before it.
+    Bind(ZtNvMouseDriver::GetOrbitWorldDriver());
+    Press(0.5, 0.5, 0.0);
+    nav.BeginEditing()->SetLinearSpeed(7.0);
+    Move(0.5, 0.8, 1.0);
+    const ZtNvViewPoint accepted = nav.GetViewPoint();
+    ASSERT_GT(Camera().UpVector().y, 0.5);
+    Move(0.5, 0.99, 2.0);  // would pass the vertical
+    EXPECT_TRUE(nav.GetViewPoint() == accepted);
+    nav.EndEditing(0);
+    EXPECT_EQ(7.0, nav.GetViewPoint().GetLinearSpeed());
+}
+
 }  // namespace

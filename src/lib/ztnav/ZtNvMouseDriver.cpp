@@ -857,7 +857,11 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
 // ===========================================================================
 
 ZtNvOrbitWorldMouseDriver::ZtNvOrbitWorldMouseDriver()
-    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD), reversed(0)
+    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD),
+      reversed(0),
+      stepCamera(),
+      stepFocalDistance(0.0),
+      stepHadFocalDistance(0)
 {
 }
 
@@ -875,6 +879,14 @@ void ZtNvOrbitWorldMouseDriver::Start(ZtNvNavDriver*, double)
 
 double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
 {
+    // Every orbit step measures its angle first, inside its edit cycle and
+    // before the camera turns: remember what the step can change (the
+    // camera, and the focal distance an orbit measures when the view has
+    // none), so that CorrectCamera can take the step back.
+    const ZtNvViewPoint& view = nav->GetViewPoint();
+    stepCamera = view.GetCamera();
+    stepFocalDistance = view.GetFocalDistance();
+    stepHadFocalDistance = view.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
     const double angle = ZtNvExamineMouseDriver::CalcAxisAngle(nav, pos, axisOut);
     return reversed ? -angle : angle;
 }
@@ -889,10 +901,15 @@ void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
                                  ? view.GetWorldUpVector().GetVec()
                                  : nav->GetDefaultWorldUpVector().GetVec();
         if (view.GetCamera().UpVector().Dot(up) < 0.0) {
-            // Undo the step: the view becomes an exact copy of the snapshot
-            // taken when the driver opened its edit cycle, so nothing about
-            // it changes (no part is filled in from the defaults).
-            *nav->BeginEditing() = nav->GetLastView();
+            // Undo the step: what it changed is put back exactly, so the
+            // view is as it was before the step (no part is filled in from
+            // the defaults), and changes the host made in an edit cycle it
+            // holds open around the drag are kept.
+            ZtNvViewPoint* vp = nav->BeginEditing();
+            *vp->EditCamera() = stepCamera;
+            vp->SetFocalDistance(stepFocalDistance);
+            if (!stepHadFocalDistance)
+                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
             nav->EndEditing(0);
             return;
         }

@@ -23,9 +23,9 @@
 //    counts as "now".
 //  - Clone returns a new object of the same class in its initial state:
 //    mouse drivers have no configuration, and no gesture state is copied.
-//  - No driver allocates while it handles an event, apart from the rare
-//    undo of a refused step (dolly too far out, orbit-world turning upside
-//    down), which copies a whole viewpoint.
+//  - No driver allocates while it handles an event. The undo of a refused
+//    dolly step copies a whole viewpoint into the current one, which
+//    reuses the storage the view already holds.
 #ifndef ZTNAV_ZTNVMOUSEDRIVER_H
 #define ZTNAV_ZTNVMOUSEDRIVER_H
 
@@ -475,7 +475,8 @@ private:
 // the roll is removed after every step, and a step made while the button
 // is held that would turn the camera upside down (its up vector against
 // the world-up vector) is undone, leaving the view exactly as before the
-// step. A view without a world-up vector of its own is measured against
+// step (changes the host makes in an edit cycle it holds open around the
+// drag are kept). A view without a world-up vector of its own is measured against
 // the engine's default world-up vector. While spinning, only the roll is
 // removed.
 class ZTNAV_EXPORT ZtNvOrbitWorldMouseDriver : public ZtNvExamineMouseDriver
@@ -495,6 +496,12 @@ public:
 
 private:
     int reversed;  // 0 until Start
+
+    // The view before the current orbit step, as far as the step can
+    // change it: put back when the step would turn the camera upside down.
+    ZtNvCamera stepCamera;
+    double stepFocalDistance;
+    int stepHadFocalDistance;
 };
 
 // Only horizontal motion counts: the mouse's x moves a point on a circle
