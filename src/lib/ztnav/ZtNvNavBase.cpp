@@ -78,6 +78,14 @@ ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up, c
     return ZtLUnitVec3f(HorizontalVector(up, refLocal * m, crossLocal * m, orient));
 }
 
+// HorizontalDirection as a plain vector, for the engine's own motions.
+ZtLVec3f HorizontalUnit(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLVec3f& refLocal,
+                        const ZtLVec3f& crossLocal, int orient)
+{
+    const ZtLMatrix3f m(camera.GetRotation());
+    return Unit(HorizontalVector(up, refLocal * m, crossLocal * m, orient));
+}
+
 // The angle between two unit vectors from their dot product, safe at +-1.
 double AngleFromCos(double c)
 {
@@ -944,7 +952,8 @@ void ZtNvNavBase::DollyWorldDist(double d)
     if (!Finite(d)) return;
     PreEdit();
     AutoPerspective();
-    const ZtLVec3f dir = NormViewDir(1);
+    const ZtLVec3f dir = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
+                                        kLocalView, kLocalRight, 1);
     *viewPoint.EditCamera()->EditPosition() += dir * d;
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
@@ -1014,7 +1023,8 @@ void ZtNvNavBase::PanRightWorldDist(double d)
 {
     if (!Finite(d)) return;
     PreEdit();
-    const ZtLVec3f forward = NormViewDir(1);
+    const ZtLVec3f forward = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
+                                            kLocalView, kLocalRight, 1);
     const ZtLVec3f right = forward.Cross(RequireWorldUpVector());
     *viewPoint.EditCamera()->EditPosition() += right * d;
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
@@ -1038,7 +1048,7 @@ void ZtNvNavBase::RotateLocalAngle(double a)
     if (!Finite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, ZtLRotation3f(Unit(camera->UpVector()), a));
+    Turn(camera, AxisAngle(Unit(camera->UpVector()), a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1056,7 +1066,7 @@ void ZtNvNavBase::RotateWorldAngle(double a)
     if (!Finite(a)) return;
     PreEdit();
     const ZtLVec3f axis = RequireWorldUpVector();
-    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, a));
+    Turn(viewPoint.EditCamera(), AxisAngle(axis, a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1074,7 +1084,7 @@ void ZtNvNavBase::TiltLocalAngle(double a)
     if (!Finite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, ZtLRotation3f(Unit(camera->RightVector()), a));
+    Turn(camera, AxisAngle(Unit(camera->RightVector()), a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1108,7 +1118,7 @@ void ZtNvNavBase::RollLocalAngle(double a)
     if (!Finite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, ZtLRotation3f(Unit(camera->ViewDir()), a));
+    Turn(camera, AxisAngle(Unit(camera->ViewDir()), a));
     PostEdit(0);
 }
 
@@ -1125,8 +1135,9 @@ void ZtNvNavBase::SetTiltWorld(double tilt)
     else if (t > tiltMax)
         t = tiltMax;
     RemoveTilt();
-    const ZtLVec3f axis = NormRightVector(0);
-    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, t));
+    const ZtLVec3f axis = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
+                                         kLocalRight, kLocalBack, 0);
+    Turn(viewPoint.EditCamera(), AxisAngle(axis, t));
     PostEdit(0);
 }
 
@@ -1360,6 +1371,8 @@ void ZtNvNavBase::RemoveTilt()
 
 void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
 {
+    // A direction that is not finite changes nothing at all.
+    if (!Finite(dir.x) || !Finite(dir.y) || !Finite(dir.z)) return;
     PreEdit();
     KillAnimation();
     const ZtLVec3f z = Unit(-dir);
