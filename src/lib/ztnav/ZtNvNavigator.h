@@ -8,12 +8,15 @@
 //     ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet
 //     nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT);
 //     nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds
-//     nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
-//     nav->ViewAll();                               // or SetViewPoint(saved)
 //
 //     nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request
 //     nav->SetNavTimeEventCB(&OnTimeEventRequest, timer); // arm a one-shot timer
 //     nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor
+//
+//     // With the callbacks in place the first view is reported like any
+//     // later change.
+//     nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+//     nav->ViewAll();                               // or SetViewPoint(saved)
 //
 //     // In the event loop; positions are fractions of the view, (0, 0)
 //     // lower left to (1, 1) upper right; `ago` is how many seconds before
