@@ -121,6 +121,47 @@ TEST_F(WheelTest, RevDollyScalesTheDistanceToTheFocalPoint)
     }
 }
 
+// Without a focal distance in the view the zoom measures one first (here
+// the host's distance callback answers 10, the depth of the scene's
+// centre), scales it and stores the result; a step that is undone takes the
+// measured distance back out as well.
+TEST_F(WheelTest, RevDollyMeasuresAMissingFocalDistance)
+{
+    struct Case
+    {
+        const char* name;
+        double delta;
+        bool undone;
+        double eyeZ;  // after the step; the focal point stays at z = 0
+    } const cases[] = {
+        {"half a unit in", 0.5, false, 5.0},
+        {"one unit out", -1.0, false, 40.0},
+        {"so far out that the scene is lost", -3.0, true, 10.0},
+    };
+    nav.SetDistanceCB([](const ZtNvNavBase*, ZtNvNavBase::DistanceType, const ZtLBox2f&,
+                         void*) { return 10.0; },
+                      nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZtNvViewPoint start = MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1));
+        start.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        Prepare(&nav, start, ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+        const ZtNvViewPoint before = nav.GetViewPoint();
+        ASSERT_FALSE(before.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE));
+
+        Wheel(c.delta);
+
+        const ZtNvViewPoint& vp = nav.GetViewPoint();
+        EXPECT_TRUE(ztltest::PosNear(vp.GetCamera().GetPosition(), ZtLPos3f(0, 0, c.eyeZ), 1e-12));
+        if (c.undone) {
+            EXPECT_TRUE(vp == before);
+        } else {
+            ASSERT_TRUE(vp.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE));
+            EXPECT_NEAR(vp.GetFocalDistance(), c.eyeZ, 1e-12);
+        }
+    }
+}
+
 // A zoom step that would leave the scene covering less than a ten-thousandth
 // of the view is undone: the view stays exactly as it was and nobody is
 // told of a change.
