@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <new>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "ztutil/ZtUComponent.h"
@@ -43,7 +44,7 @@ bool IsUsable(const ZtLPos2f& position, double time)
 
 // Whether `driver` is of the kind whose operations a gesture of `type`
 // calls.
-bool IsOfKind(ZtNvNavDriver::DriverType type, ZtNvDriver* driver)
+bool IsDriverOfKind(ZtNvNavDriver::DriverType type, ZtNvDriver* driver)
 {
     switch (type)
     {
@@ -222,7 +223,9 @@ ZtNvNavDriver::ZtNvNavDriver()
       inCall(0),
       callReentered(0),
       endingInstance(nullptr),
-      driverCallDepth(0)
+      driverCallDepth(0),
+      kindCheckedType(nullptr),
+      kindCheckedFor(DRIVER_NONE)
 {
 }
 
@@ -345,6 +348,20 @@ void ZtNvNavDriver::LeaveDriverCall()
         retiredInstances.Erase(0);
         delete retired;
     }
+}
+
+int ZtNvNavDriver::IsOfKind(DriverType type, ZtNvDriver* instance)
+{
+    // Objects of one dynamic type share its type_info, and the answer
+    // depends only on that type.
+    const void* dynamicType = &typeid(*instance);
+    if (dynamicType == kindCheckedType && type == kindCheckedFor)
+        return 1;
+    if (!IsDriverOfKind(type, instance))
+        return 0;
+    kindCheckedType = dynamicType;
+    kindCheckedFor = type;
+    return 1;
 }
 
 void ZtNvNavDriver::InvokeStateCB()

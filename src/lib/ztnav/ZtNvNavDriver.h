@@ -377,6 +377,9 @@ private:
     // ended during one of its own calls is deleted only afterwards.
     void EnterDriverCall();
     void LeaveDriverCall();
+    // Whether `instance` is of the kind of driver that a gesture of `type`
+    // calls.
+    int IsOfKind(DriverType type, ZtNvDriver* instance);
 
     ZtNvDriverTable driverTables[PARADIGM_COUNT];
     NavTimeEventCB navTimeEventCB;
@@ -401,6 +404,11 @@ private:
     int driverCallDepth;
     // Ended instances waiting for their running call to return.
     ZtUVoidPtrVector retiredInstances;
+    // The dynamic type (its type_info) of the last clone found to be of the
+    // kind of gesture `kindCheckedFor`: the check is a look-up in the class
+    // tree, made once per driver class instead of once per gesture.
+    const void* kindCheckedType;
+    DriverType kindCheckedFor;
 };
 
 #endif
