@@ -21,8 +21,11 @@ build: configure
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# The reference viewer where there is a display; without one, the bundled
+# tour replayed under a virtual display, with its screenshots in a folder
+# whose path it prints.
 demo: build
-	$(BUILD)/examples/console/ztnav-console
+	@bash examples/viewer/demo.sh $(BUILD)
 
 # Further targets (bench, fuzz, docs, ...) live in mk/*.mk.
 -include mk/*.mk

@@ -38,7 +38,14 @@ const char* kUsage =
     "  --info               print the scene's name, triangle count and box\n"
     "  --up x|y|z           the model's up axis (default y)\n"
     "  --size WxH           window size (default 1024x768)\n"
-    "  --help               this text\n";
+    "  --help               this text\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage or log, 3 no window could be\n"
+    "opened (no display).\n";
+
+// Exit status when no window can be opened, so that scripts can fall back
+// to a virtual display.
+const int kNoWindow = 3;
 
 App* FromWindow(GLFWwindow* window) { return static_cast<App*>(glfwGetWindowUserPointer(window)); }
 
@@ -262,7 +269,7 @@ int App::Run() {
     std::string error;
     if (!OpenWindow(&error)) {
         std::fprintf(stderr, "ztnav-viewer: %s\n", error.c_str());
-        return 1;
+        return kNoWindow;
     }
     renderer_.SetScene(scene_);
 
