@@ -307,7 +307,7 @@ void ZtNvNavBase::PostEdit(int flag)
             ChangeProjectionNoEdit(ZtNvCamera::PROJECTION_PERSP);
         // A snapshot without a tool counts as a different tool.
         const int toolChanged = !lastView.HasPart(ZtNvViewPoint::PART_TOOL) || lastView.GetTool() != tool;
-        if (IsToolWorldUpBased() && toolChanged) RemoveRollNoEdit();
+        if (toolChanged && IsToolWorldUpBased()) RemoveRollNoEdit();
     }
 
     if (!lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL)) {
@@ -320,8 +320,10 @@ void ZtNvNavBase::PostEdit(int flag)
         while (notifyNext >= 0) {
             const int index = notifyNext--;
             if (index >= viewChangedCBs.Size()) continue;
-            ViewChangedCB fn = reinterpret_cast<ViewChangedCB>(viewChangedCBs.Get(index));
-            void* data = viewChangedData.Get(index);
+            // Read in place: the index is in range, and a callback may change
+            // the lists, so nothing is kept across the calls.
+            ViewChangedCB fn = reinterpret_cast<ViewChangedCB>(viewChangedCBs.Begin()[index]);
+            void* data = viewChangedData.Begin()[index];
             if (fn) fn(this, lastView, data);
         }
         notifyNext = savedNext;
@@ -1425,7 +1427,9 @@ void ZtNvNavBase::ViewAll()
         const ZtLVec3f n = Unit(camera->ViewDir());
         const ZtLVec3f centre(boundingBox.GetCenter());
         const ZtLVec3f eye(camera->GetPosition());
-        viewPoint.SetFocalDistance(n.Dot(centre) - n.Dot(eye));
+        // A box beyond the number range gives no usable distance.
+        const double f = n.Dot(centre) - n.Dot(eye);
+        if (Finite(f)) viewPoint.SetFocalDistance(f);
     }
     PostEdit(1);
 }
