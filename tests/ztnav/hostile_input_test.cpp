@@ -319,57 +319,48 @@ TEST_F(HostileInput, ANonFiniteReleaseEndsTheGestureWithoutAnimation)
 // Motions
 // ============================================================================
 
-typedef void (ZtNvNavBase::*Amount)(double);
-
 struct MotionCase
-{
-    const char* name;
-    Amount motion;
-};
-
-const MotionCase kMotionCases[] = {
-    {"DollyLocal", &ZtNvNavBase::DollyLocal},
-    {"DollyLocalDist", &ZtNvNavBase::DollyLocalDist},
-    {"DollyWorld", &ZtNvNavBase::DollyWorld},
-    {"DollyWorldDist", &ZtNvNavBase::DollyWorldDist},
-    {"PanUpLocal", &ZtNvNavBase::PanUpLocal},
-    {"PanUpLocalDist", &ZtNvNavBase::PanUpLocalDist},
-    {"PanUpWorld", &ZtNvNavBase::PanUpWorld},
-    {"PanUpWorldDist", &ZtNvNavBase::PanUpWorldDist},
-    {"PanRightLocal", &ZtNvNavBase::PanRightLocal},
-    {"PanRightLocalDist", &ZtNvNavBase::PanRightLocalDist},
-    {"PanRightWorld", &ZtNvNavBase::PanRightWorld},
-    {"PanRightWorldDist", &ZtNvNavBase::PanRightWorldDist},
-    {"RotateLocal", &ZtNvNavBase::RotateLocal},
-    {"RotateLocalAngle", &ZtNvNavBase::RotateLocalAngle},
-    {"RotateWorld", &ZtNvNavBase::RotateWorld},
-    {"RotateWorldAngle", &ZtNvNavBase::RotateWorldAngle},
-    {"TiltLocal", &ZtNvNavBase::TiltLocal},
-    {"TiltLocalAngle", &ZtNvNavBase::TiltLocalAngle},
-    {"TiltWorld", &ZtNvNavBase::TiltWorld},
-    {"TiltWorldAngle", &ZtNvNavBase::TiltWorldAngle},
-    {"RollLocal", &ZtNvNavBase::RollLocal},
-    {"RollLocalAngle", &ZtNvNavBase::RollLocalAngle},
-    {"OrbitUpLocal", &ZtNvNavBase::OrbitUpLocal},
-    {"OrbitUpLocalAngle", &ZtNvNavBase::OrbitUpLocalAngle},
-    {"OrbitUpWorld", &ZtNvNavBase::OrbitUpWorld},
-    {"OrbitUpWorldAngle", &ZtNvNavBase::OrbitUpWorldAngle},
-    {"OrbitRightLocal", &ZtNvNavBase::OrbitRightLocal},
-    {"OrbitRightLocalAngle", &ZtNvNavBase::OrbitRightLocalAngle},
-    {"OrbitRightWorld", &ZtNvNavBase::OrbitRightWorld},
-    {"OrbitRightWorldAngle", &ZtNvNavBase::OrbitRightWorldAngle},
-    {"SetTiltWorld", &ZtNvNavBase::SetTiltWorld},
-    {"SetRollWorld", &ZtNvNavBase::SetRollWorld},
-    {"Straighten", &ZtNvNavBase::Straighten},
-};
-
-struct VectorMotionCase
 {
     const char* name;
     void (*run)(ZtNvNavBase&, double);
 };
 
-const VectorMotionCase kVectorMotionCases[] = {
+// Every motion and correction that takes one amount.
+#define ZTNAV_MOTION(op) {#op, [](ZtNvNavBase& n, double a) { n.op(a); }}
+const MotionCase kMotionCases[] = {
+    ZTNAV_MOTION(DollyLocal),
+    ZTNAV_MOTION(DollyLocalDist),
+    ZTNAV_MOTION(DollyWorld),
+    ZTNAV_MOTION(DollyWorldDist),
+    ZTNAV_MOTION(PanUpLocal),
+    ZTNAV_MOTION(PanUpLocalDist),
+    ZTNAV_MOTION(PanUpWorld),
+    ZTNAV_MOTION(PanUpWorldDist),
+    ZTNAV_MOTION(PanRightLocal),
+    ZTNAV_MOTION(PanRightLocalDist),
+    ZTNAV_MOTION(PanRightWorld),
+    ZTNAV_MOTION(PanRightWorldDist),
+    ZTNAV_MOTION(RotateLocal),
+    ZTNAV_MOTION(RotateLocalAngle),
+    ZTNAV_MOTION(RotateWorld),
+    ZTNAV_MOTION(RotateWorldAngle),
+    ZTNAV_MOTION(TiltLocal),
+    ZTNAV_MOTION(TiltLocalAngle),
+    ZTNAV_MOTION(TiltWorld),
+    ZTNAV_MOTION(TiltWorldAngle),
+    ZTNAV_MOTION(RollLocal),
+    ZTNAV_MOTION(RollLocalAngle),
+    ZTNAV_MOTION(OrbitUpLocal),
+    ZTNAV_MOTION(OrbitUpLocalAngle),
+    ZTNAV_MOTION(OrbitUpWorld),
+    ZTNAV_MOTION(OrbitUpWorldAngle),
+    ZTNAV_MOTION(OrbitRightLocal),
+    ZTNAV_MOTION(OrbitRightLocalAngle),
+    ZTNAV_MOTION(OrbitRightWorld),
+    ZTNAV_MOTION(OrbitRightWorldAngle),
+    ZTNAV_MOTION(SetTiltWorld),
+    ZTNAV_MOTION(SetRollWorld),
+    ZTNAV_MOTION(Straighten),
     {"Orbit x", [](ZtNvNavBase& n, double b) { n.Orbit(ZtLVec2f(b, 0.1)); }},
     {"OrbitAngle y", [](ZtNvNavBase& n, double b) { n.OrbitAngle(ZtLVec2f(0.1, b)); }},
     {"OrbitAxis amount",
@@ -381,6 +372,7 @@ const VectorMotionCase kVectorMotionCases[] = {
     {"Align direction",
      [](ZtNvNavBase& n, double b) { n.Align(ZtLVec3f(b, 0.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0), 1); }},
 };
+#undef ZTNAV_MOTION
 
 // Views the motions start from: one without speeds, focal distance or
 // world-up vector (which the speed forms and world motions would otherwise
@@ -414,19 +406,24 @@ TEST_F(HostileInput, NonFiniteMotionAmountsLeaveTheViewExactly)
                 nav->SetViewPoint(views[v]);
                 const ZtNvViewPoint before = nav->GetViewPoint();
                 const int changes = host.viewChanges;
-                (nav->*c.motion)(bad.value);
+                c.run(*nav, bad.value);
                 EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
                 EXPECT_EQ(host.viewChanges, changes);
             }
-            for (const VectorMotionCase& c : kVectorMotionCases)
-            {
-                SCOPED_TRACE(std::string(c.name) + " = " + bad.name + (v ? ", full view" : ", bare view"));
-                nav->SetViewPoint(views[v]);
-                const ZtNvViewPoint before = nav->GetViewPoint();
-                c.run(*nav, bad.value);
-                EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
-            }
         }
+    }
+}
+
+TEST_F(HostileInput, NonFiniteMotionAmountsDoNotStopAnAnimation)
+{
+    UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    Spin(*nav);
+    ASSERT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+    for (const MotionCase& c : kMotionCases)
+    {
+        SCOPED_TRACE(c.name);
+        c.run(*nav, std::numeric_limits<double>::quiet_NaN());
+        EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
     }
 }
 
@@ -445,6 +442,43 @@ TEST_F(HostileInput, ANonFiniteAlignUpVectorFallsBackAsAZeroOneDoes)
             nav->SetViewPoint(views[v]);
             nav->Align(dir, ZtLVec3f(bad.value, 1.0, 0.0), 1);
             EXPECT_TRUE(SameView(nav->GetViewPoint(), expected));
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        }
+    }
+}
+
+// ============================================================================
+// Scene boxes at the limits of the number range
+// ============================================================================
+
+TEST_F(HostileInput, HugeSceneBoxesNeverPoisonTheCamera)
+{
+    const double big = 1e300, max = std::numeric_limits<double>::max();
+    const ZtLBox3f boxes[] = {
+        ZtLBox3f(17.0, 17.0, big, big, big, big),
+        ZtLBox3f(-big, -big, -big, big, big, big),
+        ZtLBox3f(-max, -max, -max, max, max, max),
+        ZtLBox3f(0.0, 0.0, 0.0, max, 1.0, 1.0),
+        ZtLBox3f(big, big, big, big, big, big),
+    };
+    const ZtNvCamera::Projection projections[] = {ZtNvCamera::PROJECTION_PERSP,
+                                                  ZtNvCamera::PROJECTION_ORTHO};
+    for (const ZtLBox3f& box : boxes)
+    {
+        for (ZtNvCamera::Projection projection : projections)
+        {
+            SCOPED_TRACE(::testing::Message() << "box max " << box.GetMax().x << ", projection "
+                                              << projection);
+            nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
+            nav->ResetViewPoint();
+            nav->ChangeProjection(projection);
+            nav->SetAndCalcDefault(box);
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+            nav->ViewAll();
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+            EXPECT_TRUE(std::isfinite(nav->RequireFocalDistance()));
+            nav->OrbitRightLocalAngle(0.3);
+            nav->DollyLocal(1.0);
             EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
         }
     }

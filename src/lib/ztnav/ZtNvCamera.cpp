@@ -3,6 +3,7 @@
 #include "ztnav/ZtNvCamera.h"
 
 #include <cmath>
+#include <limits>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -50,6 +51,45 @@ bool HasContents(const ZtLBox3f& box)
             return false;
     return true;
 }
+
+// A depth of a scene near the limits of the number range, widened or summed
+// beyond them, held at the largest finite value of its sign (a NaN stays).
+double WithinRange(double d)
+{
+    const double limit = std::numeric_limits<double>::max();
+    return d > limit ? limit : (d < -limit ? -limit : d);
+}
+
+// Restores the eye and the height field of a fitting when it leaves the end
+// of its scope with either of them not finite: a box or rectangle near the
+// limits of the number range can overflow the fitting, and the camera then
+// stays as it was instead of turning NaN.
+class KeepFiniteFit
+{
+public:
+    KeepFiniteFit(ZtLPos3f& position, double& heightField)
+        : position(position), heightField(heightField), oldPosition(position),
+          oldHeightField(heightField)
+    {
+    }
+    ~KeepFiniteFit()
+    {
+        if (!std::isfinite(position.x) || !std::isfinite(position.y) ||
+            !std::isfinite(position.z) || !std::isfinite(heightField))
+        {
+            position = oldPosition;
+            heightField = oldHeightField;
+        }
+    }
+    KeepFiniteFit(const KeepFiniteFit&) = delete;
+    KeepFiniteFit& operator=(const KeepFiniteFit&) = delete;
+
+private:
+    ZtLPos3f& position;
+    double& heightField;
+    const ZtLPos3f oldPosition;
+    const double oldHeightField;
+};
 
 // Signed distances along the unit direction n, measured from the plane
 // through `eye` perpendicular to n, of the box corners nearest to and
@@ -327,6 +367,7 @@ void ZtNvCamera::Transform(const ZtLTransform3f& transform)
 // ============================================================================
 void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
 {
+    const KeepFiniteFit keep(position, heightField);
     if (!HasContents(box))
         return;
     const double a = EffectiveAspect(aspect, aspectRatio);
@@ -373,6 +414,7 @@ void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
 // ----------------------------------------------------------------------------
 void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth, double aspect)
 {
+    const KeepFiniteFit keep(position, heightField);
     const double a = EffectiveAspect(aspect, aspectRatio);
     if (!HasValidFrustum(a))
         return;
@@ -483,8 +525,8 @@ void ZtNvCamera::AdjustClipPlanes(AdjustMode nM, double nH, AdjustMode fM, doubl
         return;
     }
 
-    const double n = near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT;
-    const double f = far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN;
+    const double n = WithinRange(near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT);
+    const double f = WithinRange(far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN);
 
     if (!persp)
     {

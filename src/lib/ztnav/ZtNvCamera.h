@@ -203,8 +203,9 @@ public:
     // its axes; a deep box seen at an angle stays wholly in view but may
     // keep a wider margin. A single-point box only slides the eye sideways
     // onto the line through the point. An empty box, a box with a
-    // non-finite coordinate or an invalid frustum for `aspect` leaves the
-    // camera unchanged.
+    // non-finite coordinate, an invalid frustum for `aspect`, or a box so
+    // large that the fitted eye or height field would not be finite leaves
+    // the camera unchanged.
     void ViewAll(const ZtLBox3f& box, double aspect);
 
     // Frames the screen rectangle `rect` (screen fractions) whose contents
@@ -214,7 +215,8 @@ public:
     // comes onto the line of sight. Orthographic: the eye pans to the
     // rectangle's centre and the height field is scaled to the rectangle's
     // larger axis plus 1 %; a rectangle of zero size halves the height field
-    // (times 0.505). An invalid frustum for `aspect` leaves the camera
+    // (times 0.505). An invalid frustum for `aspect`, or values so large that
+    // the fitted eye or height field would not be finite, leaves the camera
     // unchanged.
     void ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth, double aspect);
 
@@ -243,7 +245,9 @@ public:
     //   is, in perspective, a scene wholly behind the eye. Its distances are
     //   near 1.0 and far 10 near with automatic modes, the hints with fixed
     //   ones (constrained: near = hint, far = 10 near).
-    // - Otherwise the interval is widened by 0.1 % at both ends.
+    // - Otherwise the interval is widened by 0.1 % at both ends; an end that
+    //   is infinite, or that widening carries beyond the largest finite
+    //   double, is held at that largest value (of its sign).
     // - Perspective: a hint <= 0 makes its mode ADJUST_AUTO; near/far is kept
     //   at least `minZRatio` by pushing the near plane out (no farther than a
     //   constrained hint) or by pulling the far plane in when the near plane

@@ -642,8 +642,10 @@ void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
         ZtNvCamera framed = vp->GetCamera();
         framed.ViewAll(box, d, d, nav->GetExternalAspectRatio());
         // A rectangle reaching so far outside the view that framing it
-        // overflows leaves the view as it was.
-        if (IsFinite(ZtLVec3f(framed.GetPosition())) && std::isfinite(framed.GetHeightField())) {
+        // overflows leaves the view as it was (the camera refuses such a
+        // framing; the checks keep the view safe whatever it does).
+        if (framed != vp->GetCamera() && IsFinite(ZtLVec3f(framed.GetPosition())) &&
+            std::isfinite(framed.GetHeightField())) {
             *vp->EditCamera() = framed;
             vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
         }

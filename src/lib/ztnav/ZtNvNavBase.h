@@ -443,8 +443,10 @@ public:
     //! pan) or angular speed (rotate, tilt, roll, orbit), supplying a
     //! missing speed within the same cycle. Only the two dolly motions look
     //! at the projection: with auto projection correction on they convert an
-    //! orthographic camera to perspective first. A distance, angle, tilt or
-    //! roll that is not finite (NaN, infinity) changes nothing.
+    //! orthographic camera to perspective first. An argument that is not
+    //! finite (NaN, infinity: a distance, angle, speed-form amount, orbit
+    //! vector or axis, tilt or roll) changes nothing: no part is supplied
+    //! (speed, world-up vector, focal distance) and no animation stops.
     //! @{
     // Along the view direction; d > 0 moves forward. The focal distance is
     // reduced by d and removed when it would fall below the near distance.
@@ -530,7 +532,7 @@ public:
     // Snaps the right vector, then the view direction, to the horizontal
     // (when the view has a world-up vector) and to the nearest world axis
     // within `angle` radians, turning about the focal point. Stops any
-    // animation.
+    // animation. An angle that is not finite changes nothing.
     void Straighten(double angle);
     // Turns the camera about its view direction until its right vector is
     // horizontal (an upside-down camera is turned upright); the eye and the
@@ -543,15 +545,18 @@ public:
     // animation.
     void RemoveTilt();
     // Builds the orientation from a view direction and an up vector. When up
-    // is parallel to dir (or zero) the view's world-up vector, then
-    // (0, 1, 0), then (0, 0, 1) serve instead. A zero dir keeps the
-    // orientation. With keepFocal non-zero the view turns about the focal
-    // point, else the eye stays. Stops any animation.
+    // is parallel to dir (or zero, or not finite) the view's world-up
+    // vector, then (0, 1, 0), then (0, 0, 1) serve instead. A zero dir
+    // keeps the orientation. With keepFocal non-zero the view turns about the
+    // focal point, else the eye stays. Stops any animation. A dir that is not
+    // finite changes nothing (and stops no animation).
     void Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal);
     // Frames the scene box (view direction kept) and sets the focal distance
     // to the plane through the box's centre; the view-correct callback gets
     // flag 1. With an empty box the camera does not move and the focal
-    // distance is left as it was. Stops any animation.
+    // distance is left as it was; a box too large for the fitting's numbers
+    // leaves the camera as well (and the focal distance when it would not be
+    // finite). Stops any animation.
     void ViewAll();
     // Converts the camera to projection p so that the picture keeps its size
     // at the focal distance. No cycle and no notification when the camera
