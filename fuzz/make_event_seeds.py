@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Writes the seed inputs of the events fuzzer into corpus/events/.
+
+Each seed is a short host session encoded the way events_fuzzer.cpp decodes
+its input: four key codes, a tool, then per operation a switch byte, a
+call-back budget byte, the operation byte and its arguments. The call-back
+decisions come from the back of the input; the seeds leave that part empty,
+so drivers keep asking for time events and host callbacks do nothing.
+Keep the encoders below in step with the decoder when it changes.
+"""
+import os
+import struct
+
+KEYS = [10, 11, 12, 13]  # forward, backward, left, right
+
+
+def coord(v):
+    # Coordinate(): a kind byte below 200, then U16 = (v + 0.5) * 32768.
+    return bytes([0]) + struct.pack("<H", max(0, min(65535, round((v + 0.5) * 32768))))
+
+
+def plain(value, scale):
+    # Double(scale), plausible form: kind 8, then int16 = value / scale * 16384.
+    return bytes([8]) + struct.pack("<h", max(-32768, min(32767, round(value / scale * 16384))))
+
+
+NAN = bytes([0])
+POS_INF = bytes([1])
+ZERO = bytes([6])
+
+
+def time(t=0.0):
+    return ZERO if t == 0.0 else plain(t, 0.05)
+
+
+def mod(m):
+    return bytes([m])  # below 192: m % 4
+
+
+BUTTON = {1: 0, 2: 3, 3: 5, 0: 6}
+OPS = {
+    "MouseDown": 0, "MouseDrag": 1, "MouseUp": 3, "KeyDown": 4, "KeyDrag": 5, "KeyUp": 6,
+    "WheelDrag": 7, "TimeEvent": 8, "EndDriver": 10, "Clock": 11, "SetTool": 12,
+    "SetViewPoint": 13, "Animation": 14, "Motion": 15, "Orbit": 16, "Correction": 17,
+    "Rebind": 18, "Box": 19,
+}
+
+
+def op(name, args=b""):
+    return bytes([1, 0, OPS[name]]) + args
+
+
+def mouse_down(m, button, x, y, t=0.0):
+    return op("MouseDown", mod(m) + bytes([BUTTON[button]]) + coord(x) + coord(y) + time(t))
+
+
+def mouse_drag(m, x, y, t=0.0):
+    return op("MouseDrag", mod(m) + coord(x) + coord(y) + time(t))
+
+
+def mouse_up(m, button, x, y, t=0.0):
+    return op("MouseUp", mod(m) + bytes([BUTTON[button]]) + coord(x) + coord(y) + time(t))
+
+
+def key(name, m, index, t=0.0):
+    return op(name, mod(m) + bytes([index]) + time(t))
+
+
+def wheel(m, delta, value=0, t=0.0):
+    value_byte = 0 if value == 0 else 200
+    return op("WheelDrag", mod(m) + coord(0.5) + coord(0.5) + bytes([value_byte])
+              + plain(delta, 3.0) + time(t))
+
+
+def tick(seconds=0.02):
+    return op("Clock", bytes([min(255, round(seconds * 512))]))
+
+
+def time_event():
+    return op("TimeEvent", bytes([0]))
+
+
+def header(tool_paradigm):
+    return bytes(KEYS) + bytes([tool_paradigm])
+
+
+def drag(points, m=0, button=1):
+    out = mouse_down(m, button, *points[0])
+    for p in points[1:]:
+        out += tick() + mouse_drag(m, *p)
+    return out
+
+
+SEEDS = {
+    # Examine: a fast drag, release, and the spin's time events.
+    "examine-spin": header(2) + drag([(0.5, 0.5), (0.55, 0.5), (0.62, 0.52), (0.7, 0.55)])
+    + mouse_up(0, 1, 0.7, 0.55) + (tick() + time_event()) * 6
+    + op("Animation", bytes([0])),
+    # Walk: keys held with auto-repeat and time events, a modifier change.
+    "walk-keys": header(3) + key("KeyDown", 0, 0) + (tick() + time_event()) * 3
+    + key("KeyDrag", 1, 0) + tick() + time_event() + key("KeyUp", 1, 0)
+    + key("KeyDown", 2, 2) + tick() + key("KeyUp", 2, 2),
+    # Fly and swivel drags, switching the modifier in the middle.
+    "fly-drag": header(4) + drag([(0.5, 0.5), (0.6, 0.6), (0.4, 0.7)])
+    + mouse_drag(2, 0.45, 0.7) + tick() + mouse_drag(2, 0.5, 0.75) + mouse_up(2, 1, 0.5, 0.75),
+    "swivel-drag": header(1) + drag([(0.2, 0.2), (0.3, 0.25), (0.35, 0.4)], button=2)
+    + mouse_up(0, 2, 0.35, 0.4),
+    # Zoom box: press, drag a region, release.
+    "zoombox": header(12) + drag([(0.3, 0.3), (0.5, 0.45), (0.6, 0.6)])
+    + mouse_up(0, 1, 0.6, 0.6),
+    # Wheel steps in walk, examine and turntable, then the harness's wheel.
+    "wheel": header(2) + wheel(0, 1.0) + wheel(1, -2.0) + op("SetTool", bytes([3]))
+    + wheel(0, 1.0) + op("SetTool", bytes([5])) + wheel(0, -1.0) + wheel(0, 1.0, value=1),
+    # Hostile values in the middle of a gesture.
+    "hostile": header(2) + mouse_down(0, 1, 0.5, 0.5)
+    + op("MouseDrag", mod(0) + NAN + coord(0.5) + time())
+    + op("MouseDrag", mod(0) + coord(0.6) + coord(0.5) + POS_INF)
+    + op("WheelDrag", mod(0) + coord(0.5) + coord(0.5) + bytes([0]) + NAN + time())
+    + op("Motion", bytes([0]) + NAN) + mouse_up(0, 1, 0.6, 0.5),
+    # The harness's own drivers, the engine's corrections and a new box.
+    "harness-drivers": header(8) + mouse_down(0, 3, 0.5, 0.5) + tick() + mouse_drag(0, 0.6, 0.5)
+    + mouse_up(0, 3, 0.6, 0.5) + tick() + time_event() + key("KeyDown", 0, 210)
+    + tick() + time_event() + key("KeyUp", 0, 210) + op("Correction", bytes([0]))
+    + op("Correction", bytes([3])) + op("Box", bytes([0]) + plain(-5, 10) * 3 + plain(5, 10) * 3),
+}
+
+
+def main():
+    out_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus", "events")
+    os.makedirs(out_dir, exist_ok=True)
+    for name, data in SEEDS.items():
+        with open(os.path.join(out_dir, name + ".bin"), "wb") as f:
+            f.write(data)
+
+
+if __name__ == "__main__":
+    main()
