@@ -9,6 +9,7 @@
 //
 // With --benchmark_repetitions=N the table shows the median of the
 // repetitions.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -72,6 +73,7 @@ public:
             if (run.error_occurred) {
                 Row& row = Entry(name);
                 row.error = run.error_message;
+                row.order = run.family_index * 1000 + run.per_family_instance_index;
                 continue;
             }
             // Iterations are those of the single runs (an aggregate's count
@@ -79,6 +81,7 @@ public:
             if (run.run_type == Run::RT_Iteration) {
                 Row& row = Entry(name);
                 row.iterations = static_cast<double>(run.iterations);
+                row.order = run.family_index * 1000 + run.per_family_instance_index;
             }
             // Single runs unless the run is repeated; then the median.
             const bool repeated = run.repetitions > 1;
@@ -95,6 +98,10 @@ public:
 
     void Finalize() override
     {
+        // In the order of registration, also when the repetitions ran
+        // interleaved.
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Row& a, const Row& b) { return a.order < b.order; });
         std::FILE* out = stdout;
         double floor = 0.0;
         for (const Row& row : rows)
@@ -150,6 +157,7 @@ private:
         double ns = 0.0;
         double allocs = -1.0;
         double iterations = 0.0;
+        long long order = 0;
         bool valid = false;
         std::string error;
     };
