@@ -458,6 +458,20 @@ ZtLPos2f App::CursorPosition() const {
     return ZtLPos2f(x / w, 1.0 - y / h);
 }
 
+bool App::IsOverControls() const {
+    // Decided from where the controls were drawn rather than from the
+    // interface's own flag, which still describes the pointer of the last
+    // frame when a move and a press arrive together.
+    if (!imgui_) return false;
+    if (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId) || ImGui::IsAnyItemActive()) return true;
+    double x = 0.0, y = 0.0;
+    glfwGetCursorPos(window_, &x, &y);
+    for (const auto& r : controlRects) {
+        if (x >= r[0] && x < r[2] && y >= r[1] && y < r[3]) return true;
+    }
+    return false;
+}
+
 void App::RequestFrames(int count) {
     if (framesToDraw_ < count) framesToDraw_ = count;
 }
@@ -485,7 +499,7 @@ void App::OnMouseButton(int button, int action, int mods) {
     e.y = p.y;
     if (action == GLFW_PRESS) {
         // A press on the controls belongs to them.
-        if (ImGui::GetIO().WantCaptureMouse) return;
+        if (IsOverControls()) return;
         buttonsDown_.insert(b);
         e.kind = Event::MOUSE_DOWN;
         Submit(e);
@@ -511,7 +525,7 @@ void App::OnCursor(double, double) {
 void App::OnScroll(double dx, double dy) {
     ImGui_ImplGlfw_ScrollCallback(window_, dx, dy);
     RequestFrames(2);
-    if (ImGui::GetIO().WantCaptureMouse || dy == 0.0) return;
+    if (IsOverControls() || dy == 0.0) return;
     Event e;
     e.kind = Event::WHEEL;
     e.modifier = CurrentModifier();
@@ -557,6 +571,10 @@ void App::OnKey(int key, int scancode, int action, int mods) {
         if (ImGui::GetIO().WantCaptureKeyboard) return;
         if (key == GLFW_KEY_ESCAPE) {
             Submit(Event::Command("stop"));
+            return;
+        }
+        if (key == GLFW_KEY_Q && (CurrentModifier() & 2)) {
+            glfwSetWindowShouldClose(window_, GLFW_TRUE);
             return;
         }
         keysDown_.insert(key);

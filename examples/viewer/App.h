@@ -3,6 +3,7 @@
 #ifndef ZTNAV_VIEWER_APP_H
 #define ZTNAV_VIEWER_APP_H
 
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -56,6 +57,11 @@ public:
     bool showHelp = true;
     bool showSettings = true;
     bool showViews = false;
+    // Where the control windows were drawn last (x0, y0, x1, y1 in window
+    // coordinates).
+    std::vector<std::array<float, 4>> controlRects;
+    // Whether a press at the cursor belongs to the controls.
+    bool IsOverControls() const;
 
     // GLFW callbacks (static trampolines in App.cpp).
     void OnMouseButton(int button, int action, int mods);

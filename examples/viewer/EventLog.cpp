@@ -117,6 +117,8 @@ bool Recorder::Open(const std::string& path, std::string* error) {
         return false;
     }
     failed_ = false;
+    // Line by line, so that a viewer that is killed leaves a usable log.
+    std::setvbuf(file_, nullptr, _IOLBF, 0);
     if (std::fputs("ztnav-events 1\n", file_) < 0) failed_ = true;
     return true;
 }

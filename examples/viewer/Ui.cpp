@@ -19,6 +19,13 @@ const char* kStyleLabels[] = {"Textured (drawn shaded)", "Preview", "Shaded", "W
 const char* kLightingNames[] = {"none", "user", "headlight", "full"};
 const char* kLightingLabels[] = {"None", "User (as full)", "Headlight", "Full"};
 
+// Remembers where a control window lies, for routing the next mouse press.
+void NoteWindow(App& app) {
+    const ImVec2 p = ImGui::GetWindowPos();
+    const ImVec2 s = ImGui::GetWindowSize();
+    app.controlRects.push_back({p.x, p.y, p.x + s.x, p.y + s.y});
+}
+
 std::string Number(double v) {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.9g", v);
@@ -33,6 +40,7 @@ void ToolBar(App& app, float width) {
     ImGui::Begin("Tools", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
+    NoteWindow(app);
     const ZtNvTool::Tool current = nav.GetTool();
     bool first = true;
     for (const Host::ToolEntry& t : Host::Tools()) {
@@ -89,7 +97,9 @@ void Settings(App& app) {
     const ZtNvViewPoint& vp = nav.GetViewPoint();
     ImGui::SetNextWindowPos(ImVec2(10.0f, 70.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Settings", &app.showSettings)) {
+    const bool openSettings = ImGui::Begin("Settings", &app.showSettings);
+    NoteWindow(app);
+    if (!openSettings) {
         ImGui::End();
         return;
     }
@@ -146,7 +156,9 @@ void Viewpoints(App& app) {
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330.0f, 70.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(320.0f, 330.0f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Viewpoints", &app.showViews)) {
+    const bool openViewpoints = ImGui::Begin("Viewpoints", &app.showViews);
+    NoteWindow(app);
+    if (!openViewpoints) {
         ImGui::End();
         return;
     }
@@ -197,7 +209,9 @@ void Help(App& app) {
     ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 330.0f), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(800.0f, 290.0f), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Help", &app.showHelp)) {
+    const bool openHelp = ImGui::Begin("Help", &app.showHelp);
+    NoteWindow(app);
+    if (!openHelp) {
         ImGui::End();
         return;
     }
@@ -224,7 +238,7 @@ void Help(App& app) {
         }
         ImGui::EndTable();
     }
-    ImGui::TextWrapped("Shift is the faster gear (2.5 times). Esc stops a spin. "
+    ImGui::TextWrapped("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits. "
                        "Mouse buttons: 1 left, 2 right, 3 middle.");
     ImGui::End();
 }
@@ -238,6 +252,7 @@ void StatusLine(App& app, float width, float height) {
     ImGui::Begin("Status", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar);
+    NoteWindow(app);
     const bool ortho = nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
     ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s", host.ToolName(nav.GetTool()).c_str(),
                 ortho ? "Orthographic" : "Perspective", host.StateText().c_str(), app.frameMilliseconds,
@@ -250,6 +265,7 @@ void StatusLine(App& app, float width, float height) {
 
 void DrawControls(App& app) {
     const ImGuiIO& io = ImGui::GetIO();
+    app.controlRects.clear();
     ToolBar(app, io.DisplaySize.x);
     if (app.showSettings) Settings(app);
     if (app.showViews) Viewpoints(app);

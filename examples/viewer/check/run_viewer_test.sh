@@ -31,8 +31,12 @@ out=$5
 rm -rf "$out"
 mkdir -p "$out"
 
+# In sanitizer builds the leak check is off for the viewer itself: the
+# system's GL driver keeps allocations that it frees only when unloaded, which
+# the leak checker cannot tell from leaks. The checks of the output keep it.
 run_viewer() {
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch "$@"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch "$@"
 }
 
 case "$case_name" in
