@@ -2,7 +2,8 @@
 # Runs every unit-test executable of a build under valgrind memcheck.
 #   scripts/memcheck.sh <build dir> [parallel jobs]
 # A memory error or a leak (definite, indirect or possible) fails the run;
-# memory still reachable at exit does not. Each executable's valgrind
+# memory still reachable at exit does not. scripts/valgrind.supp lists the
+# reports of the platform's own code that are known not to be errors. Each executable's valgrind
 # report goes to <build dir>/memcheck/<name>.log.
 set -euo pipefail
 build=${1:?usage: memcheck.sh <build dir> [jobs]}
@@ -10,15 +11,20 @@ jobs=${2:-$(nproc)}
 command -v valgrind >/dev/null || { echo "memcheck: valgrind is not installed" >&2; exit 1; }
 
 logs="$build/memcheck"
+supp="$(cd "$(dirname "$0")" && pwd)/valgrind.supp"
 rm -rf "$logs"
 mkdir -p "$logs"
 mapfile -t tests < <(find "$build/tests" -type f -name '*_test' -perm -u+x | sort)
 [ ${#tests[@]} -gt 0 ] || { echo "memcheck: no test executables under $build/tests" >&2; exit 1; }
 
 run_one() {
-  local exe=$1 logs=$2 name
+  local exe=$1 logs=$2 supp=$3 name
   name=$(basename "$exe")
+  # Allocation functions that a test defines itself (to count allocations)
+  # stay the test's: memcheck still sees the malloc beneath them.
   if valgrind --tool=memcheck --error-exitcode=97 --leak-check=full \
+       --soname-synonyms=somalloc=nouserintercepts \
+       --suppressions="$supp" \
        --show-leak-kinds=definite,indirect,possible \
        --errors-for-leak-kinds=definite,indirect,possible \
        --log-file="$logs/$name.log" \
@@ -32,7 +38,7 @@ run_one() {
 export -f run_one
 
 status=0
-printf '%s\n' "${tests[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$logs" || status=1
+printf '%s\n' "${tests[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$@"' _ {} "$logs" "$supp" || status=1
 if [ $status -ne 0 ]; then
   for log in "$logs"/*.log; do
     if grep -qE 'ERROR SUMMARY: [1-9]|definitely lost: [1-9]|indirectly lost: [1-9]|possibly lost: [1-9]' "$log"; then

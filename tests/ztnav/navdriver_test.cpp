@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -97,6 +98,10 @@ struct StateCase
     int modifier = -1;    // expected GetModifier(), -1 to skip
     int value = -1;       // expected GetValue(), -1 to skip
 };
+
+// Test names show the case's name (instead of the struct's bytes, padding
+// included).
+void PrintTo(const StateCase& c, std::ostream* os) { *os << c.name; }
 
 // Every row of the dispatcher's state table, checked through the exact
 // order of driver calls and host callbacks.

@@ -3,6 +3,7 @@
 // reading that only adds parts, keyword defaults, the primitives element,
 // and malformed documents.
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,10 @@ struct UnchangedCase
     std::string text;
     bool loads;
 };
+
+// Test names show the case's name (instead of the struct's bytes, padding
+// included).
+void PrintTo(const UnchangedCase& c, std::ostream* os) { *os << c.name; }
 
 class XmlReadingOnlyAdds : public ::testing::TestWithParam<UnchangedCase>
 {
