@@ -207,9 +207,9 @@ void Viewpoints(App& app) {
 void Help(App& app) {
     Host& host = app.GetHost();
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 330.0f), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(800.0f, 290.0f), ImGuiCond_FirstUseEver);
-    const bool openHelp = ImGui::Begin("Help", &app.showHelp);
+    // Above the status line; it fits its contents, which change with the tool.
+    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 40.0f), ImGuiCond_FirstUseEver, ImVec2(0.0f, 1.0f));
+    const bool openHelp = ImGui::Begin("Help", &app.showHelp, ImGuiWindowFlags_AlwaysAutoResize);
     NoteWindow(app);
     if (!openHelp) {
         ImGui::End();
@@ -220,7 +220,7 @@ void Help(App& app) {
     if (rows.empty()) {
         ImGui::TextUnformatted("Nothing is bound: input does nothing with this tool.");
     } else if (ImGui::BeginTable("bindings", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
-                                                    ImGuiTableFlags_SizingStretchProp)) {
+                                                    ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("Input");
         ImGui::TableSetupColumn("Alone");
         ImGui::TableSetupColumn("Shift");
@@ -238,8 +238,8 @@ void Help(App& app) {
         }
         ImGui::EndTable();
     }
-    ImGui::TextWrapped("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits. "
-                       "Mouse buttons: 1 left, 2 right, 3 middle.");
+    ImGui::TextUnformatted("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits.");
+    ImGui::TextUnformatted("Mouse buttons: 1 left, 2 right, 3 middle.");
     ImGui::End();
 }
 
