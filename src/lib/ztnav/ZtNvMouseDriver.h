@@ -476,9 +476,9 @@ private:
 // is held that would turn the camera upside down (its up vector against
 // the world-up vector) is undone, leaving the view exactly as before the
 // step (changes the host makes in an edit cycle it holds open around the
-// drag are kept). A view without a world-up vector of its own is measured against
-// the engine's default world-up vector. While spinning, only the roll is
-// removed.
+// drag are kept). A view without a world-up vector of its own is measured
+// against the engine's default world-up vector. While spinning, only the
+// roll is removed.
 class ZTNAV_EXPORT ZtNvOrbitWorldMouseDriver : public ZtNvExamineMouseDriver
 {
 public:
