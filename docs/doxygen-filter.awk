@@ -3,7 +3,9 @@
 # its place (so that warnings point at the right lines).
 #
 # The style:
-#  - The comment block at the top of a file describes the file.
+#  - The comment block at the top of a file describes the file, and the
+#    file's class when the file holds one class without a comment of its
+#    own.
 #  - A block of // lines documents the declaration that follows it, and the
 #    declarations right after that one up to the next blank line, comment,
 #    access label or preprocessor line (a getter and its setter, say).
@@ -11,7 +13,8 @@
 #  - //! and /// lines are already Doxygen's. A member group opens with
 #    //! @name and its //! text and //! @{, and closes with //! @}; its text
 #    documents every member of the group that has no comment of its own.
-#  - Divider lines of = or - are decoration.
+#  - Divider lines of = or - are decoration; a block they frame documents
+#    the declaration right below it like any other block.
 #
 # Mapping: the top block becomes the file's documentation (\file), block
 # lines become ///, end-of-line comments become ///<, each further
@@ -35,20 +38,70 @@ function depth_change(s,    t, opens, closes) {
 
 function forget() { doc = ""; run = 0; in_decl = 0 }
 
-BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0; member = 0 }
+# Comment lines are held back until the next line shows what they describe:
+# a declaration gets them as documentation; a blank line, a label, a
+# preprocessor line or a forward declaration leaves them plain remarks.
+function flush(as_doc,    i, l) {
+    for (i = 1; i <= held; i++) {
+        l = held_line[i]
+        if (as_doc && held_divider[i]) l = "///"
+        else if (as_doc) sub(/\/\//, "///", l)
+        held_divider[i] = 0
+        print l
+    }
+    held = 0
+    if (!as_doc) forget()
+}
+
+# The held first block as the file's description: \file at the end of its
+# first line.
+function flush_file(    i, l) {
+    for (i = 1; i <= held; i++) {
+        l = held_line[i]
+        sub(/\/\//, "///", l)
+        if (i == 1) l = l " \\file"
+        print l
+    }
+    held = 0
+}
+
+END { if (held_top) flush_file(); else if (held) flush(0); if (blank) print "" }
+
+BEGIN {
+    top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0; member = 0; held = 0
+    top_text = ""; blank = 0; held_top = 0
+    # Files with a single class definition: the top block may describe it.
+    classes = 0
+    if (ARGC > 1) {
+        while ((getline l < ARGV[1]) > 0) if (l ~ /^(class|struct)[ \t]+[^;]*$/) classes++
+        close(ARGV[1])
+    }
+}
 
 {
     line = $0
 
-    # Decoration.
+    # A blank line is printed when the next line is known: above a file's
+    # only class without a comment it carries the file's description.
+    if (blank) {
+        if (!held && classes == 1 && top_text != "" && depth == 0 &&
+            line ~ /^(class|struct)[ \t]+[^;]*$/) print "/// " top_text
+        else print ""
+        blank = 0
+    }
+
+    # Decoration: divider lines belong to the comment block they frame; a
+    # banner right above a class documents it.
     if (line ~ /^[ \t]*\/\/[ \t]*[=\-][=\-][=\-]+[ \t]*$/) {
-        print ""
-        forget()
+        if (top) top = 0
+        held_line[++held] = line
+        held_divider[held] = 1
         next
     }
 
     # Member groups.
     if (line ~ /^[ \t]*\/\/![ \t]*@\{[ \t]*$/) {
+        if (held) flush(0)
         sub(/\/\/![ \t]*@\{/, "/** @{ */", line)
         top = 0
         forget()
@@ -60,6 +113,7 @@ BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0;
         next
     }
     if (line ~ /^[ \t]*\/\/![ \t]*@\}[ \t]*$/) {
+        if (held) flush(0)
         sub(/\/\/![ \t]*@\}/, "/** @} */", line)
         forget()
         in_group = 0
@@ -68,6 +122,7 @@ BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0;
         next
     }
     if (line ~ /^[ \t]*\/\/!/) {
+        if (held) flush(0)
         # The group's name and text, collected for its members.
         text = line
         sub(/^[ \t]*\/\/![ \t]*/, "", text)
@@ -81,6 +136,7 @@ BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0;
 
     # Other Doxygen markers pass unchanged.
     if (line ~ /^[ \t]*\/\/\//) {
+        if (held) flush(1)
         top = 0
         forget()
         print line
@@ -92,13 +148,14 @@ BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0;
         text = line
         sub(/^[ \t]*\/\//, "", text)
         if (top == 1) {
-            # The file's description; \file at the end of its first line.
-            print "///" text " \\file"
+            # The first block: the file's description, or the doc of a class
+            # right below it (decided at the next line).
+            held_top = 1
             top = 2
-            next
         }
-        if (top == 2) {
-            print "///" text
+        if (held_top) {
+            top_text = top_text (top_text == "" ? "" : " ") trim(text)
+            held_line[++held] = line
             next
         }
         if (run > 0 || in_decl || doc == "" || doc_depth != depth) {
@@ -106,13 +163,34 @@ BEGIN { top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0;
             doc_depth = depth
         }
         doc = doc (doc == "" ? "" : " ") trim(text)
-        sub(/\/\//, "///", line)
-        print line
+        held_line[++held] = line
         next
     }
-    top = 0
+    # The file's description is the first comment block, before or after
+    # the include guard.
+    if (top == 2 || (top == 1 && line !~ /^[ \t]*(#.*)?$/)) top = 0
 
     stripped = trim(line)
+    if (held_top) {
+        if (stripped ~ /^(class|struct)[ \t]+[^;]*$/) {
+            # The class's own documentation after all.
+            flush(1)
+            top_text = ""
+        } else {
+            flush_file()
+        }
+        held_top = 0
+    }
+    if (stripped == "" && !held) {
+        forget()
+        blank = 1
+        next
+    }
+    if (held) {
+        remark = stripped == "" || stripped ~ /^#/ || stripped ~ /^(public|protected|private)[ \t]*:/ ||
+                 stripped ~ /^(class|struct)[ \t]+[A-Za-z_0-9]+[ \t]*;/ || stripped ~ /^\}/
+        flush(!remark)
+    }
     if (stripped == "" || stripped ~ /^#/ || stripped ~ /^(public|protected|private)[ \t]*:/) {
         forget()
         depth += depth_change(line)
