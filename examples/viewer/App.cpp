@@ -317,6 +317,8 @@ int App::Run() {
     }
 
     if (!options_.replay.empty()) {
+        // A visible replay shows the log's view in a window of its size.
+        if (!options_.batch) glfwSetWindowSize(window_, width, height);
         // From here on every moment the library reads is the replay's.
         replaying_ = true;
         replayTime_ = 0.0;
@@ -631,6 +633,10 @@ int App::RunInteractive() {
                 replaying_ = false;
                 ZtUTime::SetClock(nullptr, nullptr);
                 recordStart_ = Now() - replayTime_;
+                // The view takes the window's size again.
+                int fw = 0, fh = 0;
+                glfwGetFramebufferSize(window_, &fw, &fh);
+                if (fw > 0 && fh > 0) OnFramebufferSize(fw, fh);
             }
             RequestFrames(1);
         } else if (host_->IsTimeEventRequested() || framesToDraw_ > 0) {
