@@ -3,8 +3,8 @@
 // paradigms that do not exist, and edit cycles closed that were never
 // opened.
 #include <climits>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <vector>
 
@@ -43,8 +43,8 @@ std::vector<unsigned char> Bytes(const ZtNvViewPoint& vp)
     return std::vector<unsigned char>(out.GetData(), out.GetData() + out.GetSize());
 }
 
-// Whether `vp` is bit for bit the view `was`; on a
-// difference the message names the parts held.
+// Whether `vp` is bit for bit the view `was`; on a difference the message
+// names the parts held.
 ::testing::AssertionResult SameView(const ZtNvViewPoint& vp, const ZtNvViewPoint& was)
 {
     if (Bytes(vp) == Bytes(was))
