@@ -6,7 +6,7 @@
 //
 //     <severity>: <component name>: <message>
 //
-// where <severity> is "info", "warning", "error" or "fatal" (an unknown
+// where the severity is "info", "warning", "error" or "fatal" (an unknown
 // value prints as "severity <n>") and a null component prints as "(none)".
 #ifndef ZTUTIL_ZTUERROR_H
 #define ZTUTIL_ZTUERROR_H
@@ -17,6 +17,7 @@
 
 class ZtUComponent;
 
+// Severities of the diagnostics.
 class ZTUTIL_EXPORT ZtUSysError
 {
 public:
@@ -34,6 +35,7 @@ public:
     static const char* GetSeverityName(Severity severity);
 };
 
+// Posting of diagnostics to a replaceable handler.
 class ZTUTIL_EXPORT ZtUError
 {
 public:

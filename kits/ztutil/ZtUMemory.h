@@ -11,6 +11,7 @@
 
 #include "ztutil/ZtUExport.h"
 
+// The kit's raw allocation functions.
 class ZTUTIL_EXPORT ZtUMemory
 {
 public:
@@ -33,12 +34,15 @@ template <typename T>
 class ZtUAllocator
 {
 public:
-    typedef T value_type;
+    typedef T value_type;  // Type of the elements allocated.
 
-    ZtUAllocator() noexcept {}
+    ZtUAllocator() noexcept {}  // Allocators hold no state.
+    // An allocator for T made from one for U (there is nothing to copy).
     template <typename U>
     ZtUAllocator(const ZtUAllocator<U>&) noexcept {}
 
+    // Room for `n` elements from ZtUMemory::Alloc; throws std::bad_alloc
+    // when memory is exhausted or the byte count does not fit in size_t.
     T* allocate(size_t n)
     {
         if (n > static_cast<size_t>(-1) / sizeof(T))
@@ -48,8 +52,10 @@ public:
             throw std::bad_alloc();
         return static_cast<T*>(p);
     }
+    // Gives `p`, from allocate, back to ZtUMemory::Dealloc.
     void deallocate(T* p, size_t) noexcept { ZtUMemory::Dealloc(p); }
 
+    // Every allocator frees what any other allocated: all are equal.
     template <typename U>
     bool operator==(const ZtUAllocator<U>&) const noexcept { return true; }
     template <typename U>

@@ -36,6 +36,7 @@
 #include "ztutil/ZtUExport.h"
 #include "ztutil/ZtUString.h"
 
+// Base of the binary streams: the format version and the first error.
 class ZTUTIL_EXPORT ZtUStream
 {
 public:
@@ -66,12 +67,13 @@ public:
     // The first error recorded since construction or the last ClearError,
     // ERROR_NONE when there is none.
     ErrorId GetError() const { return static_cast<ErrorId>(m_error); }
-    void ClearError() { m_error = ERROR_NONE; }
+    void ClearError() { m_error = ERROR_NONE; }  // Forgets the recorded error.
 
     ZtUStream(const ZtUStream&) = delete;
     ZtUStream& operator=(const ZtUStream&) = delete;
 
 protected:
+    // A stream of format version `version` (any int), without error.
     explicit ZtUStream(int version) : m_version(version), m_error(ERROR_NONE) {}
 
 private:
@@ -79,26 +81,28 @@ private:
     int m_error;
 };
 
+// Base of the write streams: encodes values and hands the bytes to
+// WriteBytes.
 class ZTUTIL_EXPORT ZtUWriteStream : public ZtUStream
 {
 public:
     ~ZtUWriteStream() override;
 
-    void WriteEnum(unsigned int value);
-    void WriteFloat(double value);
+    void WriteEnum(unsigned int value);  // Writes `value` in 4 bytes.
+    void WriteFloat(double value);       // Writes the 8 bytes of `value`'s bit pattern.
     // Writes `count` floats from `values`. A count of 0 or less writes
     // nothing. A null `values` with a positive count writes `count` zeros
     // (so the layout stays in step) and sets ERROR_BAD_VALUE.
     void WriteFloatArray(const double* values, long count);
     // Writes 1 for any non-zero value, 0 otherwise.
     void WriteBoolean(int value);
-    void WriteBitfield(unsigned int value);
+    void WriteBitfield(unsigned int value);  // Writes `value` in 4 bytes.
     // Writes the length and the bytes of `text` (zero bytes included). A
     // string longer than 4294967295 bytes is cut to that length.
     void WriteString(ZtUString text);
 
 protected:
-    explicit ZtUWriteStream(int version) : ZtUStream(version) {}
+    explicit ZtUWriteStream(int version) : ZtUStream(version) {}  // Produces format `version`.
     // Appends `size` bytes; returns 0 on failure (the stream then records
     // ERROR_IO or ERROR_BAD_VALUE itself).
     virtual int WriteBytes(const unsigned char* bytes, size_t size) = 0;
@@ -107,6 +111,7 @@ private:
     void Put(const unsigned char* bytes, size_t size);
 };
 
+// Base of the read streams: decodes values from the bytes ReadBytes gives.
 class ZTUTIL_EXPORT ZtUReadStream : public ZtUStream
 {
 public:
@@ -116,8 +121,8 @@ public:
     int GetCurrentReadVersion() const { return GetFormatVersion(); }
 
     // Each read yields the zero value on a short read (see above).
-    unsigned int ReadEnum();
-    double ReadFloat();
+    unsigned int ReadEnum();  // An enum (4 bytes); 0 on a short read.
+    double ReadFloat();       // A float (8 bytes); 0.0 on a short read.
     // Reads `count` floats into `values`. A count of 0 or less reads
     // nothing. On a short read every value not read is 0.0. A null
     // `values` consumes the floats and discards them.
@@ -125,7 +130,7 @@ public:
     // 0 for a byte 0, 1 for a byte 1; any other byte reads as 1 and sets
     // ERROR_BAD_VALUE.
     int ReadBoolean();
-    unsigned int ReadBitfield();
+    unsigned int ReadBitfield();  // A bitfield (4 bytes); 0 on a short read.
     // Reads a string into `text` (empty on a short read). A null `text`
     // consumes the string and discards it.
     void ReadString(ZtUString* text);
@@ -134,7 +139,7 @@ public:
     int IsAtEnd();
 
 protected:
-    explicit ZtUReadStream(int version) : ZtUStream(version) {}
+    explicit ZtUReadStream(int version) : ZtUStream(version) {}  // Reads data of format `version`.
     // Reads up to `size` bytes into `bytes`; returns the number read
     // (fewer only at the end of the data or on failure).
     virtual size_t ReadBytes(unsigned char* bytes, size_t size) = 0;
@@ -150,13 +155,13 @@ private:
 class ZTUTIL_EXPORT ZtUMemoryWriteStream : public ZtUWriteStream
 {
 public:
-    explicit ZtUMemoryWriteStream(int version);
+    explicit ZtUMemoryWriteStream(int version);  // An empty stream producing format `version`.
     ~ZtUMemoryWriteStream() override;
 
     // The bytes written so far; valid until the next write or Reset. May be
     // null when nothing was written.
     const unsigned char* GetData() const { return m_bytes.data(); }
-    size_t GetSize() const { return m_bytes.size(); }
+    size_t GetSize() const { return m_bytes.size(); }  // Number of bytes written so far.
     // Drops the bytes written; the error is kept.
     void Reset() { m_bytes.clear(); }
 
@@ -176,7 +181,7 @@ public:
     ZtUMemoryReadStream(const void* data, size_t size, int version);
     // Reads the bytes of `source` as they are now, with its version.
     explicit ZtUMemoryReadStream(const ZtUMemoryWriteStream& source);
-    ~ZtUMemoryReadStream() override;
+    ~ZtUMemoryReadStream() override;  // Leaves the bytes read, which are the caller's.
 
     // Bytes consumed so far.
     size_t GetPosition() const { return m_position; }
@@ -204,6 +209,8 @@ public:
     // Flushes, and closes the file when the stream opened it.
     ~ZtUFileWriteStream() override;
 
+    // Non-zero while there is a file to write to (opened or given, and not
+    // closed).
     int IsOpen() const { return m_file ? 1 : 0; }
     // Flushes buffered bytes to the file; returns 0 (and sets ERROR_IO) on
     // failure.
@@ -230,9 +237,9 @@ public:
     // Reads from an open `file`, which stays the caller's (not closed). A
     // null file behaves as a file that could not be opened.
     ZtUFileReadStream(std::FILE* file, int version);
-    ~ZtUFileReadStream() override;
+    ~ZtUFileReadStream() override;  // Closes the file when the stream opened it.
 
-    int IsOpen() const { return m_file ? 1 : 0; }
+    int IsOpen() const { return m_file ? 1 : 0; }  // Non-zero when there is a file to read from.
 
 protected:
     size_t ReadBytes(unsigned char* bytes, size_t size) override;

@@ -13,6 +13,7 @@
 
 #include "ztutil/ZtUExport.h"
 
+// A narrow string of bytes (UTF-8 by convention), with value semantics.
 class ZTUTIL_EXPORT ZtUString
 {
 public:
@@ -23,8 +24,10 @@ public:
     // A copy of `length` bytes at `text`, which may hold zero bytes (null:
     // empty).
     ZtUString(const char* text, size_t length);
-    ZtUString(const ZtUString&) = default;
-    ZtUString& operator=(const ZtUString&) = default;
+    ZtUString(const ZtUString&) = default;             // Copies the contents.
+    ZtUString& operator=(const ZtUString&) = default;  // Copies the contents.
+    // Replaces the contents by a copy of the zero-terminated `text` (null:
+    // empty).
     ZtUString& operator=(const char* text);
 
     // Replaces the contents by `length` bytes at `text` (null: empty).
@@ -35,8 +38,8 @@ public:
     const char* c_str() const { return m_text.c_str(); }
     // Number of bytes (not counting the terminating zero).
     size_t GetLength() const { return m_text.size(); }
-    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
-    void Clear() { m_text.clear(); }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }  // Non-zero when there is no byte.
+    void Clear() { m_text.clear(); }                        // Makes the string empty.
 
     // Byte-wise equality (a null `text` equals the empty string).
     bool operator==(const ZtUString& other) const { return m_text == other.m_text; }
@@ -56,19 +59,21 @@ private:
 
 class ZtUWideStringBuffer;
 
+// A wide string, immutable by convention: names and keywords.
 class ZTUTIL_EXPORT ZtUWideString
 {
 public:
-    ZtUWideString() {}
+    ZtUWideString() {}  // The empty string.
     // A copy of the zero-terminated `text` (null: empty).
     ZtUWideString(const wchar_t* text) : m_text(text ? text : L"") {}
-    ZtUWideString(const ZtUWideString&) = default;
-    ZtUWideString& operator=(const ZtUWideString&) = default;
+    ZtUWideString(const ZtUWideString&) = default;             // Copies the contents.
+    ZtUWideString& operator=(const ZtUWideString&) = default;  // Copies the contents.
 
     // The contents, zero-terminated; never null.
     const wchar_t* GetString() const { return m_text.c_str(); }
+    // Number of characters (not counting the terminating zero).
     size_t GetLength() const { return m_text.size(); }
-    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }  // Non-zero when there is no character.
 
     // Non-zero when the two strings hold the same characters (exact,
     // case-sensitive; null equals the empty string).
@@ -77,6 +82,7 @@ public:
     static int Equal(const ZtUWideString& a, const ZtUWideString& b);
     static int Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b);
 
+    // Exact comparison of the characters.
     bool operator==(const ZtUWideString& other) const { return m_text == other.m_text; }
     bool operator!=(const ZtUWideString& other) const { return m_text != other.m_text; }
 
@@ -84,28 +90,33 @@ private:
     std::wstring m_text;
 };
 
+// A wide string that is built: assigned, appended to, formatted.
 class ZTUTIL_EXPORT ZtUWideStringBuffer
 {
 public:
-    ZtUWideStringBuffer() {}
+    ZtUWideStringBuffer() {}  // The empty string.
+    // A copy of the zero-terminated `text` (null: empty).
     ZtUWideStringBuffer(const wchar_t* text) : m_text(text ? text : L"") {}
-    ZtUWideStringBuffer(const ZtUWideStringBuffer&) = default;
-    ZtUWideStringBuffer& operator=(const ZtUWideStringBuffer&) = default;
+    ZtUWideStringBuffer(const ZtUWideStringBuffer&) = default;             // Copies the contents.
+    ZtUWideStringBuffer& operator=(const ZtUWideStringBuffer&) = default;  // Copies the contents.
+    // Replaces the contents by the zero-terminated `text` (null: empty).
     ZtUWideStringBuffer& operator=(const wchar_t* text);
+    // Replaces the contents by those of `text`.
     ZtUWideStringBuffer& operator=(const ZtUWideString& text);
 
     // Replaces the contents by the zero-terminated `text` (null: empty).
     void Assign(const wchar_t* text);
-    // Replaces the contents by `length` characters at `text`.
+    // Replaces the contents by `length` characters at `text` (null: empty).
     void Assign(const wchar_t* text, size_t length);
     // Appends the zero-terminated `text` (null: nothing).
     void Append(const wchar_t* text);
 
     // The contents, zero-terminated; never null.
     const wchar_t* GetString() const { return m_text.c_str(); }
+    // Number of characters (not counting the terminating zero).
     size_t GetLength() const { return m_text.size(); }
-    int IsEmpty() const { return m_text.empty() ? 1 : 0; }
-    void Clear() { m_text.clear(); }
+    int IsEmpty() const { return m_text.empty() ? 1 : 0; }  // Non-zero when there is no character.
+    void Clear() { m_text.clear(); }                        // Makes the buffer empty.
 
     // Replaces the contents by `format` formatted with the arguments, with
     // the printf conventions of the wide C library, except for strings and
@@ -117,6 +128,7 @@ public:
     // the current locale); the buffer is then empty.
     int Format(const wchar_t* format, ...);
 
+    // Exact comparison of the characters.
     bool operator==(const ZtUWideStringBuffer& other) const { return m_text == other.m_text; }
     bool operator!=(const ZtUWideStringBuffer& other) const { return m_text != other.m_text; }
 

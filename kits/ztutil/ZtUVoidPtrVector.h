@@ -13,12 +13,12 @@
 class ZTUTIL_EXPORT ZtUVoidPtrVector
 {
 public:
-    typedef void** Iterator;
-    typedef void* const* ConstIterator;
+    typedef void** Iterator;              // Position of an element (a plain pointer).
+    typedef void* const* ConstIterator;   // Position of an element, read-only.
 
-    ZtUVoidPtrVector() {}
-    ZtUVoidPtrVector(const ZtUVoidPtrVector&) = default;
-    ZtUVoidPtrVector& operator=(const ZtUVoidPtrVector&) = default;
+    ZtUVoidPtrVector() {}  // An empty vector.
+    ZtUVoidPtrVector(const ZtUVoidPtrVector&) = default;             // Copies the elements.
+    ZtUVoidPtrVector& operator=(const ZtUVoidPtrVector&) = default;  // Copies the elements.
 
     // Appends `p` (null is a valid element).
     void PushBack(void* p);
@@ -45,10 +45,11 @@ public:
     ConstIterator Begin() const { return m_items.data(); }
     ConstIterator End() const { return m_items.data() + m_items.size(); }
 
-    int Size() const { return static_cast<int>(m_items.size()); }
-    int IsEmpty() const { return m_items.empty() ? 1 : 0; }
-    void Clear() { m_items.clear(); }
+    int Size() const { return static_cast<int>(m_items.size()); }  // Number of elements.
+    int IsEmpty() const { return m_items.empty() ? 1 : 0; }       // Non-zero when there is no element.
+    void Clear() { m_items.clear(); }                             // Removes every element.
 
+    // Equal when both hold the same pointers in the same order.
     bool operator==(const ZtUVoidPtrVector& o) const { return m_items == o.m_items; }
     bool operator!=(const ZtUVoidPtrVector& o) const { return m_items != o.m_items; }
 

@@ -55,6 +55,7 @@
 #include "ztutil/ZtUExport.h"
 #include "ztutil/ZtUString.h"
 
+// The versions of the XML files.
 class ZTUTIL_EXPORT ZtUQXFileVersion
 {
 public:
@@ -62,18 +63,21 @@ public:
     // e.g. static_cast<ZtUQXFileVersion::FileVersion>(75)).
     enum FileVersion : int
     {
-        FILE_VERSION_UNKNOWN = 0,
+        FILE_VERSION_UNKNOWN = 0,   // no version known
         FILE_VERSION_CURRENT = 100  // written by default
     };
 };
 
+// A stream that writes an XML document or reads one, through the same
+// serialising calls in both directions.
 class ZTUTIL_EXPORT ZtUXMLDOMStream
 {
 public:
+    // Direction of a stream, fixed at construction.
     enum Mode
     {
-        MODE_READ = 0,
-        MODE_WRITE = 1
+        MODE_READ = 0,  // the stream reads a loaded document
+        MODE_WRITE = 1  // the stream builds a document
     };
 
     // A stream that writes (MODE_WRITE) or reads (MODE_READ). `version` is
@@ -83,7 +87,7 @@ public:
     explicit ZtUXMLDOMStream(Mode mode,
                              ZtUQXFileVersion::FileVersion version
                              = ZtUQXFileVersion::FILE_VERSION_CURRENT);
-    ~ZtUXMLDOMStream();
+    ~ZtUXMLDOMStream();  // Releases the document.
 
     // 1 when the stream writes, 0 when it reads.
     int IsWriting() const;
