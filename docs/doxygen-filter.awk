@@ -9,7 +9,8 @@
 #  - A block of // lines documents the declaration that follows it, and the
 #    declarations right after that one up to the next blank line, comment,
 #    access label or preprocessor line (a getter and its setter, say).
-#  - A // comment at the end of a line documents that line's declaration.
+#  - A // comment at the end of a line documents that line's declaration;
+#    // lines right below it that start in its column continue it.
 #  - //! and /// lines are already Doxygen's. A member group opens with
 #    //! @name and its //! text and //! @{, and closes with //! @}; its text
 #    documents every member of the group that has no comment of its own.
@@ -80,6 +81,8 @@ BEGIN {
 
 {
     line = $0
+    cont_col = eol_col
+    eol_col = 0
 
     # A blank line is printed when the next line is known: above a file's
     # only class without a comment it carries the file's description.
@@ -145,6 +148,13 @@ BEGIN {
 
     # Plain comment lines.
     if (line ~ /^[ \t]*\/\/([ \t]|$)/) {
+        # The continuation of the end-of-line comment above.
+        if (cont_col && !held && index(line, "//") == cont_col) {
+            sub(/\/\//, "///<", line)
+            eol_col = cont_col
+            print line
+            next
+        }
         text = line
         sub(/^[ \t]*\/\//, "", text)
         if (top == 1) {
@@ -201,6 +211,7 @@ BEGIN {
     # An end-of-line comment documents its own line's declaration.
     documented = 0
     if (match(line, /[ \t]\/\/[ \t]/) && substr(line, 1, RSTART) !~ /"/) {
+        eol_col = RSTART + 1
         line = substr(line, 1, RSTART) "///< " substr(line, RSTART + 4)
         documented = 1
     }
