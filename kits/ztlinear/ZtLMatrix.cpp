@@ -32,28 +32,6 @@ int ZtLMatrix::IsInitialised()
 // ---------------------------------------------------------------------------
 // ZtLMatrix3f
 
-void ZtLMatrix3f::SetValue(const ZtLRotation3f& r)
-{
-    double x, y, z, w;
-    r.GetValue(&x, &y, &z, &w);
-    double n2 = x * x + y * y + z * z + w * w;
-    if (!(n2 > 0.0) || !std::isfinite(n2)) {
-        MakeIdentity();
-        return;
-    }
-    double s = 2.0 / n2;
-    // Row i is the image of local axis i (row-vector convention).
-    m_[0][0] = 1.0 - s * (y * y + z * z);
-    m_[0][1] = s * (x * y + z * w);
-    m_[0][2] = s * (x * z - y * w);
-    m_[1][0] = s * (x * y - z * w);
-    m_[1][1] = 1.0 - s * (x * x + z * z);
-    m_[1][2] = s * (y * z + x * w);
-    m_[2][0] = s * (x * z + y * w);
-    m_[2][1] = s * (y * z - x * w);
-    m_[2][2] = 1.0 - s * (x * x + y * y);
-}
-
 ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
 {
     bool allZero = true;
@@ -269,20 +247,4 @@ ZtLMatrix4f& ZtLMatrix4f::MultLeft(const ZtLMatrix4f& b)
 {
     MatMult<4>(b.m_, m_, m_);
     return *this;
-}
-
-ZtLPos3f ZtLMatrix4f::MultPoint(const ZtLPos3f& p) const
-{
-    double out[4];
-    for (int c = 0; c < 4; ++c)
-        out[c] = p.x * m_[0][c] + p.y * m_[1][c] + p.z * m_[2][c] + m_[3][c];
-    if (out[3] == 0.0) return ZtLPos3f(out[0], out[1], out[2]);
-    return ZtLPos3f(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
-}
-
-ZtLVec3f ZtLMatrix4f::MultVec(const ZtLVec3f& v) const
-{
-    return ZtLVec3f(v.x * m_[0][0] + v.y * m_[1][0] + v.z * m_[2][0],
-                    v.x * m_[0][1] + v.y * m_[1][1] + v.z * m_[2][1],
-                    v.x * m_[0][2] + v.y * m_[1][2] + v.z * m_[2][2]);
 }

@@ -14,6 +14,8 @@
 //   resulting w (perspective division).
 // - == and != compare all elements exactly.
 
+#include <cmath>
+
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec3f.h"
@@ -65,7 +67,27 @@ public:
         m_[2][1] = a21;
         m_[2][2] = a22;
     }
-    void SetValue(const ZtLRotation3f& r);
+    void SetValue(const ZtLRotation3f& r)
+    {
+        const double* q = r.GetValue();
+        const double x = q[0], y = q[1], z = q[2], w = q[3];
+        const double n2 = x * x + y * y + z * z + w * w;
+        if (!(n2 > 0.0) || !std::isfinite(n2)) {
+            MakeIdentity();
+            return;
+        }
+        const double s = 2.0 / n2;
+        // Row i is the image of local axis i (row-vector convention).
+        m_[0][0] = 1.0 - s * (y * y + z * z);
+        m_[0][1] = s * (x * y + z * w);
+        m_[0][2] = s * (x * z - y * w);
+        m_[1][0] = s * (x * y - z * w);
+        m_[1][1] = 1.0 - s * (x * x + z * z);
+        m_[1][2] = s * (y * z + x * w);
+        m_[2][0] = s * (x * z + y * w);
+        m_[2][1] = s * (y * z - x * w);
+        m_[2][2] = 1.0 - s * (x * x + y * y);
+    }
     void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
     {
         SetRow(0, row0);
@@ -198,10 +220,22 @@ public:
 
     // The point (x, y, z, 1) times this matrix, divided by the resulting w.
     // When w is exactly 0 the undivided x, y, z are returned.
-    ZtLPos3f MultPoint(const ZtLPos3f& p) const;
+    ZtLPos3f MultPoint(const ZtLPos3f& p) const
+    {
+        double out[4];
+        for (int c = 0; c < 4; ++c)
+            out[c] = p.x * m_[0][c] + p.y * m_[1][c] + p.z * m_[2][c] + m_[3][c];
+        if (out[3] == 0.0) return ZtLPos3f(out[0], out[1], out[2]);
+        return ZtLPos3f(out[0] / out[3], out[1] / out[3], out[2] / out[3]);
+    }
     // The direction (x, y, z, 0) times this matrix: the upper 3x3 part only,
     // no translation and no division.
-    ZtLVec3f MultVec(const ZtLVec3f& v) const;
+    ZtLVec3f MultVec(const ZtLVec3f& v) const
+    {
+        return ZtLVec3f(v.x * m_[0][0] + v.y * m_[1][0] + v.z * m_[2][0],
+                        v.x * m_[0][1] + v.y * m_[1][1] + v.z * m_[2][1],
+                        v.x * m_[0][2] + v.y * m_[1][2] + v.z * m_[2][2]);
+    }
 
     friend bool operator==(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
     {

@@ -12,12 +12,6 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-// A quaternion is rescaled only when its squared length is further from 1
-// than a few rounding steps. Below that bound it is kept bit for bit, so that
-// normalising twice changes nothing and composing with the identity returns
-// the other operand unchanged.
-const double kUnitSlack = 8.0 * DBL_EPSILON;
-
 // A unit vector perpendicular to the unit vector u.
 ZtLVec3f AnyPerpendicular(const ZtLVec3f& u)
 {
@@ -31,17 +25,6 @@ ZtLVec3f AnyPerpendicular(const ZtLVec3f& u)
 }
 
 } // namespace
-
-ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, double angle)
-{
-    ZtLVec3f a(axis);
-    double len = a.Normalize();
-    if (!(len > 0.0) || !std::isfinite(len) || !std::isfinite(angle)) return MakeIdentity();
-    double h = angle * 0.5;
-    double s = std::sin(h);
-    SetValue(a.x * s, a.y * s, a.z * s, std::cos(h));
-    return *this;
-}
 
 ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& from, const ZtLVec3f& to)
 {
@@ -92,68 +75,6 @@ void ZtLRotation3f::GetValue(ZtLVec3f* axis, double* angle) const
     }
     if (axis) *axis = v;
     if (angle) *angle = 2.0 * std::atan2(s, q_[3]);
-}
-
-double ZtLRotation3f::Normalize()
-{
-    double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
-    if (std::fabs(n2 - 1.0) <= kUnitSlack) return std::sqrt(n2);
-    double n = std::sqrt(n2);
-    if (!(n > 0.0) || !std::isfinite(n)) {
-        MakeIdentity();
-        return n;
-    }
-    for (double& c : q_)
-        c /= n;
-    return n;
-}
-
-namespace {
-
-// Hamilton product p (x) q: the rotation "q then p".
-void QuatMult(const double* p, const double* q, double* out)
-{
-    double x = p[3] * q[0] + p[0] * q[3] + p[1] * q[2] - p[2] * q[1];
-    double y = p[3] * q[1] - p[0] * q[2] + p[1] * q[3] + p[2] * q[0];
-    double z = p[3] * q[2] + p[0] * q[1] - p[1] * q[0] + p[2] * q[3];
-    double w = p[3] * q[3] - p[0] * q[0] - p[1] * q[1] - p[2] * q[2];
-    out[0] = x;
-    out[1] = y;
-    out[2] = z;
-    out[3] = w;
-}
-
-} // namespace
-
-ZtLRotation3f& ZtLRotation3f::MultRight(const ZtLRotation3f& r)
-{
-    double out[4];
-    QuatMult(r.q_, q_, out); // this first, then r
-    SetValue(out);
-    Normalize();
-    return *this;
-}
-
-ZtLRotation3f& ZtLRotation3f::MultLeft(const ZtLRotation3f& r)
-{
-    double out[4];
-    QuatMult(q_, r.q_, out); // r first, then this
-    SetValue(out);
-    Normalize();
-    return *this;
-}
-
-ZtLVec3f ZtLRotation3f::MultVec(const ZtLVec3f& v) const
-{
-    // v' = v + s (w (u x v) + u x (u x v)), s = 2 / |q|^2, which is q v q^-1
-    // for any non-zero quaternion.
-    double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
-    if (!(n2 > 0.0) || !std::isfinite(n2)) return v;
-    double s = 2.0 / n2;
-    ZtLVec3f u(q_[0], q_[1], q_[2]);
-    ZtLVec3f uv = u.Cross(v);
-    ZtLVec3f uuv = u.Cross(uv);
-    return v + (uv * q_[3] + uuv) * s;
 }
 
 void ZtLRotation2f::SetValue(const ZtLVec2f& from, const ZtLVec2f& to)

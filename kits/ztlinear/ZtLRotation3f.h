@@ -17,6 +17,9 @@
 // - SetValue stores its four doubles unchanged (they are expected to form a
 //   unit quaternion); == and != compare the four stored doubles exactly.
 
+#include <cfloat>
+#include <cmath>
+
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec3f.h"
 
@@ -72,7 +75,16 @@ public:
     double GetW() const { return q_[3]; }
 
     // Builders with the meaning of the matching constructors.
-    ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle);
+    ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle)
+    {
+        ZtLVec3f a(axis);
+        const double len = a.Normalize();
+        if (!(len > 0.0) || !std::isfinite(len) || !std::isfinite(angle)) return MakeIdentity();
+        const double h = angle * 0.5;
+        const double s = std::sin(h);
+        SetValue(a.x * s, a.y * s, a.z * s, std::cos(h));
+        return *this;
+    }
     ZtLRotation3f& SetValue(const ZtLVec3f& from, const ZtLVec3f& to);
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to);
 
@@ -101,18 +113,59 @@ public:
 
     // this then r.
     ZtLRotation3f& operator*=(const ZtLRotation3f& r) { return MultRight(r); }
-    ZtLRotation3f& MultRight(const ZtLRotation3f& r);
+    ZtLRotation3f& MultRight(const ZtLRotation3f& r)
+    {
+        double out[4];
+        QuatMult(r.q_, q_, out); // this first, then r
+        SetValue(out);
+        Normalize();
+        return *this;
+    }
     // r then this.
-    ZtLRotation3f& MultLeft(const ZtLRotation3f& r);
+    ZtLRotation3f& MultLeft(const ZtLRotation3f& r)
+    {
+        double out[4];
+        QuatMult(q_, r.q_, out); // r first, then this
+        SetValue(out);
+        Normalize();
+        return *this;
+    }
 
     // Rescales the stored quaternion to unit length; returns its former length.
     // A quaternion already unit length up to rounding (|length^2 - 1| <= 8
     // epsilon) is kept bit for bit. A zero or non-finite quaternion becomes the
     // identity.
-    double Normalize();
+    double Normalize()
+    {
+        // Rescaled only when the squared length is further from 1 than a few
+        // rounding steps: below that it is kept bit for bit, so normalising
+        // twice changes nothing and composing with the identity returns the
+        // other operand unchanged.
+        const double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
+        if (std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(n2);
+        const double n = std::sqrt(n2);
+        if (!(n > 0.0) || !std::isfinite(n)) {
+            MakeIdentity();
+            return n;
+        }
+        for (double& c : q_)
+            c /= n;
+        return n;
+    }
 
     // v turned by this rotation (same as v * rotation).
-    ZtLVec3f MultVec(const ZtLVec3f& v) const;
+    ZtLVec3f MultVec(const ZtLVec3f& v) const
+    {
+        // v' = v + s (w (u x v) + u x (u x v)), s = 2 / |q|^2, which is
+        // q v q^-1 for any non-zero quaternion.
+        const double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
+        if (!(n2 > 0.0) || !std::isfinite(n2)) return v;
+        const double s = 2.0 / n2;
+        const ZtLVec3f u(q_[0], q_[1], q_[2]);
+        const ZtLVec3f uv = u.Cross(v);
+        const ZtLVec3f uuv = u.Cross(uv);
+        return v + (uv * q_[3] + uuv) * s;
+    }
 
     // XML: a child element "rotation" of the current element with attributes
     // "x", "y", "z", "w" (the stored components). Writing creates the child and
@@ -123,6 +176,19 @@ public:
     bool SerialiseXML(ZtUXMLDOMStream* stream);
 
 private:
+    // Hamilton product p (x) q: the rotation "q then p".
+    static void QuatMult(const double* p, const double* q, double* out)
+    {
+        const double x = p[3] * q[0] + p[0] * q[3] + p[1] * q[2] - p[2] * q[1];
+        const double y = p[3] * q[1] - p[0] * q[2] + p[1] * q[3] + p[2] * q[0];
+        const double z = p[3] * q[2] + p[0] * q[1] - p[1] * q[0] + p[2] * q[3];
+        const double w = p[3] * q[3] - p[0] * q[0] - p[1] * q[1] - p[2] * q[2];
+        out[0] = x;
+        out[1] = y;
+        out[2] = z;
+        out[3] = w;
+    }
+
     double q_[4];
 };
 

@@ -47,7 +47,7 @@ double NormalizeComponents(double* c, int n)
 
 } // namespace
 
-double ZtLVec3f::Normalize()
+double ZtLVec3f::NormalizeScaled()
 {
     double c[3] = {x, y, z};
     double len = NormalizeComponents(c, 3);

@@ -13,6 +13,7 @@
 // - Binary operators are free functions, so a ZtLUnitVec3f (which converts
 //   implicitly to const ZtLVec3f&) can be used wherever a vector is read.
 
+#include <cfloat>
 #include <cmath>
 
 #include "ztlinear/ZtLExport.h"
@@ -64,7 +65,21 @@ public:
     // vectors are normalised without underflow or overflow. A vector with a
     // non-finite component is left unchanged and its (non-finite) length is
     // returned.
-    double Normalize();
+    double Normalize()
+    {
+        // Inline for the two common cases (already unit, ordinary length);
+        // tiny, huge and non-finite vectors go to the scaled form.
+        const double l2 = x * x + y * y + z * z;
+        if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(l2);
+        if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
+            const double len = std::sqrt(l2);
+            x /= len;
+            y /= len;
+            z /= len;
+            return len;
+        }
+        return NormalizeScaled();
+    }
     // A unit-length copy (zero stays zero).
     ZtLVec3f GetNormalized() const
     {
@@ -105,6 +120,11 @@ public:
         z /= s;
         return *this;
     }
+
+private:
+    // Normalize for a squared length outside the normal range of doubles:
+    // the components are divided by the largest magnitude first.
+    double NormalizeScaled();
 };
 
 // A location. Public members x, y, z; default the origin.

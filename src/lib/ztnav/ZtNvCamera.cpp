@@ -173,50 +173,6 @@ int ZtNvCamera::operator!=(const ZtNvCamera& other) const
 }
 
 // ============================================================================
-// Fields
-// ============================================================================
-ZtNvCamera::Projection ZtNvCamera::GetProjection() const { return projection; }
-void ZtNvCamera::SetProjection(Projection value) { projection = value; }
-
-const ZtLPos3f& ZtNvCamera::GetPosition() const { return position; }
-ZtLPos3f* ZtNvCamera::EditPosition() { return &position; }
-void ZtNvCamera::SetPosition(const ZtLPos3f& value) { position = value; }
-
-const ZtLRotation3f& ZtNvCamera::GetRotation() const { return rotation; }
-ZtLRotation3f* ZtNvCamera::EditRotation() { return &rotation; }
-void ZtNvCamera::SetRotation(const ZtLRotation3f& value) { rotation = value; }
-
-double ZtNvCamera::GetAspectRatio() const { return aspectRatio; }
-void ZtNvCamera::SetAspectRatio(double value) { aspectRatio = value; }
-
-double ZtNvCamera::GetHeightField() const { return heightField; }
-void ZtNvCamera::SetHeightField(double value) { heightField = value; }
-
-double ZtNvCamera::GetNear() const { return near; }
-void ZtNvCamera::SetNear(double value) { near = value; }
-
-double ZtNvCamera::GetFar() const { return far; }
-void ZtNvCamera::SetFar(double value) { far = value; }
-
-// ============================================================================
-// Directions
-// ============================================================================
-ZtLVec3f ZtNvCamera::ViewDir() const
-{
-    return ZtLVec3f(0.0, 0.0, -1.0) * ZtLMatrix3f(rotation);
-}
-
-ZtLVec3f ZtNvCamera::UpVector() const
-{
-    return ZtLVec3f(0.0, 1.0, 0.0) * ZtLMatrix3f(rotation);
-}
-
-ZtLVec3f ZtNvCamera::RightVector() const
-{
-    return ZtLVec3f(1.0, 0.0, 0.0) * ZtLMatrix3f(rotation);
-}
-
-// ============================================================================
 // Clip planes and frustum
 // ============================================================================
 ZtLPlane3f ZtNvCamera::GetNearClipPlane() const

@@ -24,6 +24,7 @@
 #include "ztlinear/ZtLBox2f.h"
 #include "ztlinear/ZtLBox3f.h"
 #include "ztlinear/ZtLFrustum3f.h"
+#include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLPlane3f.h"
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLTransform3f.h"
@@ -87,44 +88,44 @@ public:
     // Perspective or orthographic; default PROJECTION_PERSP. Changing it
     // keeps the height field's number (converting an angle into a height is
     // the navigation engine's job).
-    Projection GetProjection() const;
-    void SetProjection(Projection projection);
+    Projection GetProjection() const { return projection; }
+    void SetProjection(Projection value) { projection = value; }
 
     // Eye position in world coordinates; default (0, 0, 1).
-    const ZtLPos3f& GetPosition() const;
-    ZtLPos3f* EditPosition();
-    void SetPosition(const ZtLPos3f& position);
+    const ZtLPos3f& GetPosition() const { return position; }
+    ZtLPos3f* EditPosition() { return &position; }
+    void SetPosition(const ZtLPos3f& value) { position = value; }
 
     // Orientation of the local frame; default the identity (0, 0, 0, 1).
-    const ZtLRotation3f& GetRotation() const;
-    ZtLRotation3f* EditRotation();
-    void SetRotation(const ZtLRotation3f& rotation);
+    const ZtLRotation3f& GetRotation() const { return rotation; }
+    ZtLRotation3f* EditRotation() { return &rotation; }
+    void SetRotation(const ZtLRotation3f& value) { rotation = value; }
 
     // View width divided by view height; default 1.0.
-    double GetAspectRatio() const;
-    void SetAspectRatio(double aspectRatio);
+    double GetAspectRatio() const { return aspectRatio; }
+    void SetAspectRatio(double value) { aspectRatio = value; }
 
     // Perspective: the full vertical view angle in radians. Orthographic: the
     // full height of the view volume in world units. Default 0.785398.
-    double GetHeightField() const;
-    void SetHeightField(double heightField);
+    double GetHeightField() const { return heightField; }
+    void SetHeightField(double value) { heightField = value; }
 
     // Near clip distance along the view direction, world units; default 1.0.
-    double GetNear() const;
-    void SetNear(double nearDistance);
+    double GetNear() const { return near; }
+    void SetNear(double value) { near = value; }
 
     // Far clip distance along the view direction, world units; default 10.0.
-    double GetFar() const;
-    void SetFar(double farDistance);
+    double GetFar() const { return far; }
+    void SetFar(double value) { far = value; }
     //! @}
 
     //! @name Directions (world coordinates)
     //! Unit length and mutually perpendicular whenever the rotation is a
     //! proper rotation.
     //! @{
-    ZtLVec3f ViewDir() const;      // (0, 0, -1) M
-    ZtLVec3f UpVector() const;     // (0, 1, 0) M
-    ZtLVec3f RightVector() const;  // (1, 0, 0) M
+    ZtLVec3f ViewDir() const { return ZtLVec3f(0.0, 0.0, -1.0) * ZtLMatrix3f(rotation); }
+    ZtLVec3f UpVector() const { return ZtLVec3f(0.0, 1.0, 0.0) * ZtLMatrix3f(rotation); }
+    ZtLVec3f RightVector() const { return ZtLVec3f(1.0, 0.0, 0.0) * ZtLMatrix3f(rotation); }
     //! @}
 
     //! @name Clip planes and frustum

@@ -399,16 +399,6 @@ void ZtNvNavBase::SetAdjustClipPlanesCB(AdjustClipPlanesCB fn, void* data)
 // Whole view
 // ============================================================================
 
-const ZtNvViewPoint& ZtNvNavBase::GetViewPoint() const
-{
-    return viewPoint;
-}
-
-const ZtNvViewPoint& ZtNvNavBase::GetLastView() const
-{
-    return lastView;
-}
-
 void ZtNvNavBase::SetViewPoint(const ZtNvViewPoint& vp)
 {
     // Opening the outermost cycle overwrites the snapshot; restoring the
@@ -617,7 +607,6 @@ int ZtNvNavBase::IsAutoClipping() const { return autoClipping; }
 void ZtNvNavBase::SetAutoClipping(int on) { autoClipping = on; }
 int ZtNvNavBase::IsAutoCorrectProjection() const { return autoCorrectProjection; }
 void ZtNvNavBase::SetAutoCorrectProjection(int on) { autoCorrectProjection = on; }
-double ZtNvNavBase::GetExternalAspectRatio() const { return externalAspectRatio; }
 void ZtNvNavBase::SetExternalAspectRatio(double ratio) { externalAspectRatio = ratio; }
 double ZtNvNavBase::GetStraightenAngle() const { return straightenAngle; }
 void ZtNvNavBase::SetStraightenAngle(double angle) { straightenAngle = angle; }
@@ -625,7 +614,6 @@ double ZtNvNavBase::GetDefaultLinearSpeed() const { return defaultLinearSpeed; }
 void ZtNvNavBase::SetDefaultLinearSpeed(double speed) { defaultLinearSpeed = speed; }
 double ZtNvNavBase::GetDefaultAngularSpeed() const { return defaultAngularSpeed; }
 void ZtNvNavBase::SetDefaultAngularSpeed(double speed) { defaultAngularSpeed = speed; }
-const ZtLUnitVec3f& ZtNvNavBase::GetDefaultWorldUpVector() const { return defaultWorldUpVector; }
 void ZtNvNavBase::SetDefaultWorldUpVector(const ZtLUnitVec3f& up) { defaultWorldUpVector = up; }
 ZtNvTool::Tool ZtNvNavBase::GetDefaultTool() const { return defaultTool; }
 void ZtNvNavBase::SetDefaultTool(ZtNvTool::Tool tool) { defaultTool = tool; }

@@ -199,9 +199,9 @@ public:
     //! @name Whole view
     //! @{
     // The current view (what the host renders).
-    const ZtNvViewPoint& GetViewPoint() const;
+    const ZtNvViewPoint& GetViewPoint() const { return viewPoint; }
     // The view as it was when the last outermost edit cycle opened.
-    const ZtNvViewPoint& GetLastView() const;
+    const ZtNvViewPoint& GetLastView() const { return lastView; }
     // Replaces the view by an exact copy of `vp` completed by InitViewPoint,
     // stopping any animation; the view-correct callback gets flag 1. `vp`
     // may be GetLastView(): outside a cycle this restores the view as it was
@@ -297,7 +297,7 @@ public:
     void SetAutoCorrectProjection(int on);
     // Aspect ratio (width / height) given to camera fitting instead of the
     // camera's own; default 0.0, which means the camera's own.
-    double GetExternalAspectRatio() const;
+    double GetExternalAspectRatio() const { return externalAspectRatio; }
     void SetExternalAspectRatio(double ratio);
     // Snapping angle of Straighten(), radians; default 0.25.
     double GetStraightenAngle() const;
@@ -312,7 +312,7 @@ public:
     double GetDefaultAngularSpeed() const;
     void SetDefaultAngularSpeed(double speed);
     // World-up vector given to a view that has none; default (0, 1, 0).
-    const ZtLUnitVec3f& GetDefaultWorldUpVector() const;
+    const ZtLUnitVec3f& GetDefaultWorldUpVector() const { return defaultWorldUpVector; }
     void SetDefaultWorldUpVector(const ZtLUnitVec3f& up);
     // Tool given to a viewpoint that has none; default value 1, which a
     // viewpoint cannot hold, so it is stored as TOOL_NONE.

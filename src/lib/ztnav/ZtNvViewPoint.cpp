@@ -233,22 +233,13 @@ int ZtNvViewPoint::operator!=(const ZtNvViewPoint& other) const
     return Equals(other, PART_ALL) ? 0 : 1;
 }
 
-unsigned int ZtNvViewPoint::GetParts() const { return parts; }
-void ZtNvViewPoint::SetParts(unsigned int value) { parts = value; }
-void ZtNvViewPoint::RemovePart(Parts part) { parts &= ~static_cast<unsigned int>(part); }
-int ZtNvViewPoint::HasPart(Parts part) const { return static_cast<int>(parts & part); }
 
-const ZtNvCamera& ZtNvViewPoint::GetCamera() const { return camera; }
-ZtNvCamera* ZtNvViewPoint::EditCamera() { return &camera; }
 void ZtNvViewPoint::SetCamera(const ZtNvCamera& value)
 {
     camera = value;
     parts |= PART_CAMERA;
 }
-const ZtLPos3f& ZtNvViewPoint::GetPosition() const { return camera.GetPosition(); }
-const ZtLRotation3f& ZtNvViewPoint::GetRotation() const { return camera.GetRotation(); }
 
-const ZtNvViewer& ZtNvViewPoint::GetViewer() const { return viewer; }
 ZtNvViewer* ZtNvViewPoint::EditViewer() { return &viewer; }
 void ZtNvViewPoint::SetViewer(const ZtNvViewer& value)
 {
@@ -256,35 +247,25 @@ void ZtNvViewPoint::SetViewer(const ZtNvViewer& value)
     parts |= PART_VIEWER;
 }
 
-const ZtLUnitVec3f& ZtNvViewPoint::GetWorldUpVector() const { return worldUpVector; }
 void ZtNvViewPoint::SetWorldUpVector(const ZtLUnitVec3f& value)
 {
     worldUpVector = value;
     parts |= PART_WORLD_UP_VECTOR;
 }
 
-double ZtNvViewPoint::GetFocalDistance() const { return focalDistance; }
-void ZtNvViewPoint::SetFocalDistance(double value)
-{
-    focalDistance = value;
-    parts |= PART_FOCAL_DISTANCE;
-}
 
-double ZtNvViewPoint::GetLinearSpeed() const { return linearSpeed; }
 void ZtNvViewPoint::SetLinearSpeed(double value)
 {
     linearSpeed = value;
     parts |= PART_LINEAR_SPEED;
 }
 
-double ZtNvViewPoint::GetAngularSpeed() const { return angularSpeed; }
 void ZtNvViewPoint::SetAngularSpeed(double value)
 {
     angularSpeed = value;
     parts |= PART_ANGULAR_SPEED;
 }
 
-ZtNvTool::Tool ZtNvViewPoint::GetTool() const { return tool; }
 void ZtNvViewPoint::SetTool(ZtNvTool::Tool value)
 {
     tool = ToViewPointTool(value);

@@ -296,14 +296,14 @@ public:
 
     //! @name Parts mask
     //! @{
-    unsigned int GetParts() const;
+    unsigned int GetParts() const { return parts; }
     // Stores the mask unchanged, without touching any field.
-    void SetParts(unsigned int parts);
+    void SetParts(unsigned int value) { parts = value; }
     // Clears the given bits.
-    void RemovePart(Parts part);
+    void RemovePart(Parts part) { parts &= ~static_cast<unsigned int>(part); }
     // The held bits among `part` (parts AND part): non-zero when any of the
     // given parts is held.
-    int HasPart(Parts part) const;
+    int HasPart(Parts part) const { return static_cast<int>(parts & part); }
     //! @}
 
     //! @name Parts
@@ -311,40 +311,44 @@ public:
     //! give the member for editing in place and do not add the part.
     //! @{
     // The eye camera (PART_CAMERA).
-    const ZtNvCamera& GetCamera() const;
-    ZtNvCamera* EditCamera();
+    const ZtNvCamera& GetCamera() const { return camera; }
+    ZtNvCamera* EditCamera() { return &camera; }
     void SetCamera(const ZtNvCamera& camera);
     // The eye camera's position and rotation.
-    const ZtLPos3f& GetPosition() const;
-    const ZtLRotation3f& GetRotation() const;
+    const ZtLPos3f& GetPosition() const { return camera.GetPosition(); }
+    const ZtLRotation3f& GetRotation() const { return camera.GetRotation(); }
 
     // The avatar (PART_VIEWER).
-    const ZtNvViewer& GetViewer() const;
+    const ZtNvViewer& GetViewer() const { return viewer; }
     ZtNvViewer* EditViewer();
     void SetViewer(const ZtNvViewer& viewer);
 
     // The world's up direction used by world-based tools
     // (PART_WORLD_UP_VECTOR).
-    const ZtLUnitVec3f& GetWorldUpVector() const;
+    const ZtLUnitVec3f& GetWorldUpVector() const { return worldUpVector; }
     void SetWorldUpVector(const ZtLUnitVec3f& worldUpVector);
 
     // Distance from the eye along the view direction to the focal point,
     // world units (PART_FOCAL_DISTANCE).
-    double GetFocalDistance() const;
-    void SetFocalDistance(double focalDistance);
+    double GetFocalDistance() const { return focalDistance; }
+    void SetFocalDistance(double value)
+    {
+        focalDistance = value;
+        parts |= PART_FOCAL_DISTANCE;
+    }
 
     // Navigation speed, world units per second (PART_LINEAR_SPEED).
-    double GetLinearSpeed() const;
+    double GetLinearSpeed() const { return linearSpeed; }
     void SetLinearSpeed(double linearSpeed);
 
     // Turning speed, radians per second (PART_ANGULAR_SPEED).
-    double GetAngularSpeed() const;
+    double GetAngularSpeed() const { return angularSpeed; }
     void SetAngularSpeed(double angularSpeed);
 
     // The navigation tool (PART_TOOL). SetTool stores ToViewPointTool(tool):
     // any tool other than TOOL_NONE and 400..612 becomes TOOL_NONE; the part
     // is added in every case.
-    ZtNvTool::Tool GetTool() const;
+    ZtNvTool::Tool GetTool() const { return tool; }
     void SetTool(ZtNvTool::Tool tool);
 
     // Lower and upper limit of the view's tilt above the horizontal, radians
