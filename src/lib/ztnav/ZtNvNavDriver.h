@@ -59,12 +59,12 @@ public:
         STYLE_ZOOM_BOX = 17
     };
 
-    // Copy the style.
+    // Copies the style.
     ZtNvDriver(const ZtNvDriver& other);
     ZtNvDriver& operator=(const ZtNvDriver& other);
-    virtual ~ZtNvDriver();
+    virtual ~ZtNvDriver();  // Holds nothing to release.
 
-    Style GetStyle() const;
+    Style GetStyle() const;  // The style given at construction.
 
     // A new driver of the same class in its initial state, with the same
     // configuration and no gesture state; the caller owns it. The
@@ -85,7 +85,7 @@ public:
     virtual void End(ZtNvNavDriver* nav, double time);
 
 protected:
-    explicit ZtNvDriver(Style style);
+    explicit ZtNvDriver(Style style);  // A driver of `style`, fixed by the subclass.
 
     // Asks `nav` for one later call of this instance's TimeEvent. Only the
     // navigator's active instance is heard; a request of any other driver,
@@ -108,8 +108,8 @@ private:
 class ZTNAV_EXPORT ZtNvBaseMouseDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other);
-    ZtNvBaseMouseDriver& operator=(const ZtNvBaseMouseDriver& other);
+    ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other);             // Copies the style.
+    ZtNvBaseMouseDriver& operator=(const ZtNvBaseMouseDriver& other);  // Copies the style.
     virtual ~ZtNvBaseMouseDriver();
 
     // The press that started the gesture.
@@ -121,38 +121,41 @@ public:
     virtual void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
 
 protected:
-    explicit ZtNvBaseMouseDriver(Style style);
+    explicit ZtNvBaseMouseDriver(Style style);  // A mouse driver of `style`.
 };
 
 // A key held: press, auto-repeats, release.
 class ZTNAV_EXPORT ZtNvBaseKeyDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other);
-    ZtNvBaseKeyDriver& operator=(const ZtNvBaseKeyDriver& other);
+    ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other);             // Copies the style.
+    ZtNvBaseKeyDriver& operator=(const ZtNvBaseKeyDriver& other);  // Copies the style.
     virtual ~ZtNvBaseKeyDriver();
 
+    // The press that started the gesture.
     virtual void KeyDown(ZtNvNavDriver* nav, double time);
+    // An auto-repeat of the held key (also a repeated press of it).
     virtual void KeyDrag(ZtNvNavDriver* nav, double time);
+    // The release of the gesture's key.
     virtual void KeyUp(ZtNvNavDriver* nav, double time);
 
 protected:
-    explicit ZtNvBaseKeyDriver(Style style);
+    explicit ZtNvBaseKeyDriver(Style style);  // A key driver of `style`.
 };
 
 // One mouse-wheel step, a whole gesture in one call.
 class ZTNAV_EXPORT ZtNvBaseWheelDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other);
-    ZtNvBaseWheelDriver& operator=(const ZtNvBaseWheelDriver& other);
+    ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other);             // Copies the style.
+    ZtNvBaseWheelDriver& operator=(const ZtNvBaseWheelDriver& other);  // Copies the style.
     virtual ~ZtNvBaseWheelDriver();
 
     // `delta` is the signed wheel amount as the host passes it.
     virtual void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time);
 
 protected:
-    explicit ZtNvBaseWheelDriver(Style style);
+    explicit ZtNvBaseWheelDriver(Style style);  // A wheel driver of `style`.
 };
 
 // ============================================================================
@@ -238,6 +241,7 @@ public:
         DRIVER_WHEEL = 3   // one mouse-wheel step
     };
 
+    // What the active driver is doing.
     enum DriverState : int
     {
         STATE_NONE = 0,      // no driver is active
@@ -282,9 +286,14 @@ public:
     // driver.
     void MouseUp(unsigned char modifier, unsigned short button, const ZtLPos2f& position,
                  double time);
+    // A key press starts the driver bound to (DRIVER_KEY, modifier, key),
+    // ending any other driver first. A repeated press of the held key is
+    // delivered as a KeyDrag.
     void KeyDown(unsigned char modifier, unsigned short key, double time);
     // Auto-repeat of the held key; modifier switch as in MouseDrag.
     void KeyDrag(unsigned char modifier, double time);
+    // The release of the held key. A release of another key reaches no
+    // driver.
     void KeyUp(unsigned char modifier, unsigned short key, double time);
     // One wheel step, a whole gesture: always a fresh driver.
     void WheelDrag(unsigned char modifier, const ZtLPos2f& position, unsigned short value,
@@ -295,10 +304,18 @@ public:
     void EndDriver(double time);
 
     // ---- Settings and queries.
+
+    // Installs the host function that arranges time events and its `data`.
+    // Without one (null, the default) a driver's request arranges nothing
+    // and posts a warning.
     void SetNavTimeEventCB(NavTimeEventCB callback, void* data);
+    // The time-event function and its data (null by default).
     NavTimeEventCB GetNavTimeEventCB() const;
     void* GetNavTimeEventData() const;
+    // Installs the host function told of driver changes and its `data`;
+    // null (the default): nobody is told.
     void SetDriverStateCB(DriverStateCB callback, void* data);
+    // The driver-state function and its data (null by default).
     DriverStateCB GetDriverStateCB() const;
     void* GetDriverStateData() const;
 
@@ -306,12 +323,12 @@ public:
     // outstanding goes on animating. Setting the mask ends a running
     // animation (never a held gesture), even when the mask is unchanged.
     void SetDriverAnimationEnabled(unsigned int mask);
-    unsigned int GetDriverAnimationEnabled() const;
+    unsigned int GetDriverAnimationEnabled() const;  // The mask; every bit set by default.
 
     // The prototype whose gesture is active, or null.
     ZtNvDriver* GetCurrentDriver() const;
-    DriverState GetDriverState() const;
-    DriverType GetDriverType() const;
+    DriverState GetDriverState() const;  // STATE_NONE when no driver is active.
+    DriverType GetDriverType() const;    // DRIVER_NONE when no driver is active.
     // Modifier mask of the latest event.
     unsigned char GetModifier() const;
     // Button, key or wheel value of the latest gesture start.
@@ -331,13 +348,13 @@ public:
     // The paradigm of the current tool, derived at each call: tools 600 to
     // 612 give 0 to 12, every other tool PARADIGM_APP.
     ZtNvTool::DriverParadigm GetDriverParadigm() const;
-    const ZtNvDriverTable& GetCurrentDriverTable() const;
+    const ZtNvDriverTable& GetCurrentDriverTable() const;  // The table of GetDriverParadigm().
     // GetDriver on the current table.
     ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier, unsigned short value);
     const ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier,
                                    unsigned short value) const;
 
-    // ---- Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
+    // Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
     // ZtUMemory on its first initialisation and takes them down in the same
     // order on its last termination. Diagnostics of the time-event handshake
     // are posted on this component.
