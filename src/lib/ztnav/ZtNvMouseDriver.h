@@ -49,14 +49,14 @@
 class ZTNAV_EXPORT ZtNvDragMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    ZtNvDragMouseDriver(const ZtNvDragMouseDriver&) = default;
-    ZtNvDragMouseDriver& operator=(const ZtNvDragMouseDriver&) = default;
+    ZtNvDragMouseDriver(const ZtNvDragMouseDriver&) = default;             // Copies every field.
+    ZtNvDragMouseDriver& operator=(const ZtNvDragMouseDriver&) = default;  // Copies every field.
     ~ZtNvDragMouseDriver() override;
 
     // A drag at the navigator's last mouse position.
     void TimeEvent(ZtNvNavDriver* nav, double time) override;
-    void Start(ZtNvNavDriver* nav, double time) override;
-    void End(ZtNvNavDriver* nav, double time) override;
+    void Start(ZtNvNavDriver* nav, double time) override;  // Does nothing.
+    void End(ZtNvNavDriver* nav, double time) override;    // Does nothing.
     // Records the press moment and asks for a time event; moves nothing.
     void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
     // One step of Drag for the time since the previous event, then asks
@@ -66,7 +66,7 @@ public:
     void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
 
 protected:
-    explicit ZtNvDragMouseDriver(Style style);
+    explicit ZtNvDragMouseDriver(Style style);  // A driver of `style`.
 
     // One step of motion at `pos` lasting `dt` seconds (dt > 0, finite).
     virtual void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double dt) = 0;
@@ -81,14 +81,14 @@ private:
 class ZTNAV_EXPORT ZtNvRelMouseDriver : public ZtNvDragMouseDriver
 {
 public:
-    ZtNvRelMouseDriver(const ZtNvRelMouseDriver&) = default;
-    ZtNvRelMouseDriver& operator=(const ZtNvRelMouseDriver&) = default;
+    ZtNvRelMouseDriver(const ZtNvRelMouseDriver&) = default;             // Copies every field.
+    ZtNvRelMouseDriver& operator=(const ZtNvRelMouseDriver&) = default;  // Copies every field.
     ~ZtNvRelMouseDriver() override;
 
     void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
 
 protected:
-    explicit ZtNvRelMouseDriver(Style style);
+    explicit ZtNvRelMouseDriver(Style style);  // A driver of `style`.
 
     void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double dt) override;
     // One step with `displacement` = position - press position (finite)
@@ -105,8 +105,8 @@ private:
 class ZTNAV_EXPORT ZtNvDeltaMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    ZtNvDeltaMouseDriver(const ZtNvDeltaMouseDriver&) = default;
-    ZtNvDeltaMouseDriver& operator=(const ZtNvDeltaMouseDriver&) = default;
+    ZtNvDeltaMouseDriver(const ZtNvDeltaMouseDriver&) = default;             // Copies every field.
+    ZtNvDeltaMouseDriver& operator=(const ZtNvDeltaMouseDriver&) = default;  // Copies every field.
     ~ZtNvDeltaMouseDriver() override;
 
     void TimeEvent(ZtNvNavDriver* nav, double time) override;
@@ -117,13 +117,15 @@ public:
     void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
 
 protected:
-    explicit ZtNvDeltaMouseDriver(Style style);
+    explicit ZtNvDeltaMouseDriver(Style style);  // A driver of `style`.
 
     // Called at the press; does nothing here.
     virtual void Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos);
     // One step to `pos`; GetLastPos() is the previous event's position.
     virtual void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos) = 0;
 
+    // Position of the previous event (the press, then each move), as Drag
+    // sees it.
     const ZtLPos2f& GetLastPos() const;
 
 private:
@@ -136,8 +138,8 @@ private:
 class ZTNAV_EXPORT ZtNvAbsMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    ZtNvAbsMouseDriver(const ZtNvAbsMouseDriver&) = default;
-    ZtNvAbsMouseDriver& operator=(const ZtNvAbsMouseDriver&) = default;
+    ZtNvAbsMouseDriver(const ZtNvAbsMouseDriver&) = default;             // Copies every field.
+    ZtNvAbsMouseDriver& operator=(const ZtNvAbsMouseDriver&) = default;  // Copies every field.
     ~ZtNvAbsMouseDriver() override;
 
     void TimeEvent(ZtNvNavDriver* nav, double time) override;
@@ -148,7 +150,7 @@ public:
     void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
 
 protected:
-    explicit ZtNvAbsMouseDriver(Style style);
+    explicit ZtNvAbsMouseDriver(Style style);  // A driver of `style`.
 
     // Called at the press after startPos and startCamera are recorded;
     // does nothing here.
@@ -156,8 +158,10 @@ protected:
     // Sets the view for the mouse at `pos` (finite).
     virtual void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos) = 0;
 
+    // Mouse position at the press (after a press at a non-finite position,
+    // at the first usable move, which takes its place).
     const ZtLPos2f& GetStartPos() const;
-    const ZtNvCamera& GetStartCamera() const;
+    const ZtNvCamera& GetStartCamera() const;  // The navigator's camera at that moment.
 
 private:
     ZtLPos2f startPos;       // mouse position at the press
@@ -183,8 +187,8 @@ class ZTNAV_EXPORT ZtNvSwivelMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvSwivelMouseDriver();
-    ZtNvSwivelMouseDriver(const ZtNvSwivelMouseDriver&) = default;
-    ZtNvSwivelMouseDriver& operator=(const ZtNvSwivelMouseDriver&) = default;
+    ZtNvSwivelMouseDriver(const ZtNvSwivelMouseDriver&) = default;             // Copies every field.
+    ZtNvSwivelMouseDriver& operator=(const ZtNvSwivelMouseDriver&) = default;  // Copies every field.
     ~ZtNvSwivelMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -198,8 +202,8 @@ class ZTNAV_EXPORT ZtNvSwivelWorldMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvSwivelWorldMouseDriver();
-    ZtNvSwivelWorldMouseDriver(const ZtNvSwivelWorldMouseDriver&) = default;
-    ZtNvSwivelWorldMouseDriver& operator=(const ZtNvSwivelWorldMouseDriver&) = default;
+    ZtNvSwivelWorldMouseDriver(const ZtNvSwivelWorldMouseDriver&) = default;             // Copies every field.
+    ZtNvSwivelWorldMouseDriver& operator=(const ZtNvSwivelWorldMouseDriver&) = default;  // Copies every field.
     ~ZtNvSwivelWorldMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -212,8 +216,8 @@ class ZTNAV_EXPORT ZtNvWalkMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvWalkMouseDriver();
-    ZtNvWalkMouseDriver(const ZtNvWalkMouseDriver&) = default;
-    ZtNvWalkMouseDriver& operator=(const ZtNvWalkMouseDriver&) = default;
+    ZtNvWalkMouseDriver(const ZtNvWalkMouseDriver&) = default;             // Copies every field.
+    ZtNvWalkMouseDriver& operator=(const ZtNvWalkMouseDriver&) = default;  // Copies every field.
     ~ZtNvWalkMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -227,8 +231,8 @@ class ZTNAV_EXPORT ZtNvFlyMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvFlyMouseDriver();
-    ZtNvFlyMouseDriver(const ZtNvFlyMouseDriver&) = default;
-    ZtNvFlyMouseDriver& operator=(const ZtNvFlyMouseDriver&) = default;
+    ZtNvFlyMouseDriver(const ZtNvFlyMouseDriver&) = default;             // Copies every field.
+    ZtNvFlyMouseDriver& operator=(const ZtNvFlyMouseDriver&) = default;  // Copies every field.
     ~ZtNvFlyMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -242,8 +246,8 @@ class ZTNAV_EXPORT ZtNvRollFlyMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvRollFlyMouseDriver();
-    ZtNvRollFlyMouseDriver(const ZtNvRollFlyMouseDriver&) = default;
-    ZtNvRollFlyMouseDriver& operator=(const ZtNvRollFlyMouseDriver&) = default;
+    ZtNvRollFlyMouseDriver(const ZtNvRollFlyMouseDriver&) = default;             // Copies every field.
+    ZtNvRollFlyMouseDriver& operator=(const ZtNvRollFlyMouseDriver&) = default;  // Copies every field.
     ~ZtNvRollFlyMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -256,8 +260,8 @@ class ZTNAV_EXPORT ZtNvPanWorldMouseDriver : public ZtNvRelMouseDriver
 {
 public:
     ZtNvPanWorldMouseDriver();
-    ZtNvPanWorldMouseDriver(const ZtNvPanWorldMouseDriver&) = default;
-    ZtNvPanWorldMouseDriver& operator=(const ZtNvPanWorldMouseDriver&) = default;
+    ZtNvPanWorldMouseDriver(const ZtNvPanWorldMouseDriver&) = default;             // Copies every field.
+    ZtNvPanWorldMouseDriver& operator=(const ZtNvPanWorldMouseDriver&) = default;  // Copies every field.
     ~ZtNvPanWorldMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -280,8 +284,8 @@ class ZTNAV_EXPORT ZtNvPanLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
     ZtNvPanLocalMouseDriver();
-    ZtNvPanLocalMouseDriver(const ZtNvPanLocalMouseDriver&) = default;
-    ZtNvPanLocalMouseDriver& operator=(const ZtNvPanLocalMouseDriver&) = default;
+    ZtNvPanLocalMouseDriver(const ZtNvPanLocalMouseDriver&) = default;             // Copies every field.
+    ZtNvPanLocalMouseDriver& operator=(const ZtNvPanLocalMouseDriver&) = default;  // Copies every field.
     ~ZtNvPanLocalMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -300,8 +304,8 @@ class ZTNAV_EXPORT ZtNvPanWorldAbsMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
     ZtNvPanWorldAbsMouseDriver();
-    ZtNvPanWorldAbsMouseDriver(const ZtNvPanWorldAbsMouseDriver&) = default;
-    ZtNvPanWorldAbsMouseDriver& operator=(const ZtNvPanWorldAbsMouseDriver&) = default;
+    ZtNvPanWorldAbsMouseDriver(const ZtNvPanWorldAbsMouseDriver&) = default;             // Copies every field.
+    ZtNvPanWorldAbsMouseDriver& operator=(const ZtNvPanWorldAbsMouseDriver&) = default;  // Copies every field.
     ~ZtNvPanWorldAbsMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -329,8 +333,8 @@ class ZTNAV_EXPORT ZtNvDollyLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
     ZtNvDollyLocalMouseDriver();
-    ZtNvDollyLocalMouseDriver(const ZtNvDollyLocalMouseDriver&) = default;
-    ZtNvDollyLocalMouseDriver& operator=(const ZtNvDollyLocalMouseDriver&) = default;
+    ZtNvDollyLocalMouseDriver(const ZtNvDollyLocalMouseDriver&) = default;             // Copies every field.
+    ZtNvDollyLocalMouseDriver& operator=(const ZtNvDollyLocalMouseDriver&) = default;  // Copies every field.
     ~ZtNvDollyLocalMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -350,8 +354,8 @@ class ZTNAV_EXPORT ZtNvRevDollyLocalMouseDriver : public ZtNvDollyLocalMouseDriv
 {
 public:
     ZtNvRevDollyLocalMouseDriver();
-    ZtNvRevDollyLocalMouseDriver(const ZtNvRevDollyLocalMouseDriver&) = default;
-    ZtNvRevDollyLocalMouseDriver& operator=(const ZtNvRevDollyLocalMouseDriver&) = default;
+    ZtNvRevDollyLocalMouseDriver(const ZtNvRevDollyLocalMouseDriver&) = default;             // Copies every field.
+    ZtNvRevDollyLocalMouseDriver& operator=(const ZtNvRevDollyLocalMouseDriver&) = default;  // Copies every field.
     ~ZtNvRevDollyLocalMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -366,8 +370,8 @@ class ZTNAV_EXPORT ZtNvRollLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
     ZtNvRollLocalMouseDriver();
-    ZtNvRollLocalMouseDriver(const ZtNvRollLocalMouseDriver&) = default;
-    ZtNvRollLocalMouseDriver& operator=(const ZtNvRollLocalMouseDriver&) = default;
+    ZtNvRollLocalMouseDriver(const ZtNvRollLocalMouseDriver&) = default;             // Copies every field.
+    ZtNvRollLocalMouseDriver& operator=(const ZtNvRollLocalMouseDriver&) = default;  // Copies every field.
     ~ZtNvRollLocalMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -382,8 +386,8 @@ class ZTNAV_EXPORT ZtNvZoomBoxMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
     ZtNvZoomBoxMouseDriver();
-    ZtNvZoomBoxMouseDriver(const ZtNvZoomBoxMouseDriver&) = default;
-    ZtNvZoomBoxMouseDriver& operator=(const ZtNvZoomBoxMouseDriver&) = default;
+    ZtNvZoomBoxMouseDriver(const ZtNvZoomBoxMouseDriver&) = default;             // Copies every field.
+    ZtNvZoomBoxMouseDriver& operator=(const ZtNvZoomBoxMouseDriver&) = default;  // Copies every field.
     ~ZtNvZoomBoxMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -411,14 +415,20 @@ private:
 class ZTNAV_EXPORT ZtNvAnimatedOrbitMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    ZtNvAnimatedOrbitMouseDriver(const ZtNvAnimatedOrbitMouseDriver&) = default;
-    ZtNvAnimatedOrbitMouseDriver& operator=(const ZtNvAnimatedOrbitMouseDriver&) = default;
+    ZtNvAnimatedOrbitMouseDriver(const ZtNvAnimatedOrbitMouseDriver&) = default;             // Copies every field.
+    ZtNvAnimatedOrbitMouseDriver& operator=(const ZtNvAnimatedOrbitMouseDriver&) = default;  // Copies every field.
     ~ZtNvAnimatedOrbitMouseDriver() override;
 
     // The spin step; does nothing unless the navigator is animating.
     void TimeEvent(ZtNvNavDriver* nav, double time) override;
+    // Records the press moment, drops the samples of any earlier drag and
+    // calls Begin; moves nothing.
     void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+    // One orbit step to `pos` in its own edit cycle; its angle and duration
+    // are kept as a sample of the spin rate.
     void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+    // A last orbit step, then a time event is asked for when the spin rate
+    // qualifies (see above).
     void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
 
     // Records the starting point of the gesture.
@@ -429,7 +439,7 @@ public:
     virtual double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) = 0;
 
 protected:
-    explicit ZtNvAnimatedOrbitMouseDriver(Style style);
+    explicit ZtNvAnimatedOrbitMouseDriver(Style style);  // A driver of `style`.
 
     // Called inside the step's edit cycle after each orbit; does nothing
     // here.
@@ -455,8 +465,8 @@ class ZTNAV_EXPORT ZtNvExamineMouseDriver : public ZtNvAnimatedOrbitMouseDriver
 {
 public:
     ZtNvExamineMouseDriver();
-    ZtNvExamineMouseDriver(const ZtNvExamineMouseDriver&) = default;
-    ZtNvExamineMouseDriver& operator=(const ZtNvExamineMouseDriver&) = default;
+    ZtNvExamineMouseDriver(const ZtNvExamineMouseDriver&) = default;             // Copies every field.
+    ZtNvExamineMouseDriver& operator=(const ZtNvExamineMouseDriver&) = default;  // Copies every field.
     ~ZtNvExamineMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -464,7 +474,7 @@ public:
     double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) override;
 
 protected:
-    explicit ZtNvExamineMouseDriver(Style style);
+    explicit ZtNvExamineMouseDriver(Style style);  // A trackball of `style`.
 
 private:
     ZtLPos3f lastPoint;  // trackball point of the previous event
@@ -483,15 +493,19 @@ class ZTNAV_EXPORT ZtNvOrbitWorldMouseDriver : public ZtNvExamineMouseDriver
 {
 public:
     ZtNvOrbitWorldMouseDriver();
-    ZtNvOrbitWorldMouseDriver(const ZtNvOrbitWorldMouseDriver&) = default;
-    ZtNvOrbitWorldMouseDriver& operator=(const ZtNvOrbitWorldMouseDriver&) = default;
+    ZtNvOrbitWorldMouseDriver(const ZtNvOrbitWorldMouseDriver&) = default;             // Copies every field.
+    ZtNvOrbitWorldMouseDriver& operator=(const ZtNvOrbitWorldMouseDriver&) = default;  // Copies every field.
     ~ZtNvOrbitWorldMouseDriver() override;
     ZtNvDriver* Clone() override;
 
     // Sets the reversed sense; every instance is started before its first
     // event.
     void Start(ZtNvNavDriver* nav, double time) override;
+    // The trackball's angle, negated; first records what the step may
+    // change (the camera and the focal distance) for CorrectCamera.
     double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) override;
+    // While the button is held, puts back a step that turned the camera
+    // upside down; otherwise removes the roll.
     void CorrectCamera(ZtNvNavDriver* nav) override;
 
 private:
@@ -511,8 +525,8 @@ class ZTNAV_EXPORT ZtNvTurntableMouseDriver : public ZtNvAnimatedOrbitMouseDrive
 {
 public:
     ZtNvTurntableMouseDriver();
-    ZtNvTurntableMouseDriver(const ZtNvTurntableMouseDriver&) = default;
-    ZtNvTurntableMouseDriver& operator=(const ZtNvTurntableMouseDriver&) = default;
+    ZtNvTurntableMouseDriver(const ZtNvTurntableMouseDriver&) = default;             // Copies every field.
+    ZtNvTurntableMouseDriver& operator=(const ZtNvTurntableMouseDriver&) = default;  // Copies every field.
     ~ZtNvTurntableMouseDriver() override;
     ZtNvDriver* Clone() override;
 
@@ -535,6 +549,8 @@ private:
 class ZTNAV_EXPORT ZtNvMouseDriver
 {
 public:
+    // The prototype of each driver class: created on the first call, the
+    // same pointer on every later one.
     static ZtNvSwivelMouseDriver* GetSwivelDriver();
     static ZtNvSwivelWorldMouseDriver* GetSwivelWorldDriver();
     static ZtNvWalkMouseDriver* GetWalkDriver();
