@@ -62,7 +62,7 @@ public:
     void KeyUp(ZtNvNavDriver* nav, double time) override;
 
 protected:
-    explicit ZtNvDragKeyDriver(Style style);
+    explicit ZtNvDragKeyDriver(Style style);  // A driver of `style`.
 
     // Moves the view for a step of `dt` seconds (dt > 0 and finite).
     virtual void Drag(ZtNvNavDriver* nav, double dt) = 0;
@@ -148,6 +148,8 @@ private:
 class ZTNAV_EXPORT ZtNvKeyDriver
 {
 public:
+    // The prototype of each motion and direction of the table above:
+    // created on the first call, the same pointer on every later one.
     static ZtNvBaseKeyDriver* GetTiltLocalForwardDriver();
     static ZtNvBaseKeyDriver* GetTiltLocalBackwardDriver();
     static ZtNvBaseKeyDriver* GetTiltWorldForwardDriver();
