@@ -33,9 +33,9 @@ class ZTNAV_EXPORT ZtNvTiltWorldWheelDriver : public ZtNvBaseWheelDriver
 public:
     // Style STYLE_TILT_WORLD.
     ZtNvTiltWorldWheelDriver();
-    ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other);
-    ZtNvTiltWorldWheelDriver& operator=(const ZtNvTiltWorldWheelDriver& other);
-    ~ZtNvTiltWorldWheelDriver() override;
+    ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other);             // Copies every field.
+    ZtNvTiltWorldWheelDriver& operator=(const ZtNvTiltWorldWheelDriver& other);  // Copies the style.
+    ~ZtNvTiltWorldWheelDriver() override;                   // Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
@@ -57,9 +57,9 @@ class ZTNAV_EXPORT ZtNvRevDollyLocalWheelDriver : public ZtNvBaseWheelDriver
 public:
     // Style STYLE_DOLLY_LOCAL.
     ZtNvRevDollyLocalWheelDriver();
-    ZtNvRevDollyLocalWheelDriver(const ZtNvRevDollyLocalWheelDriver& other);
-    ZtNvRevDollyLocalWheelDriver& operator=(const ZtNvRevDollyLocalWheelDriver& other);
-    ~ZtNvRevDollyLocalWheelDriver() override;
+    ZtNvRevDollyLocalWheelDriver(const ZtNvRevDollyLocalWheelDriver& other);             // Copies every field.
+    ZtNvRevDollyLocalWheelDriver& operator=(const ZtNvRevDollyLocalWheelDriver& other);  // Copies the style.
+    ~ZtNvRevDollyLocalWheelDriver() override;                   // Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
@@ -73,9 +73,9 @@ class ZTNAV_EXPORT ZtNvOrbitUpWorldWheelDriver : public ZtNvBaseWheelDriver
 public:
     // Style STYLE_ORBIT_WORLD.
     ZtNvOrbitUpWorldWheelDriver();
-    ZtNvOrbitUpWorldWheelDriver(const ZtNvOrbitUpWorldWheelDriver& other);
-    ZtNvOrbitUpWorldWheelDriver& operator=(const ZtNvOrbitUpWorldWheelDriver& other);
-    ~ZtNvOrbitUpWorldWheelDriver() override;
+    ZtNvOrbitUpWorldWheelDriver(const ZtNvOrbitUpWorldWheelDriver& other);             // Copies every field.
+    ZtNvOrbitUpWorldWheelDriver& operator=(const ZtNvOrbitUpWorldWheelDriver& other);  // Copies the style.
+    ~ZtNvOrbitUpWorldWheelDriver() override;                   // Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
@@ -93,6 +93,8 @@ public:
 class ZTNAV_EXPORT ZtNvWheelDriver
 {
 public:
+    // The prototype of each driver class: created on the first call, the
+    // same pointer on every later one.
     static ZtNvTiltWorldWheelDriver* GetTiltWorldDriver();
     static ZtNvRevDollyLocalWheelDriver* GetRevDollyLocalDriver();
     static ZtNvOrbitUpWorldWheelDriver* GetOrbitUpWorldDriver();
