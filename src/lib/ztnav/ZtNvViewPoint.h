@@ -55,7 +55,7 @@ public:
     // Field-by-field copy (the name is copied).
     ZtNvViewer(const ZtNvViewer& other);
     ZtNvViewer& operator=(const ZtNvViewer& other);
-    ~ZtNvViewer();
+    ~ZtNvViewer();  // Releases the name.
 
     // 1 only if every field is equal, compared in declaration order (radius,
     // height, actual height, eye height offset, name, camera mode, angle,
@@ -274,7 +274,7 @@ public:
     // source's parts (within PART_ALL); fields of parts the source lacks
     // keep the target's old values.
     ZtNvViewPoint& operator=(const ZtNvViewPoint& other);
-    ~ZtNvViewPoint();
+    ~ZtNvViewPoint();  // Releases the fields' storage.
 
     // Copies the parts selected by `mask`. Bits outside the mask stay as
     // they were; bits inside it follow `source`, so a part in the mask that
@@ -296,7 +296,7 @@ public:
 
     //! @name Parts mask
     //! @{
-    unsigned int GetParts() const { return parts; }
+    unsigned int GetParts() const { return parts; }  // The mask of the parts held (Parts bits).
     // Stores the mask unchanged, without touching any field.
     void SetParts(unsigned int value) { parts = value; }
     // Clears the given bits.
