@@ -21,6 +21,8 @@
 #ifndef ZTNAV_ZTNVCAMERA_H
 #define ZTNAV_ZTNVCAMERA_H
 
+#include <cfloat>
+
 #include "ztlinear/ZtLBox2f.h"
 #include "ztlinear/ZtLBox3f.h"
 #include "ztlinear/ZtLFrustum3f.h"
@@ -123,9 +125,9 @@ public:
     //! Unit length and mutually perpendicular whenever the rotation is a
     //! proper rotation.
     //! @{
-    ZtLVec3f ViewDir() const { return ZtLVec3f(0.0, 0.0, -1.0) * ZtLMatrix3f(rotation); }
-    ZtLVec3f UpVector() const { return ZtLVec3f(0.0, 1.0, 0.0) * ZtLMatrix3f(rotation); }
-    ZtLVec3f RightVector() const { return ZtLVec3f(1.0, 0.0, 0.0) * ZtLMatrix3f(rotation); }
+    ZtLVec3f ViewDir() const { return LocalAxis(2, -1.0); }     // (0, 0, -1) M
+    ZtLVec3f UpVector() const { return LocalAxis(1, 1.0); }     // (0, 1, 0) M
+    ZtLVec3f RightVector() const { return LocalAxis(0, 1.0); }  // (1, 0, 0) M
     //! @}
 
     //! @name Clip planes and frustum
@@ -302,6 +304,40 @@ public:
     //! @}
 
 private:
+    // The local axis `sign` e_i (sign +1 or -1) in world coordinates, equal
+    // bit for bit to (sign e_i) * ZtLMatrix3f(rotation). Only row i of the
+    // matrix contributes a value; the other rows add zeros, which can only
+    // decide the sign of a component that is itself zero. So the row alone
+    // is worked out, and the whole product only when a component is zero or
+    // the quaternion is too small, too large or not finite for the matrix's
+    // elements to be finite.
+    ZtLVec3f LocalAxis(int i, double sign) const
+    {
+        const double* q = rotation.GetValue();
+        const double x = q[0], y = q[1], z = q[2], w = q[3];
+        const double n2 = x * x + y * y + z * z + w * w;
+        if (n2 > 0.0 && n2 <= DBL_MAX)
+        {
+            const double s = 2.0 / n2;
+            if (s <= DBL_MAX)
+            {
+                ZtLVec3f r;
+                if (i == 0)
+                    r.SetValue(1.0 - s * (y * y + z * z), s * (x * y + z * w), s * (x * z - y * w));
+                else if (i == 1)
+                    r.SetValue(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
+                else
+                    r.SetValue(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
+                r.SetValue(sign * r.x, sign * r.y, sign * r.z);
+                if (r.x != 0.0 && r.y != 0.0 && r.z != 0.0)
+                    return r;
+            }
+        }
+        ZtLVec3f e;
+        e[i] = sign;
+        return e * ZtLMatrix3f(rotation);
+    }
+
     // Near and far for a scene with nothing in front of the eye.
     void AdjustClipPlanesEmptyScene(AdjustMode nearMode, double nearHint, AdjustMode farMode,
                                     double farHint);

@@ -28,7 +28,27 @@ ZtNvViewer::ZtNvViewer()
 }
 
 ZtNvViewer::ZtNvViewer(const ZtNvViewer& other) = default;
-ZtNvViewer& ZtNvViewer::operator=(const ZtNvViewer& other) = default;
+ZtNvViewer& ZtNvViewer::operator=(const ZtNvViewer& other)
+{
+    radius = other.radius;
+    height = other.height;
+    actualHeight = other.actualHeight;
+    eyeHeightOffset = other.eyeHeightOffset;
+    // The engine copies the whole view at the start of every edit cycle; the
+    // avatar's name almost never differs, and an equal name is left alone.
+    if (avatar != other.avatar) avatar = other.avatar;
+    cameraMode = other.cameraMode;
+    firstToThirdAngle = other.firstToThirdAngle;
+    firstToThirdDistance = other.firstToThirdDistance;
+    firstToThirdParam = other.firstToThirdParam;
+    firstToThirdCorrection = other.firstToThirdCorrection;
+    collisionDetection = other.collisionDetection;
+    autoCrouch = other.autoCrouch;
+    gravity = other.gravity;
+    gravityValue = other.gravityValue;
+    terminalVelocity = other.terminalVelocity;
+    return *this;
+}
 ZtNvViewer::~ZtNvViewer() = default;
 
 int ZtNvViewer::operator==(const ZtNvViewer& other) const
