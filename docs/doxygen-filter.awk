@@ -9,7 +9,8 @@
 #  - A block of // lines documents the declaration that follows it, and the
 #    declarations right after that one up to the next blank line, comment,
 #    access label or preprocessor line (a getter and its setter, say).
-#  - A // comment at the end of a line documents that line's declaration;
+#  - A // comment at the end of a line documents that line's declaration
+#    (each variable of it);
 #    // lines right below it that start in its column continue it.
 #  - //! and /// lines are already Doxygen's. A member group opens with
 #    //! @name and its //! text and //! @{, and closes with //! @}; its text
@@ -212,7 +213,17 @@ BEGIN {
     documented = 0
     if (match(line, /[ \t]\/\/[ \t]/) && substr(line, 1, RSTART) !~ /"/) {
         eol_col = RSTART + 1
-        line = substr(line, 1, RSTART) "///< " substr(line, RSTART + 4)
+        code = substr(line, 1, RSTART)
+        text = substr(line, RSTART + 4)
+        # One comment for several variables of one declaration (double x,
+        # y;) documents each of them, not only the last.
+        if (code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t*&]+[A-Za-z_][A-Za-z_0-9]*([ \t]*,[ \t]*[*&]*[A-Za-z_][A-Za-z_0-9]*)+[ \t]*;[ \t]*$/) {
+            each = text
+            gsub(/\*\//, "* /", each)
+            gsub(/&/, "and", each)
+            gsub(/,/, ", /**< " each " */", code)
+        }
+        line = code "///< " text
         documented = 1
     }
 
