@@ -217,7 +217,8 @@ BEGIN {
         text = substr(line, RSTART + 4)
         # One comment for several variables of one declaration (double x,
         # y;) documents each of them, not only the last.
-        if (code ~ /^[ \t]*[A-Za-z_][A-Za-z_0-9:<>]*[ \t*&]+[A-Za-z_][A-Za-z_0-9]*([ \t]*,[ \t]*[*&]*[A-Za-z_][A-Za-z_0-9]*)+[ \t]*;[ \t]*$/) {
+        decl = trim(code)
+        if (decl ~ /^[A-Za-z_].*,.*;$/ && decl !~ /[(){}=<>"\[]/) {
             each = text
             gsub(/\*\//, "* /", each)
             gsub(/&/, "and", each)
