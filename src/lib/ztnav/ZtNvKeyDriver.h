@@ -129,22 +129,22 @@ private:
 // held: a two-and-a-half-times faster gear in the same direction. The
 // motion and the sign of each getter:
 //
-//   getter                          style               motion           factor
-//   TiltLocalForward / Backward     STYLE_TILT_LOCAL    TiltLocal        +1 / -1
-//   TiltWorldForward / Backward     STYLE_TILT_WORLD    TiltWorld        +1 / -1
-//   RotateLocalLeft / Right         STYLE_ROTATE_LOCAL  RotateLocal      +1 / -1
-//   RollLocalLeft / Right           STYLE_ROTATE_LOCAL  RollLocal        +1 / -1
-//   DollyWorldForward / Backward    STYLE_DOLLY_WORLD   DollyWorld       +1 / -1
-//   RotateWorldLeft / Right         STYLE_ROTATE_WORLD  RotateWorld      +1 / -1
-//   PanUpWorldForward / Backward    STYLE_PAN_WORLD     PanUpWorld       +1 / -1
-//   PanRightWorldLeft / Right       STYLE_PAN_WORLD     PanRightWorld    -1 / +1
-//   OrbitUpLocalForward / Backward  STYLE_ORBIT_LOCAL   OrbitUpLocal     -1 / +1
-//   OrbitRightLocalLeft / Right     STYLE_ORBIT_LOCAL   OrbitRightLocal  +1 / -1
-//   PanUpLocalForward / Backward    STYLE_PAN_LOCAL     PanUpLocal       -1 / +1
-//   PanRightLocalLeft / Right       STYLE_PAN_LOCAL     PanRightLocal    +1 / -1
-//   DollyLocalForward / Backward    STYLE_DOLLY_LOCAL   DollyLocal       +1 / -1
-//   OrbitUpWorldForward / Backward  STYLE_ORBIT_WORLD   OrbitUpWorld     -1 / +1
-//   OrbitRightWorldLeft / Right     STYLE_ORBIT_WORLD   OrbitRightWorld  +1 / -1
+//     getter                          style               motion           factor
+//     TiltLocalForward / Backward     STYLE_TILT_LOCAL    TiltLocal        +1 / -1
+//     TiltWorldForward / Backward     STYLE_TILT_WORLD    TiltWorld        +1 / -1
+//     RotateLocalLeft / Right         STYLE_ROTATE_LOCAL  RotateLocal      +1 / -1
+//     RollLocalLeft / Right           STYLE_ROTATE_LOCAL  RollLocal        +1 / -1
+//     DollyWorldForward / Backward    STYLE_DOLLY_WORLD   DollyWorld       +1 / -1
+//     RotateWorldLeft / Right         STYLE_ROTATE_WORLD  RotateWorld      +1 / -1
+//     PanUpWorldForward / Backward    STYLE_PAN_WORLD     PanUpWorld       +1 / -1
+//     PanRightWorldLeft / Right       STYLE_PAN_WORLD     PanRightWorld    -1 / +1
+//     OrbitUpLocalForward / Backward  STYLE_ORBIT_LOCAL   OrbitUpLocal     -1 / +1
+//     OrbitRightLocalLeft / Right     STYLE_ORBIT_LOCAL   OrbitRightLocal  +1 / -1
+//     PanUpLocalForward / Backward    STYLE_PAN_LOCAL     PanUpLocal       -1 / +1
+//     PanRightLocalLeft / Right       STYLE_PAN_LOCAL     PanRightLocal    +1 / -1
+//     DollyLocalForward / Backward    STYLE_DOLLY_LOCAL   DollyLocal       +1 / -1
+//     OrbitUpWorldForward / Backward  STYLE_ORBIT_WORLD   OrbitUpWorld     -1 / +1
+//     OrbitRightWorldLeft / Right     STYLE_ORBIT_WORLD   OrbitRightWorld  +1 / -1
 class ZTNAV_EXPORT ZtNvKeyDriver
 {
 public:
