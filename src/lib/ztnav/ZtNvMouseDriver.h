@@ -501,8 +501,9 @@ public:
     // Sets the reversed sense; every instance is started before its first
     // event.
     void Start(ZtNvNavDriver* nav, double time) override;
-    // The trackball's angle, negated; first records what the step may
-    // change (the camera and the focal distance) for CorrectCamera.
+    // The trackball's angle, negated once Start has run; first records
+    // what the step may change (the camera and the focal distance) for
+    // CorrectCamera.
     double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) override;
     // While the button is held, puts back a step that turned the camera
     // upside down; otherwise removes the roll.
