@@ -27,6 +27,10 @@
 
 function trim(s) { sub(/^[ \t]+/, "", s); sub(/[ \t]+$/, "", s); return s }
 
+# Doxygen drops a % in front of a word (it is its no-link marker); a doubled
+# one shows as itself, so printf directives such as %s survive.
+function pct(s) { gsub(/%[A-Za-z]/, "%&", s); return s }
+
 # Braces outside strings and character literals, roughly: enough for headers.
 function depth_change(s,    t, opens, closes) {
     t = s
@@ -47,7 +51,7 @@ function flush(as_doc,    i, l) {
     for (i = 1; i <= held; i++) {
         l = held_line[i]
         if (as_doc && held_divider[i]) l = "///"
-        else if (as_doc) sub(/\/\//, "///", l)
+        else if (as_doc) { sub(/\/\//, "///", l); l = pct(l) }
         held_divider[i] = 0
         print l
     }
@@ -61,6 +65,7 @@ function flush_file(    i, l) {
     for (i = 1; i <= held; i++) {
         l = held_line[i]
         sub(/\/\//, "///", l)
+        l = pct(l)
         if (i == 1) l = l " \\file"
         print l
     }
@@ -152,6 +157,7 @@ BEGIN {
         # The continuation of the end-of-line comment above.
         if (cont_col && !held && index(line, "//") == cont_col) {
             sub(/\/\//, "///<", line)
+            line = pct(line)
             eol_col = cont_col
             print line
             next
@@ -173,7 +179,7 @@ BEGIN {
             forget()
             doc_depth = depth
         }
-        doc = doc (doc == "" ? "" : " ") trim(text)
+        doc = doc (doc == "" ? "" : " ") pct(trim(text))
         held_line[++held] = line
         next
     }
@@ -224,7 +230,7 @@ BEGIN {
             gsub(/&/, "and", each)
             gsub(/,/, ", /**< " each " */", code)
         }
-        line = code "///< " text
+        line = code "///< " pct(text)
         documented = 1
     }
 

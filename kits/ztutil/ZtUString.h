@@ -120,9 +120,9 @@ public:
 
     // Replaces the contents by `format` formatted with the arguments, with
     // the printf conventions of the wide C library, except for strings and
-    // characters: here %s takes a wide string (const wchar_t*) and %c a
-    // wide character (wint_t), as do %ls and %lc; %hs takes a narrow string
-    // (const char*) and %hc a narrow character. A null format gives the
+    // characters: here `%s` takes a wide string (const wchar_t*) and `%c` a
+    // wide character (wint_t), as do `%ls` and `%lc`; `%hs` takes a narrow
+    // string (const char*) and `%hc` a narrow character. A null format gives the
     // empty string. Returns the number of characters stored, or -1 when the
     // text cannot be formatted (e.g. a narrow argument that is not valid in
     // the current locale); the buffer is then empty.
