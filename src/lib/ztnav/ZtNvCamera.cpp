@@ -38,20 +38,6 @@ double EffectiveAspect(double a0, double own)
     return a0 == 0.0 ? own : a0;
 }
 
-// A box with something to frame or clip around: not empty, and every
-// coordinate finite (a NaN or an infinity has no depth, centre or size).
-bool HasContents(const ZtLBox3f& box)
-{
-    if (box.IsEmpty())
-        return false;
-    const ZtLPos3f& lo = box.GetMin();
-    const ZtLPos3f& hi = box.GetMax();
-    for (int i = 0; i < 3; ++i)
-        if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]))
-            return false;
-    return true;
-}
-
 // A depth of a scene near the limits of the number range, widened or summed
 // beyond them, held at the largest finite value of its sign (a NaN stays).
 double WithinRange(double d)
@@ -91,26 +77,6 @@ private:
     const double oldHeightField;
 };
 
-// Signed distances along the unit direction n, measured from the plane
-// through `eye` perpendicular to n, of the box corners nearest to and
-// farthest from that plane. Both may be negative.
-void DepthInterval(const ZtLBox3f& box, const ZtLVec3f& n, const ZtLPos3f& eye, double* nearest,
-                   double* farthest)
-{
-    const ZtLPos3f& lo = box.GetMin();
-    const ZtLPos3f& hi = box.GetMax();
-    const double e = n.Dot(ZtLVec3f(eye));
-    double zn = 0.0;
-    double zf = 0.0;
-    for (int i = 0; i < 3; ++i)
-    {
-        zn += n[i] * (n[i] > 0.0 ? lo[i] : hi[i]);
-        zf += n[i] * (n[i] > 0.0 ? hi[i] : lo[i]);
-    }
-    *nearest = zn - e;
-    *farthest = zf - e;
-}
-
 // A far distance under the ratio rule when the near plane is constrained or
 // fixed at `nearDist` and cannot move farther out.
 double FarForHeldNear(ZtNvCamera::AdjustMode farMode, double nearDist, double depthFar,
@@ -144,10 +110,6 @@ ZtNvCamera::ZtNvCamera()
 {
 }
 
-ZtNvCamera::ZtNvCamera(const ZtNvCamera& other) = default;
-ZtNvCamera& ZtNvCamera::operator=(const ZtNvCamera& other) = default;
-ZtNvCamera::~ZtNvCamera() = default;
-
 // ----------------------------------------------------------------------------
 int ZtNvCamera::operator==(const ZtNvCamera& other) const
 {
@@ -170,6 +132,16 @@ int ZtNvCamera::operator==(const ZtNvCamera& other) const
 int ZtNvCamera::operator!=(const ZtNvCamera& other) const
 {
     return *this == other ? 0 : 1;
+}
+
+// ============================================================================
+// Directions
+// ============================================================================
+ZtLVec3f ZtNvCamera::LocalAxisByMatrix(int i, double sign) const
+{
+    ZtLVec3f e;
+    e[i] = sign;
+    return e * ZtLMatrix3f(rotation);
 }
 
 // ============================================================================
@@ -441,21 +413,6 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 // ============================================================================
 // Clip planes
 // ============================================================================
-void ZtNvCamera::AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
-                                  AdjustMode farMode, double farHint, double minZRatio)
-{
-    if (!HasContents(scene))
-    {
-        near = -1.0;
-        far = -1.0;
-    }
-    else
-    {
-        DepthInterval(scene, ViewDir().GetNormalized(), position, &near, &far);
-    }
-    AdjustClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
-}
-
 // ----------------------------------------------------------------------------
 void ZtNvCamera::AdjustClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double fH, double R)
 {

@@ -22,6 +22,7 @@
 #define ZTNAV_ZTNVCAMERA_H
 
 #include <cfloat>
+#include <cmath>
 
 #include "ztlinear/ZtLBox2f.h"
 #include "ztlinear/ZtLBox3f.h"
@@ -70,9 +71,9 @@ public:
     //! @name Construction, copy, comparison
     //! @{
     ZtNvCamera();
-    ZtNvCamera(const ZtNvCamera& other);
-    ZtNvCamera& operator=(const ZtNvCamera& other);
-    ~ZtNvCamera();
+    ZtNvCamera(const ZtNvCamera& other) = default;
+    ZtNvCamera& operator=(const ZtNvCamera& other) = default;
+    ~ZtNvCamera() = default;
 
     // Exact comparison (no tolerance): 1 when the projections are equal and
     // position x, y, z, the four stored rotation components, aspect ratio,
@@ -239,7 +240,19 @@ public:
     // rules, which gives the empty-scene distances in perspective and
     // -1.001..-0.999 in orthographic).
     void AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
-                          AdjustMode farMode, double farHint, double minZRatio);
+                          AdjustMode farMode, double farHint, double minZRatio)
+    {
+        if (!HasContents(scene))
+        {
+            near = -1.0;
+            far = -1.0;
+        }
+        else
+        {
+            DepthInterval(scene, ViewDir().GetNormalized(), position, &near, &far);
+        }
+        AdjustClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
+    }
 
     // Fits near and far to the depth interval they hold now (near..far):
     // - ADJUST_FIXED uses the hint; two non-automatic modes with a near hint
@@ -333,9 +346,43 @@ private:
                     return r;
             }
         }
-        ZtLVec3f e;
-        e[i] = sign;
-        return e * ZtLMatrix3f(rotation);
+        return LocalAxisByMatrix(i, sign);
+    }
+    // (sign e_i) * ZtLMatrix3f(rotation), the whole product.
+    ZtLVec3f LocalAxisByMatrix(int i, double sign) const;
+
+    // A box with something to frame or clip around: not empty, and every
+    // coordinate finite (a NaN or an infinity has no depth, centre or size).
+    static bool HasContents(const ZtLBox3f& box)
+    {
+        if (box.IsEmpty())
+            return false;
+        const ZtLPos3f& lo = box.GetMin();
+        const ZtLPos3f& hi = box.GetMax();
+        for (int i = 0; i < 3; ++i)
+            if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]))
+                return false;
+        return true;
+    }
+
+    // Signed distances along the unit direction n, measured from the plane
+    // through `eye` perpendicular to n, of the box corners nearest to and
+    // farthest from that plane. Both may be negative.
+    static void DepthInterval(const ZtLBox3f& box, const ZtLVec3f& n, const ZtLPos3f& eye,
+                              double* nearest, double* farthest)
+    {
+        const ZtLPos3f& lo = box.GetMin();
+        const ZtLPos3f& hi = box.GetMax();
+        const double e = n.Dot(ZtLVec3f(eye));
+        double zn = 0.0;
+        double zf = 0.0;
+        for (int i = 0; i < 3; ++i)
+        {
+            zn += n[i] * (n[i] > 0.0 ? lo[i] : hi[i]);
+            zf += n[i] * (n[i] > 0.0 ? hi[i] : lo[i]);
+        }
+        *nearest = zn - e;
+        *farthest = zf - e;
     }
 
     // Near and far for a scene with nothing in front of the eye.

@@ -28,27 +28,6 @@ ZtNvViewer::ZtNvViewer()
 }
 
 ZtNvViewer::ZtNvViewer(const ZtNvViewer& other) = default;
-ZtNvViewer& ZtNvViewer::operator=(const ZtNvViewer& other)
-{
-    radius = other.radius;
-    height = other.height;
-    actualHeight = other.actualHeight;
-    eyeHeightOffset = other.eyeHeightOffset;
-    // The engine copies the whole view at the start of every edit cycle; the
-    // avatar's name almost never differs, and an equal name is left alone.
-    if (avatar != other.avatar) avatar = other.avatar;
-    cameraMode = other.cameraMode;
-    firstToThirdAngle = other.firstToThirdAngle;
-    firstToThirdDistance = other.firstToThirdDistance;
-    firstToThirdParam = other.firstToThirdParam;
-    firstToThirdCorrection = other.firstToThirdCorrection;
-    collisionDetection = other.collisionDetection;
-    autoCrouch = other.autoCrouch;
-    gravity = other.gravity;
-    gravityValue = other.gravityValue;
-    terminalVelocity = other.terminalVelocity;
-    return *this;
-}
 ZtNvViewer::~ZtNvViewer() = default;
 
 int ZtNvViewer::operator==(const ZtNvViewer& other) const
@@ -185,38 +164,7 @@ ZtNvViewPoint::ZtNvViewPoint(const ZtNvViewPoint& other) : ZtNvViewPoint()
     CopyFrom(other, PART_ALL);
 }
 
-ZtNvViewPoint& ZtNvViewPoint::operator=(const ZtNvViewPoint& other)
-{
-    if (this == &other) return *this;
-    parts = 0;
-    CopyFrom(other, PART_ALL);
-    return *this;
-}
-
 ZtNvViewPoint::~ZtNvViewPoint() = default;
-
-void ZtNvViewPoint::CopyFrom(const ZtNvViewPoint& source, unsigned int mask)
-{
-    const unsigned int c = source.parts & mask;
-    parts = (parts & ~mask) | c;
-
-    if (c & PART_CAMERA) camera = source.camera;
-    if (c & PART_VIEWER) viewer = source.viewer;
-    if (c & PART_WORLD_UP_VECTOR) worldUpVector = source.worldUpVector;
-    if (c & PART_FOCAL_DISTANCE) focalDistance = source.focalDistance;
-    if (c & PART_LINEAR_SPEED) linearSpeed = source.linearSpeed;
-    if (c & PART_ANGULAR_SPEED) angularSpeed = source.angularSpeed;
-    if (c & PART_TOOL) tool = source.tool;
-    if (c & PART_TILT_LIMITS)
-    {
-        tiltMin = source.tiltMin;
-        tiltMax = source.tiltMax;
-    }
-    if (c & PART_LIGHTING) lighting = source.lighting;
-    if (c & PART_RENDER_STYLE) renderStyle = source.renderStyle;
-    if (c & PART_PREFERRED_FOV) preferredFov = source.preferredFov;
-    if (c & PART_PRIMITIVES) primitives = source.primitives;
-}
 
 int ZtNvViewPoint::Equals(const ZtNvViewPoint& other, unsigned int mask) const
 {
@@ -490,15 +438,6 @@ void ZtNvViewPoint::ApplyAvatarClipConstraint(ZtNvCamera::AdjustMode* nearMode, 
         else
             *farMode = ZtNvCamera::ADJUST_AUTO;
     }
-}
-
-void ZtNvViewPoint::AdjustClipPlanes(const ZtLBox3f& scene, ZtNvCamera::AdjustMode nearMode,
-                                     double nearHint, ZtNvCamera::AdjustMode farMode,
-                                     double farHint, double minZRatio)
-{
-    // The box form recomputes near and far from the box: no widening.
-    ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, nullptr, nullptr);
-    camera.AdjustClipPlanes(scene, nearMode, nearHint, farMode, farHint, minZRatio);
 }
 
 void ZtNvViewPoint::AdjustClipPlanes(ZtNvCamera::AdjustMode nearMode, double nearHint,

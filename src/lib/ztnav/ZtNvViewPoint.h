@@ -439,7 +439,15 @@ public:
     // and far from the box, so the constraint's widening of the depth
     // interval plays no part in it.
     void AdjustClipPlanes(const ZtLBox3f& scene, ZtNvCamera::AdjustMode nearMode, double nearHint,
-                          ZtNvCamera::AdjustMode farMode, double farHint, double minZRatio);
+                          ZtNvCamera::AdjustMode farMode, double farHint, double minZRatio)
+    {
+        // Inline: the engine fits the clip planes at the end of every edit
+        // cycle. Near and far come from the box, so the constraint does not
+        // widen them.
+        if (parts & PART_VIEWER)
+            ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, nullptr, nullptr);
+        camera.AdjustClipPlanes(scene, nearMode, nearHint, farMode, farHint, minZRatio);
+    }
 
     // The same for the depth interval already held in the camera's near and
     // far, which the constraint first widens to reach the third-person
@@ -562,6 +570,60 @@ inline ZtNvViewPoint::Parts operator|(ZtNvViewPoint::Parts a, ZtNvViewPoint::Par
 {
     return static_cast<ZtNvViewPoint::Parts>(static_cast<unsigned int>(a) |
                                               static_cast<unsigned int>(b));
+}
+
+// The engine copies the whole view at the start of every edit cycle: the
+// copies are inline so that they compile to plain moves.
+inline ZtNvViewer& ZtNvViewer::operator=(const ZtNvViewer& other)
+{
+    radius = other.radius;
+    height = other.height;
+    actualHeight = other.actualHeight;
+    eyeHeightOffset = other.eyeHeightOffset;
+    // An equal avatar name, the usual case, is not copied again.
+    if (avatar != other.avatar) avatar = other.avatar;
+    cameraMode = other.cameraMode;
+    firstToThirdAngle = other.firstToThirdAngle;
+    firstToThirdDistance = other.firstToThirdDistance;
+    firstToThirdParam = other.firstToThirdParam;
+    firstToThirdCorrection = other.firstToThirdCorrection;
+    collisionDetection = other.collisionDetection;
+    autoCrouch = other.autoCrouch;
+    gravity = other.gravity;
+    gravityValue = other.gravityValue;
+    terminalVelocity = other.terminalVelocity;
+    return *this;
+}
+
+inline ZtNvViewPoint& ZtNvViewPoint::operator=(const ZtNvViewPoint& other)
+{
+    if (this == &other) return *this;
+    parts = 0;
+    CopyFrom(other, PART_ALL);
+    return *this;
+}
+
+inline void ZtNvViewPoint::CopyFrom(const ZtNvViewPoint& source, unsigned int mask)
+{
+    const unsigned int c = source.parts & mask;
+    parts = (parts & ~mask) | c;
+
+    if (c & PART_CAMERA) camera = source.camera;
+    if (c & PART_VIEWER) viewer = source.viewer;
+    if (c & PART_WORLD_UP_VECTOR) worldUpVector = source.worldUpVector;
+    if (c & PART_FOCAL_DISTANCE) focalDistance = source.focalDistance;
+    if (c & PART_LINEAR_SPEED) linearSpeed = source.linearSpeed;
+    if (c & PART_ANGULAR_SPEED) angularSpeed = source.angularSpeed;
+    if (c & PART_TOOL) tool = source.tool;
+    if (c & PART_TILT_LIMITS)
+    {
+        tiltMin = source.tiltMin;
+        tiltMax = source.tiltMax;
+    }
+    if (c & PART_LIGHTING) lighting = source.lighting;
+    if (c & PART_RENDER_STYLE) renderStyle = source.renderStyle;
+    if (c & PART_PREFERRED_FOV) preferredFov = source.preferredFov;
+    if (c & PART_PRIMITIVES) primitives = source.primitives;
 }
 
 #endif
