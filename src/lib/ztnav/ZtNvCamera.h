@@ -70,10 +70,10 @@ public:
 
     //! @name Construction, copy, comparison
     //! @{
-    ZtNvCamera();
-    ZtNvCamera(const ZtNvCamera& other) = default;
-    ZtNvCamera& operator=(const ZtNvCamera& other) = default;
-    ~ZtNvCamera() = default;
+    ZtNvCamera();  // Every field at its default (listed with its accessors).
+    ZtNvCamera(const ZtNvCamera& other) = default;             // Copies every field.
+    ZtNvCamera& operator=(const ZtNvCamera& other) = default;  // Copies every field.
+    ~ZtNvCamera() = default;                                   // Holds nothing to release.
 
     // Exact comparison (no tolerance): 1 when the projections are equal and
     // position x, y, z, the four stored rotation components, aspect ratio,
