@@ -106,17 +106,6 @@ void ZtLBox2f::MakeEmpty()
     max_.SetValue(-DBL_MAX, -DBL_MAX);
 }
 
-void ZtLBox2f::ExtendBy(const ZtLPos2f& p)
-{
-    if (IsEmpty()) {
-        min_ = p;
-        max_ = p;
-        return;
-    }
-    min_.SetValue(std::min(min_.x, p.x), std::min(min_.y, p.y));
-    max_.SetValue(std::max(max_.x, p.x), std::max(max_.y, p.y));
-}
-
 void ZtLBox2f::ExtendBy(const ZtLBox2f& b)
 {
     if (b.IsEmpty()) return;

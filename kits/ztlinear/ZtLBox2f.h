@@ -7,6 +7,8 @@
 // min = (+DBL_MAX, +DBL_MAX), max = (-DBL_MAX, -DBL_MAX); an empty box has
 // centre (0, 0), size zero and area 0; == is exact.
 
+#include <algorithm>
+
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLRotation2f.h"
 #include "ztlinear/ZtLVec2f.h"
@@ -43,7 +45,16 @@ public:
     void MakeEmpty();
     int IsEmpty() const { return max_.x < min_.x; }
 
-    void ExtendBy(const ZtLPos2f& p);
+    void ExtendBy(const ZtLPos2f& p)
+    {
+        if (IsEmpty()) {
+            min_ = p;
+            max_ = p;
+            return;
+        }
+        min_.SetValue(std::min(min_.x, p.x), std::min(min_.y, p.y));
+        max_.SetValue(std::max(max_.x, p.x), std::max(max_.y, p.y));
+    }
     void ExtendBy(const ZtLBox2f& b);
     int Contains(const ZtLPos2f& p) const
     {

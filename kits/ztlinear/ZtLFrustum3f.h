@@ -23,6 +23,8 @@
 // along the view axis. For a frustum that has not been placed these are the
 // local coordinates.
 
+#include <cmath>
+
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLRotation3f.h"
@@ -110,6 +112,69 @@ private:
 inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
 {
     return !(a == b);
+}
+
+// Building, placing and the world-to-NDC matrix, inline: the camera
+// projects boxes on the per-event paths.
+inline void ZtLFrustum3f::MakePerspective(double fullVerticalAngle, double aspect, double nearDist, double farDist)
+{
+    double top = nearDist * std::tan(fullVerticalAngle * 0.5);
+    double right = top * aspect;
+    SetValue(TYPE_PERSPECTIVE, -right, right, -top, top, nearDist, farDist);
+}
+
+inline void ZtLFrustum3f::SetValue(int type, double left, double right, double bottom, double top, double nearDist,
+                            double farDist)
+{
+    type_ = (type == TYPE_ORTHOGRAPHIC) ? TYPE_ORTHOGRAPHIC : TYPE_PERSPECTIVE;
+    left_ = left;
+    right_ = right;
+    bottom_ = bottom;
+    top_ = top;
+    near_ = nearDist;
+    far_ = farDist;
+    orientation_.MakeIdentity();
+    origin_ = ZtLPos3f();
+}
+
+inline void ZtLFrustum3f::Rotate(const ZtLMatrix3f& m)
+{
+    orientation_.MultRight(m);
+    origin_ = origin_ * m;
+}
+
+inline ZtLMatrix4f ZtLFrustum3f::GetMatrix() const
+{
+    double w = right_ - left_, h = top_ - bottom_, d = far_ - near_;
+    if (w == 0.0 || h == 0.0 || d == 0.0) return ZtLMatrix4f();
+    if (type_ == TYPE_PERSPECTIVE && near_ == 0.0) return ZtLMatrix4f();
+
+    // Local to NDC, for row vectors (the transpose of the usual column form):
+    // a local point (x, y, z, 1) times proj gives clip coordinates whose
+    // division by w yields NDC.
+    ZtLMatrix4f proj(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    if (type_ == TYPE_ORTHOGRAPHIC) {
+        proj[0][0] = 2.0 / w;
+        proj[1][1] = 2.0 / h;
+        proj[2][2] = -2.0 / d;
+        proj[3][0] = -(right_ + left_) / w;
+        proj[3][1] = -(top_ + bottom_) / h;
+        proj[3][2] = -(far_ + near_) / d;
+        proj[3][3] = 1.0;
+    } else {
+        proj[0][0] = 2.0 * near_ / w;
+        proj[1][1] = 2.0 * near_ / h;
+        proj[2][0] = (right_ + left_) / w;
+        proj[2][1] = (top_ + bottom_) / h;
+        proj[2][2] = -(far_ + near_) / d;
+        proj[2][3] = -1.0;  // w = -z, the distance in front of the eye
+        proj[3][2] = -2.0 * far_ * near_ / d;
+    }
+
+    // World to local: undo the placement, local = (p - origin) * O^-1.
+    ZtLMatrix3f inv = orientation_.Inverse();
+    ZtLMatrix4f view(inv, -(ZtLVec3f(origin_) * inv));
+    return view * proj;
 }
 
 #endif

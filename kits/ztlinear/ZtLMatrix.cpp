@@ -1,5 +1,7 @@
-// Matrices: rotation <-> matrix conversion, products, determinants and
-// inverses; the matrix component record.
+// Matrices: the rotation of a matrix, the 3x3 transpose, the 4x4
+// determinant, transpose and inverse; the matrix component record. The
+// products, the matrix of a rotation and the 3x3 inverse are inline in the
+// header.
 
 #include <cmath>
 
@@ -91,80 +93,14 @@ ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
     return q;
 }
 
-double ZtLMatrix3f::Determinant() const
-{
-    return m_[0][0] * (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) -
-           m_[0][1] * (m_[1][0] * m_[2][2] - m_[1][2] * m_[2][0]) +
-           m_[0][2] * (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]);
-}
-
 ZtLMatrix3f ZtLMatrix3f::Transpose() const
 {
     return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2], m_[1][2],
                        m_[2][2]);
 }
 
-ZtLMatrix3f ZtLMatrix3f::Inverse() const
-{
-    double det = Determinant();
-    double bound = ZtLVec::GetResop() * GetRow(0).Length() * GetRow(1).Length() * GetRow(2).Length();
-    if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix3f();
-    double k = 1.0 / det;
-    return ZtLMatrix3f(
-        (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) * k, (m_[0][2] * m_[2][1] - m_[0][1] * m_[2][2]) * k,
-        (m_[0][1] * m_[1][2] - m_[0][2] * m_[1][1]) * k, (m_[1][2] * m_[2][0] - m_[1][0] * m_[2][2]) * k,
-        (m_[0][0] * m_[2][2] - m_[0][2] * m_[2][0]) * k, (m_[0][2] * m_[1][0] - m_[0][0] * m_[1][2]) * k,
-        (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]) * k, (m_[0][1] * m_[2][0] - m_[0][0] * m_[2][1]) * k,
-        (m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]) * k);
-}
-
-namespace {
-
-template <int N>
-void MatMult(const double (*a)[N], const double (*b)[N], double (*out)[N])
-{
-    double t[N][N];
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c) {
-            double s = 0.0;
-            for (int k = 0; k < N; ++k)
-                s += a[r][k] * b[k][c];
-            t[r][c] = s;
-        }
-    for (int r = 0; r < N; ++r)
-        for (int c = 0; c < N; ++c)
-            out[r][c] = t[r][c];
-}
-
-} // namespace
-
-ZtLMatrix3f& ZtLMatrix3f::MultRight(const ZtLMatrix3f& b)
-{
-    MatMult<3>(m_, b.m_, m_);
-    return *this;
-}
-
-ZtLMatrix3f& ZtLMatrix3f::MultLeft(const ZtLMatrix3f& b)
-{
-    MatMult<3>(b.m_, m_, m_);
-    return *this;
-}
-
 // ---------------------------------------------------------------------------
 // ZtLMatrix4f
-
-void ZtLMatrix4f::SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
-{
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c)
-            m_[r][c] = linear[r][c];
-        m_[r][3] = 0.0;
-    }
-    m_[3][0] = translation.x;
-    m_[3][1] = translation.y;
-    m_[3][2] = translation.z;
-    m_[3][3] = 1.0;
-}
 
 namespace {
 
@@ -235,16 +171,4 @@ ZtLMatrix4f ZtLMatrix4f::Inverse() const
         for (int c = 0; c < 4; ++c)
             inv.m_[r][c] *= k;
     return inv;
-}
-
-ZtLMatrix4f& ZtLMatrix4f::MultRight(const ZtLMatrix4f& b)
-{
-    MatMult<4>(m_, b.m_, m_);
-    return *this;
-}
-
-ZtLMatrix4f& ZtLMatrix4f::MultLeft(const ZtLMatrix4f& b)
-{
-    MatMult<4>(b.m_, m_, m_);
-    return *this;
 }

@@ -18,7 +18,29 @@
 
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLRotation3f.h"
+#include "ztlinear/ZtLVec.h"
 #include "ztlinear/ZtLVec3f.h"
+
+namespace ZtLDetail {
+
+// out = a b for N x N matrices; out may be a or b.
+template <int N>
+inline void MatMult(const double (*a)[N], const double (*b)[N], double (*out)[N])
+{
+    double t[N][N];
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c) {
+            double s = 0.0;
+            for (int k = 0; k < N; ++k)
+                s += a[r][k] * b[k][c];
+            t[r][c] = s;
+        }
+    for (int r = 0; r < N; ++r)
+        for (int c = 0; c < N; ++c)
+            out[r][c] = t[r][c];
+}
+
+} // namespace ZtLDetail
 
 // The component record of the kit's matrix support. Counted like every
 // component: n calls of Initialise need n calls of Terminate. The component
@@ -269,6 +291,72 @@ inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix4f& m)
 inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLMatrix4f& m)
 {
     return m.MultVec(v);
+}
+
+// Products, determinant and inverse, inline: the camera projects boxes on
+// the per-event paths.
+inline double ZtLMatrix3f::Determinant() const
+{
+    return m_[0][0] * (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) -
+           m_[0][1] * (m_[1][0] * m_[2][2] - m_[1][2] * m_[2][0]) +
+           m_[0][2] * (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]);
+}
+
+
+inline ZtLMatrix3f ZtLMatrix3f::Inverse() const
+{
+    double det = Determinant();
+    double bound = ZtLVec::GetResop() * GetRow(0).Length() * GetRow(1).Length() * GetRow(2).Length();
+    if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix3f();
+    double k = 1.0 / det;
+    return ZtLMatrix3f(
+        (m_[1][1] * m_[2][2] - m_[1][2] * m_[2][1]) * k, (m_[0][2] * m_[2][1] - m_[0][1] * m_[2][2]) * k,
+        (m_[0][1] * m_[1][2] - m_[0][2] * m_[1][1]) * k, (m_[1][2] * m_[2][0] - m_[1][0] * m_[2][2]) * k,
+        (m_[0][0] * m_[2][2] - m_[0][2] * m_[2][0]) * k, (m_[0][2] * m_[1][0] - m_[0][0] * m_[1][2]) * k,
+        (m_[1][0] * m_[2][1] - m_[1][1] * m_[2][0]) * k, (m_[0][1] * m_[2][0] - m_[0][0] * m_[2][1]) * k,
+        (m_[0][0] * m_[1][1] - m_[0][1] * m_[1][0]) * k);
+}
+
+
+inline ZtLMatrix3f& ZtLMatrix3f::MultRight(const ZtLMatrix3f& b)
+{
+    ZtLDetail::MatMult<3>(m_, b.m_, m_);
+    return *this;
+}
+
+
+inline ZtLMatrix3f& ZtLMatrix3f::MultLeft(const ZtLMatrix3f& b)
+{
+    ZtLDetail::MatMult<3>(b.m_, m_, m_);
+    return *this;
+}
+
+
+inline void ZtLMatrix4f::SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
+{
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            m_[r][c] = linear[r][c];
+        m_[r][3] = 0.0;
+    }
+    m_[3][0] = translation.x;
+    m_[3][1] = translation.y;
+    m_[3][2] = translation.z;
+    m_[3][3] = 1.0;
+}
+
+
+inline ZtLMatrix4f& ZtLMatrix4f::MultRight(const ZtLMatrix4f& b)
+{
+    ZtLDetail::MatMult<4>(m_, b.m_, m_);
+    return *this;
+}
+
+
+inline ZtLMatrix4f& ZtLMatrix4f::MultLeft(const ZtLMatrix4f& b)
+{
+    ZtLDetail::MatMult<4>(b.m_, m_, m_);
+    return *this;
 }
 
 #endif

@@ -1,5 +1,6 @@
-// Rotations: quaternion construction, composition and vector rotation, and
-// the signed angle of plane rotations.
+// Rotations: quaternions from two directions and their axis and angle, and
+// plane rotations. Composition, normalisation, vector rotation and the
+// axis-angle form are inline in the header.
 
 #include <cfloat>
 #include <cmath>

@@ -1,4 +1,5 @@
-// Normalisation of 2D and 3D vectors.
+// Normalisation of 2D vectors, and of 3D vectors outside the normal range
+// (the common 3D cases are inline in the header).
 
 #include <algorithm>
 #include <cfloat>
