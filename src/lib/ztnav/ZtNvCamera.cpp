@@ -94,6 +94,90 @@ double FarForHeldNear(ZtNvCamera::AdjustMode farMode, double nearDist, double de
     return current;
 }
 
+// Non-zero when every one of the n values is finite: a product with zero is
+// then zero, and NaN otherwise.
+bool AllFinite(const double* v, int n)
+{
+    double zero = 0.0;
+    for (int i = 0; i < n; ++i)
+        zero += v[i] * 0.0;
+    return zero == 0.0;
+}
+
+// The world-to-NDC matrix of the frustum `local` (not placed) once placed
+// by the rotation matrix `m` and the eye `eye`, as ZtLFrustum3f::GetMatrix
+// gives it after Rotate(m) and Translate(eye), but without the products
+// with the elements that the frustum's projection matrix always holds at
+// zero. With finite values those products are zeros, and adding a zero
+// changes nothing but, at most, the sign of an element that is itself
+// zero; that sign reaches no screen position, where NDC + 1 makes both
+// zeros alike. Returns false, leaving the whole product to the caller,
+// when a value is not finite (a product with zero would be NaN there) or
+// the volume is degenerate.
+bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLPos3f& eye,
+                     ZtLMatrix4f* out)
+{
+    const double l = local.GetLeft(), r = local.GetRight();
+    const double b = local.GetBottom(), t = local.GetTop();
+    const double n = local.GetNear(), f = local.GetFar();
+    const double w = r - l, h = t - b, d = f - n;
+    const bool ortho = local.IsOrthographic() != 0;
+    if (w == 0.0 || h == 0.0 || d == 0.0 || (!ortho && n == 0.0))
+        return false;
+
+    // The projection's elements that can be non-zero, as GetMatrix sets them.
+    double p00, p11, p22, pa, pb, pc;  // perspective: p20, p21, p32; orthographic: p30, p31, p32
+    if (ortho)
+    {
+        p00 = 2.0 / w;
+        p11 = 2.0 / h;
+        p22 = -2.0 / d;
+        pa = -(r + l) / w;
+        pb = -(t + b) / h;
+        pc = -(f + n) / d;
+    }
+    else
+    {
+        p00 = 2.0 * n / w;
+        p11 = 2.0 * n / h;
+        pa = (r + l) / w;
+        pb = (t + b) / h;
+        p22 = -(f + n) / d;
+        pc = -2.0 * f * n / d;
+    }
+    // World to local: the inverse orientation and the eye carried by it.
+    const ZtLMatrix3f inv = m.Inverse();
+    const ZtLVec3f tr = -(ZtLVec3f(eye) * inv);
+    const double v[4][4] = {{inv[0][0], inv[0][1], inv[0][2], 0.0},
+                            {inv[1][0], inv[1][1], inv[1][2], 0.0},
+                            {inv[2][0], inv[2][1], inv[2][2], 0.0},
+                            {tr.x, tr.y, tr.z, 1.0}};
+    double a[16];
+    for (int i = 0; i < 4; ++i)
+    {
+        double* row = a + 4 * i;
+        if (ortho)
+        {
+            row[0] = v[i][0] * p00 + v[i][3] * pa;
+            row[1] = v[i][1] * p11 + v[i][3] * pb;
+            row[2] = v[i][2] * p22 + v[i][3] * pc;
+            row[3] = v[i][3] * 1.0;
+        }
+        else
+        {
+            row[0] = v[i][0] * p00 + v[i][2] * pa;
+            row[1] = v[i][1] * p11 + v[i][2] * pb;
+            row[2] = v[i][2] * p22 + v[i][3] * pc;
+            row[3] = v[i][2] * -1.0;
+        }
+    }
+    const double used[6] = {p00, p11, p22, pa, pb, pc};
+    if (!AllFinite(&v[0][0], 16) || !AllFinite(used, 6) || !AllFinite(a, 16))
+        return false;
+    out->SetValue(a);
+    return true;
+}
+
 }  // namespace
 
 // ============================================================================
@@ -396,13 +480,45 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
     ZtLBox2f ndc;
     ndc.MakeEmpty();
     ZtLFrustum3f frustum;
-    if (HasContents(box) && Frustum(&frustum, aspect))
+    if (HasContents(box) && BaseFrustum(&frustum, aspect))
     {
-        const ZtLMatrix4f toNdc = frustum.GetMatrix();
+        // The same screen extent as the placed frustum's matrix gives, with
+        // less arithmetic (see PlacedNdcMatrix); the placed frustum itself
+        // for values out of its reach.
+        ZtLMatrix4f toNdc;
+        if (!PlacedNdcMatrix(frustum, ZtLMatrix3f(rotation), position, &toNdc))
+        {
+            Frustum(&frustum, aspect);
+            toNdc = frustum.GetMatrix();
+        }
+        // Each corner as ZtLPos3f * ZtLMatrix4f carries it, for x and y
+        // only; the products of the two values of each coordinate with the
+        // matrix are shared by the four corners that have them.
+        const ZtLPos3f& lo = box.GetMin();
+        const ZtLPos3f& hi = box.GetMax();
+        const int column[3] = {0, 1, 3};
+        double px[2][3], py[2][3], pz[2][3];
+        for (int c = 0; c < 3; ++c)
+        {
+            const int k = column[c];
+            px[0][c] = lo.x * toNdc[0][k];
+            px[1][c] = hi.x * toNdc[0][k];
+            py[0][c] = lo.y * toNdc[1][k];
+            py[1][c] = hi.y * toNdc[1][k];
+            pz[0][c] = lo.z * toNdc[2][k];
+            pz[1][c] = hi.z * toNdc[2][k];
+        }
         for (int i = 0; i < 8; ++i)
         {
-            const ZtLPos3f p = box.GetCorner(i) * toNdc;
-            ndc.ExtendBy(ZtLPos2f(p.x, p.y));
+            // Corner i as ZtLBox3f::GetCorner orders them.
+            const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
+            double out[3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = px[ix][c] + py[iy][c] + pz[iz][c] + toNdc[3][column[c]];
+            if (out[2] == 0.0)
+                ndc.ExtendBy(ZtLPos2f(out[0], out[1]));
+            else
+                ndc.ExtendBy(ZtLPos2f(out[0] / out[2], out[1] / out[2]));
         }
     }
     const ZtLPos2f& lo = ndc.GetMin();
