@@ -1,6 +1,7 @@
-// Rotations: quaternions from two directions and their axis and angle, and
-// plane rotations. Composition, normalisation, vector rotation and the
-// axis-angle form are inline in the header.
+// Rotations: the quaternion between two directions, the axis and angle of a
+// quaternion, and plane rotations. Composition, normalisation, vector
+// rotation and the axis-angle and turn-about-an-axis forms are inline in the
+// header.
 
 #include <cfloat>
 #include <cmath>
@@ -45,24 +46,6 @@ ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& from, const ZtLVec3f& to)
     SetValue(c.x, c.y, c.z, f.Dot(h));
     Normalize();
     return *this;
-}
-
-ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to)
-{
-    ZtLVec3f a(axis);
-    double alen = a.Normalize();
-    if (!(alen > 0.0) || !std::isfinite(alen)) return MakeIdentity();
-    ZtLVec3f f = from - a * a.Dot(from);
-    ZtLVec3f t = to - a * a.Dot(to);
-    // Directions (nearly) along the axis have no defined turn about it.
-    if (!(f.Length() > ZtLVec::GetResop() * from.Length()) ||
-        !(t.Length() > ZtLVec::GetResop() * to.Length()))
-        return MakeIdentity();
-    f.Normalize();
-    t.Normalize();
-    double angle = std::atan2(a.Dot(f.Cross(t)), f.Dot(t));
-    if (angle == -kPi) angle = kPi;
-    return SetValue(a, angle);
 }
 
 void ZtLRotation3f::GetValue(ZtLVec3f* axis, double* angle) const

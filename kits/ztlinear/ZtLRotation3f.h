@@ -21,6 +21,7 @@
 #include <cmath>
 
 #include "ztlinear/ZtLExport.h"
+#include "ztlinear/ZtLVec.h"
 #include "ztlinear/ZtLVec3f.h"
 
 class ZtUXMLDOMStream;
@@ -78,8 +79,14 @@ public:
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle)
     {
         ZtLVec3f a(axis);
-        const double len = a.Normalize();
-        if (!(len > 0.0) || !std::isfinite(len) || !std::isfinite(angle)) return MakeIdentity();
+        // An axis already unit length up to rounding is kept as it is, and
+        // its length (the square root of nearly 1) is positive and finite.
+        const double l2 = a.x * a.x + a.y * a.y + a.z * a.z;
+        if (!(std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON)) {
+            const double len = a.Normalize();
+            if (!(len > 0.0) || !std::isfinite(len)) return MakeIdentity();
+        }
+        if (!std::isfinite(angle)) return MakeIdentity();
         const double h = angle * 0.5;
         const double s = std::sin(h);
         SetValue(a.x * s, a.y * s, a.z * s, std::cos(h));
@@ -176,6 +183,20 @@ public:
     bool SerialiseXML(ZtUXMLDOMStream* stream);
 
 private:
+    // v.Normalize() for a vector whose squared length l2 and its square root
+    // len are already known.
+    static void UnitByLength(ZtLVec3f* v, double l2, double len)
+    {
+        if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return;
+        if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
+            v->x /= len;
+            v->y /= len;
+            v->z /= len;
+            return;
+        }
+        v->Normalize();
+    }
+
     // Hamilton product p (x) q: the rotation "q then p".
     static void QuatMult(const double* p, const double* q, double* out)
     {
@@ -218,6 +239,29 @@ inline bool operator==(const ZtLRotation3f& a, const ZtLRotation3f& b)
 inline bool operator!=(const ZtLRotation3f& a, const ZtLRotation3f& b)
 {
     return !(a == b);
+}
+
+// The turn about an axis, inline: the upright tools take the roll out after
+// every step with it.
+inline ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to)
+{
+    ZtLVec3f a(axis);
+    double alen = a.Normalize();
+    if (!(alen > 0.0) || !std::isfinite(alen)) return MakeIdentity();
+    ZtLVec3f f = from - a * a.Dot(from);
+    ZtLVec3f t = to - a * a.Dot(to);
+    // Directions (nearly) along the axis have no defined turn about it.
+    const double f2 = f.Length2(), t2 = t.Length2();
+    const double fl = std::sqrt(f2), tl = std::sqrt(t2);
+    if (!(fl > ZtLVec::GetResop() * from.Length()) || !(tl > ZtLVec::GetResop() * to.Length()))
+        return MakeIdentity();
+    // f.Normalize() and t.Normalize(), reusing the lengths just taken.
+    UnitByLength(&f, f2, fl);
+    UnitByLength(&t, t2, tl);
+    const double halfTurn = 3.14159265358979323846;
+    double angle = std::atan2(a.Dot(f.Cross(t)), f.Dot(t));
+    if (angle == -halfTurn) angle = halfTurn;
+    return SetValue(a, angle);
 }
 
 #endif
