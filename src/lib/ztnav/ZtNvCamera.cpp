@@ -94,6 +94,27 @@ double FarForHeldNear(ZtNvCamera::AdjustMode farMode, double nearDist, double de
     return current;
 }
 
+// Two doubles handled side by side with the same operations on each (a
+// vector register where the compiler offers one); every lane is rounded
+// as the plain double operation would round it.
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+#else
+struct Pair
+{
+    double v[2];
+    double operator[](int i) const { return v[i]; }
+};
+inline Pair operator+(const Pair& a, const Pair& b) { return Pair{{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
+inline Pair operator*(const Pair& a, const Pair& b) { return Pair{{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
+inline Pair operator/(const Pair& a, const Pair& b) { return Pair{{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
+#endif
+
+inline Pair Splat(double d)
+{
+    return Pair{d, d};
+}
+
 // Non-zero when every one of the n values is finite: a product with zero is
 // then zero, and NaN otherwise.
 bool AllFinite(const double* v, int n)
@@ -493,33 +514,33 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
         }
         // Each corner as ZtLPos3f * ZtLMatrix4f carries it, for x and y
         // only; the products of the two values of each coordinate with the
-        // matrix are shared by the four corners that have them.
+        // matrix are shared by the four corners that have them, and x and y
+        // are worked out side by side (the same operations on each, so the
+        // same doubles).
         const ZtLPos3f& lo = box.GetMin();
         const ZtLPos3f& hi = box.GetMax();
-        const int column[3] = {0, 1, 3};
-        double px[2][3], py[2][3], pz[2][3];
-        for (int c = 0; c < 3; ++c)
-        {
-            const int k = column[c];
-            px[0][c] = lo.x * toNdc[0][k];
-            px[1][c] = hi.x * toNdc[0][k];
-            py[0][c] = lo.y * toNdc[1][k];
-            py[1][c] = hi.y * toNdc[1][k];
-            pz[0][c] = lo.z * toNdc[2][k];
-            pz[1][c] = hi.z * toNdc[2][k];
-        }
+        const Pair mx = {toNdc[0][0], toNdc[0][1]};
+        const Pair my = {toNdc[1][0], toNdc[1][1]};
+        const Pair mz = {toNdc[2][0], toNdc[2][1]};
+        const Pair mt = {toNdc[3][0], toNdc[3][1]};
+        const Pair px[2] = {Splat(lo.x) * mx, Splat(hi.x) * mx};
+        const Pair py[2] = {Splat(lo.y) * my, Splat(hi.y) * my};
+        const Pair pz[2] = {Splat(lo.z) * mz, Splat(hi.z) * mz};
+        const double wx[2] = {lo.x * toNdc[0][3], hi.x * toNdc[0][3]};
+        const double wy[2] = {lo.y * toNdc[1][3], hi.y * toNdc[1][3]};
+        const double wz[2] = {lo.z * toNdc[2][3], hi.z * toNdc[2][3]};
+        Pair q[8];
         for (int i = 0; i < 8; ++i)
         {
             // Corner i as ZtLBox3f::GetCorner orders them.
             const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
-            double out[3];
-            for (int c = 0; c < 3; ++c)
-                out[c] = px[ix][c] + py[iy][c] + pz[iz][c] + toNdc[3][column[c]];
-            if (out[2] == 0.0)
-                ndc.ExtendBy(ZtLPos2f(out[0], out[1]));
-            else
-                ndc.ExtendBy(ZtLPos2f(out[0] / out[2], out[1] / out[2]));
+            const double w = wx[ix] + wy[iy] + wz[iz] + toNdc[3][3];
+            q[i] = px[ix] + py[iy] + pz[iz] + mt;
+            if (w != 0.0)
+                q[i] = q[i] / Splat(w);
         }
+        for (int i = 0; i < 8; ++i)
+            ndc.ExtendBy(ZtLPos2f(q[i][0], q[i][1]));
     }
     const ZtLPos2f& lo = ndc.GetMin();
     const ZtLPos2f& hi = ndc.GetMax();
