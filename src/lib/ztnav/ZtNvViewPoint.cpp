@@ -65,7 +65,6 @@ double ZtNvViewer::GetEyeHeightOffset() const { return eyeHeightOffset; }
 void ZtNvViewer::SetEyeHeightOffset(double value) { eyeHeightOffset = value; }
 const ZtUString& ZtNvViewer::GetAvatar() const { return avatar; }
 void ZtNvViewer::SetAvatar(const char* value) { avatar = value; }
-ZtNvViewer::CameraMode ZtNvViewer::GetCameraMode() const { return cameraMode; }
 void ZtNvViewer::SetCameraMode(CameraMode value) { cameraMode = value; }
 double ZtNvViewer::GetFirstToThirdAngle() const { return firstToThirdAngle; }
 void ZtNvViewer::SetFirstToThirdAngle(double value) { firstToThirdAngle = value; }
@@ -75,7 +74,6 @@ double ZtNvViewer::GetFirstToThirdParam() const { return firstToThirdParam; }
 void ZtNvViewer::SetFirstToThirdParam(double value) { firstToThirdParam = value; }
 int ZtNvViewer::IsFirstToThirdCorrection() const { return firstToThirdCorrection; }
 void ZtNvViewer::SetFirstToThirdCorrection(int value) { firstToThirdCorrection = value; }
-int ZtNvViewer::IsCollisionDetection() const { return collisionDetection; }
 void ZtNvViewer::SetCollisionDetection(int value) { collisionDetection = value; }
 int ZtNvViewer::IsAutoCrouch() const { return autoCrouch; }
 void ZtNvViewer::SetAutoCrouch(int value) { autoCrouch = value; }

@@ -95,7 +95,7 @@ public:
     // First or third person; default CAMERA_MODE_FIRST. Any other value is
     // stored and treated as neither (no render-camera offset, no avatar
     // clip constraint).
-    CameraMode GetCameraMode() const;
+    CameraMode GetCameraMode() const { return cameraMode; }
     void SetCameraMode(CameraMode cameraMode);
 
     // Pitch of the third-person camera about the eye's right axis, radians;
@@ -118,7 +118,7 @@ public:
     void SetFirstToThirdCorrection(int correction);
 
     // Collision detection for the avatar; default 0.
-    int IsCollisionDetection() const;
+    int IsCollisionDetection() const { return collisionDetection; }
     void SetCollisionDetection(int collisionDetection);
 
     // Automatic crouching; default 0. Stored and compared only.
@@ -444,7 +444,7 @@ public:
         // Inline: the engine fits the clip planes at the end of every edit
         // cycle. Near and far come from the box, so the constraint does not
         // widen them.
-        if (parts & PART_VIEWER)
+        if (HasClipConstrainingAvatar())
             ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, nullptr, nullptr);
         camera.AdjustClipPlanes(scene, nearMode, nearHint, farMode, farHint, minZRatio);
     }
@@ -541,6 +541,17 @@ public:
     //! @}
 
 private:
+    // Non-zero when the viewpoint holds an avatar that constrains the clip
+    // planes: a first-person avatar with collision detection, or a
+    // third-person one. ApplyAvatarClipConstraint changes nothing otherwise.
+    int HasClipConstrainingAvatar() const
+    {
+        if (!(parts & PART_VIEWER)) return 0;
+        const ZtNvViewer::CameraMode mode = viewer.GetCameraMode();
+        return (mode == ZtNvViewer::CAMERA_MODE_FIRST && viewer.IsCollisionDetection()) ||
+               mode == ZtNvViewer::CAMERA_MODE_THIRD;
+    }
+
     // Steps of SerialiseXML: the viewpoint's attributes, its child
     // elements, and the "primitives" element (returns whether it was
     // written or found).
