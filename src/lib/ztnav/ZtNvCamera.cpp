@@ -3,7 +3,6 @@
 #include "ztnav/ZtNvCamera.h"
 
 #include <cmath>
-#include <limits>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -23,9 +22,6 @@ constexpr double DEFAULT_FAR = 10.0;
 
 // Fitting: the rectangle fills its axis with this margin (1 %).
 constexpr double VIEW_MARGIN = 1.01;
-// Clip planes: the scene's depth interval is widened by 0.1 % at each end.
-constexpr double WIDEN_IN = 0.999;
-constexpr double WIDEN_OUT = 1.001;
 // Clip planes of a scene with nothing in front of the eye.
 constexpr double EMPTY_SCENE_NEAR = 1.0;
 constexpr double EMPTY_SCENE_FAR_FACTOR = 10.0;
@@ -36,14 +32,6 @@ constexpr double DEFAULT_MIN_Z_RATIO = 0.001;
 double EffectiveAspect(double a0, double own)
 {
     return a0 == 0.0 ? own : a0;
-}
-
-// A depth of a scene near the limits of the number range, widened or summed
-// beyond them, held at the largest finite value of its sign (a NaN stays).
-double WithinRange(double d)
-{
-    const double limit = std::numeric_limits<double>::max();
-    return d > limit ? limit : (d < -limit ? -limit : d);
 }
 
 // Restores the eye and the height field of a fitting when it leaves the end
@@ -551,7 +539,7 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 // Clip planes
 // ============================================================================
 // ----------------------------------------------------------------------------
-void ZtNvCamera::AdjustClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double fH, double R)
+void ZtNvCamera::FitClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double fH, double R)
 {
     // Two hints that cannot both hold give way to the scene (written as a
     // negated comparison so that a NaN hint gives way too).

@@ -277,7 +277,25 @@ public:
     // A mode value outside the enumeration has no rule of its own: a distance
     // that the rules would pick by that mode keeps its value.
     void AdjustClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode,
-                          double farHint, double minZRatio);
+                          double farHint, double minZRatio)
+    {
+        // The usual case inline: both planes automatic, in perspective, a
+        // scene in front of the eye whose widened interval already keeps
+        // the ratio. Everything else takes the whole set of rules.
+        if (nearMode == ADJUST_AUTO && farMode == ADJUST_AUTO && projection != PROJECTION_ORTHO &&
+            !(far < near) && minZRatio > 0.0 && minZRatio < 1.0)
+        {
+            const double n = WithinRange(near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT);
+            const double f = WithinRange(far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN);
+            if (f > 0.0 && n >= f * minZRatio && !(f == n))
+            {
+                near = n;
+                far = f;
+                return;
+            }
+        }
+        FitClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
+    }
     //! @}
 
     //! @name Component
@@ -383,6 +401,22 @@ private:
         }
         *nearest = zn - e;
         *farthest = zf - e;
+    }
+
+    // The clip-plane rules of AdjustClipPlanes (the form without a box).
+    void FitClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode, double farHint,
+                       double minZRatio);
+
+    // Clip planes: the scene's depth interval is widened by 0.1 % at each end.
+    static constexpr double WIDEN_IN = 0.999;
+    static constexpr double WIDEN_OUT = 1.001;
+
+    // A depth of a scene near the limits of the number range, widened or
+    // summed beyond them, held at the largest finite value of its sign (a
+    // NaN stays).
+    static double WithinRange(double d)
+    {
+        return d > DBL_MAX ? DBL_MAX : (d < -DBL_MAX ? -DBL_MAX : d);
     }
 
     // Near and far for a scene with nothing in front of the eye.
