@@ -273,15 +273,6 @@ int ZtNvNavBase::IsInitialised()
 // Edit cycle
 // ============================================================================
 
-void ZtNvNavBase::PreEdit()
-{
-    // The snapshot is taken by value into the existing member: with no
-    // change of part sizes this copies doubles and reuses the avatar name's
-    // storage, so it does not allocate on the per-event path.
-    if (editDepth == 0) lastView = viewPoint;
-    ++editDepth;
-}
-
 void ZtNvNavBase::PostEdit(int flag)
 {
     // A close without an open cycle is ignored, so the depth never goes

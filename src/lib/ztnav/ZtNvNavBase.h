@@ -571,8 +571,15 @@ protected:
     //! @name Edit cycle for subclasses and drivers
     //! @{
     // Opens a cycle: at depth 0 the current view is copied into the
-    // snapshot.
-    void PreEdit();
+    // snapshot. Inline, as every motion opens one: the snapshot is taken by
+    // value into the existing member, which with no change of part sizes
+    // copies doubles and keeps the avatar name's storage, so it does not
+    // allocate on the per-event path.
+    void PreEdit()
+    {
+        if (editDepth == 0) lastView = viewPoint;
+        ++editDepth;
+    }
     // Closes a cycle; only the outermost close fits, corrects and notifies.
     // Without an open cycle it does nothing.
     void PostEdit(int flag);
