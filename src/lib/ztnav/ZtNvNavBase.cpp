@@ -273,7 +273,7 @@ int ZtNvNavBase::IsInitialised()
 // Edit cycle
 // ============================================================================
 
-void ZtNvNavBase::PostEdit(int flag)
+void ZtNvNavBase::CloseEdit(int flag)
 {
     // A close without an open cycle is ignored, so the depth never goes
     // negative and later cycles still snapshot and notify correctly.

@@ -581,8 +581,16 @@ protected:
         ++editDepth;
     }
     // Closes a cycle; only the outermost close fits, corrects and notifies.
-    // Without an open cycle it does nothing.
-    void PostEdit(int flag);
+    // Without an open cycle it does nothing. An inner close, which only
+    // counts, is inline.
+    void PostEdit(int flag)
+    {
+        if (editDepth > 1) {
+            --editDepth;
+            return;
+        }
+        CloseEdit(flag);
+    }
     //! @}
 
     // Stops a running animation; does nothing here. Called first by
@@ -592,6 +600,9 @@ protected:
     virtual void KillAnimation();
 
 private:
+    // PostEdit at depth 1 or without an open cycle.
+    void CloseEdit(int flag);
+
     //! @name Primitives without an edit cycle
     //! @{
     void AdjustClipPlanesNoEdit();
