@@ -583,8 +583,9 @@ inline ZtNvViewPoint::Parts operator|(ZtNvViewPoint::Parts a, ZtNvViewPoint::Par
                                               static_cast<unsigned int>(b));
 }
 
-// The engine copies the whole view at the start of every edit cycle: the
-// copies are inline so that they compile to plain moves.
+// The engine copies the whole view at the start of every edit cycle and
+// compares it at the end: the copies and the comparison are inline so that
+// they compile to plain moves and tests.
 inline ZtNvViewer& ZtNvViewer::operator=(const ZtNvViewer& other)
 {
     radius = other.radius;
@@ -636,5 +637,31 @@ inline void ZtNvViewPoint::CopyFrom(const ZtNvViewPoint& source, unsigned int ma
     if (c & PART_PREFERRED_FOV) preferredFov = source.preferredFov;
     if (c & PART_PRIMITIVES) primitives = source.primitives;
 }
+
+inline int ZtNvViewPoint::Equals(const ZtNvViewPoint& other, unsigned int mask) const
+{
+    const unsigned int m = parts & mask;
+    if ((other.parts & mask) != m) return 0;
+
+    if ((m & PART_CAMERA) && camera != other.camera) return 0;
+    if ((m & PART_VIEWER) && viewer != other.viewer) return 0;
+    if (m & PART_WORLD_UP_VECTOR)
+    {
+        const ZtLVec3f& a = worldUpVector.GetVec();
+        const ZtLVec3f& b = other.worldUpVector.GetVec();
+        if (a.x != b.x || a.y != b.y || a.z != b.z) return 0;
+    }
+    if ((m & PART_FOCAL_DISTANCE) && focalDistance != other.focalDistance) return 0;
+    if ((m & PART_LINEAR_SPEED) && linearSpeed != other.linearSpeed) return 0;
+    if ((m & PART_ANGULAR_SPEED) && angularSpeed != other.angularSpeed) return 0;
+    if ((m & PART_TOOL) && tool != other.tool) return 0;
+    if ((m & PART_TILT_LIMITS) && (tiltMin != other.tiltMin || tiltMax != other.tiltMax)) return 0;
+    if ((m & PART_LIGHTING) && lighting != other.lighting) return 0;
+    if ((m & PART_RENDER_STYLE) && renderStyle != other.renderStyle) return 0;
+    if ((m & PART_PREFERRED_FOV) && preferredFov != other.preferredFov) return 0;
+    if ((m & PART_PRIMITIVES) && primitives != other.primitives) return 0;
+    return 1;
+}
+
 
 #endif
