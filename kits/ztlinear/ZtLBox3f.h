@@ -31,15 +31,16 @@ public:
     {
     }
 
-    const ZtLPos3f& GetMin() const { return min_; }
-    const ZtLPos3f& GetMax() const { return max_; }
+    const ZtLPos3f& GetMin() const { return min_; }  // The minimum corner.
+    const ZtLPos3f& GetMax() const { return max_; }  // The maximum corner.
+    // Copies the corners to *min and *max.
     void GetBounds(ZtLPos3f* min, ZtLPos3f* max) const
     {
         *min = min_;
         *max = max_;
     }
-    void SetMin(const ZtLPos3f& min) { min_ = min; }
-    void SetMax(const ZtLPos3f& max) { max_ = max; }
+    void SetMin(const ZtLPos3f& min) { min_ = min; }  // Sets the minimum corner, unchanged.
+    void SetMax(const ZtLPos3f& max) { max_ = max; }  // Sets the maximum corner, unchanged.
     // Stores the corners unchanged.
     void SetValue(const ZtLPos3f& min, const ZtLPos3f& max)
     {
@@ -52,7 +53,8 @@ public:
         max_.SetValue(xmax, ymax, zmax);
     }
 
-    void MakeEmpty();
+    void MakeEmpty();  // Makes the box empty: min = (+DBL_MAX, ...), max = (-DBL_MAX, ...).
+    // Non-zero when max.x < min.x (only the x extent is tested).
     int IsEmpty() const { return max_.x < min_.x; }
 
     // Grows the box to contain the point (an empty box becomes that point).
@@ -105,10 +107,12 @@ private:
     ZtLPos3f min_, max_;
 };
 
+// Exact comparison of both corners.
 inline bool operator==(const ZtLBox3f& a, const ZtLBox3f& b)
 {
     return a.GetMin() == b.GetMin() && a.GetMax() == b.GetMax();
 }
+// Exact comparison of both corners.
 inline bool operator!=(const ZtLBox3f& a, const ZtLBox3f& b)
 {
     return !(a == b);

@@ -34,10 +34,11 @@
 class ZTLINEAR_EXPORT ZtLFrustum3f
 {
 public:
+    // Kind of projection.
     enum Type
     {
-        TYPE_PERSPECTIVE = 0,
-        TYPE_ORTHOGRAPHIC = 1
+        TYPE_PERSPECTIVE = 0,  // rays through the apex
+        TYPE_ORTHOGRAPHIC = 1  // parallel rays along the view axis
     };
 
     // A perspective frustum with a quarter-turn vertical angle, aspect 1, near
@@ -82,19 +83,26 @@ public:
     // coordinates.
     ZtLPos3f ProjectClipPointToDist(const ZtLPos2f& clip, double dist) const;
 
-    Type GetType() const { return type_; }
-    int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }
+    Type GetType() const { return type_; }  // The kind of projection.
+    int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }  // Non-zero for an orthographic frustum.
+    // Left edge of the volume, local x (on the near plane in perspective).
     double GetLeft() const { return left_; }
+    // Right edge of the volume, local x (on the near plane in perspective).
     double GetRight() const { return right_; }
+    // Bottom edge of the volume, local y (on the near plane in perspective).
     double GetBottom() const { return bottom_; }
+    // Top edge of the volume, local y (on the near plane in perspective).
     double GetTop() const { return top_; }
-    double GetNear() const { return near_; }
-    double GetFar() const { return far_; }
+    double GetNear() const { return near_; }  // Distance of the near plane along the view axis.
+    double GetFar() const { return far_; }  // Distance of the far plane along the view axis.
+    // The placement's orientation O (the identity until placed).
     const ZtLMatrix3f& GetOrientation() const { return orientation_; }
+    // The placement's origin (the world origin until placed).
     const ZtLPos3f& GetOrigin() const { return origin_; }
     // The placed view axis: (0, 0, -1) * orientation.
     ZtLVec3f GetViewDirection() const { return ZtLVec3f(0.0, 0.0, -1.0) * orientation_; }
 
+    // Exact comparison of the type, the six bounds and the placement.
     friend bool operator==(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
     {
         return a.type_ == b.type_ && a.left_ == b.left_ && a.right_ == b.right_ && a.bottom_ == b.bottom_ &&
@@ -109,6 +117,7 @@ private:
     ZtLPos3f origin_;
 };
 
+// Exact comparison of the type, the six bounds and the placement.
 inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
 {
     return !(a == b);

@@ -15,13 +15,15 @@ public:
     // direction stays zero and the line degenerates to the point).
     ZtLLine3f(const ZtLPos3f& point, const ZtLVec3f& direction) { SetValue(point, direction); }
 
+    // As the constructor from a point and a direction.
     void SetValue(const ZtLPos3f& point, const ZtLVec3f& direction)
     {
         position_ = point;
         direction_ = direction;
         direction_.Normalize();
     }
-    const ZtLPos3f& GetPosition() const { return position_; }
+    const ZtLPos3f& GetPosition() const { return position_; }  // The line's point.
+    // The unit direction (zero for a degenerate line).
     const ZtLVec3f& GetDirection() const { return direction_; }
 
     // The point of the infinite line nearest to q; the line's point when the

@@ -48,14 +48,15 @@ inline void MatMult(const double (*a)[N], const double (*b)[N], double (*out)[N]
 class ZTLINEAR_EXPORT ZtLMatrix
 {
 public:
-    static void Initialise();
-    static void Terminate();
-    static int IsInitialised();
+    static void Initialise();  // Counts one initialisation; the first one brings the component up.
+    static void Terminate();  // Counts one termination; the last one takes the component down.
+    static int IsInitialised();  // Non-zero while the component is up.
 
 private:
     ZtLMatrix();
 };
 
+// A 3x3 matrix for row vectors (a linear map v * M); default the identity.
 class ZTLINEAR_EXPORT ZtLMatrix3f
 {
 public:
@@ -76,6 +77,7 @@ public:
     // quaternion is used as if it were unit length (it is normalised first).
     explicit ZtLMatrix3f(const ZtLRotation3f& r) { SetValue(r); }
 
+    // Nine values, row by row.
     void SetValue(double a00, double a01, double a02, double a10, double a11, double a12, double a20,
                   double a21, double a22)
     {
@@ -89,6 +91,8 @@ public:
         m_[2][1] = a21;
         m_[2][2] = a22;
     }
+    // The rotation matrix of r, as the constructor; a zero or non-finite
+    // quaternion gives the identity.
     void SetValue(const ZtLRotation3f& r)
     {
         const double* q = r.GetValue();
@@ -110,6 +114,7 @@ public:
         m_[2][1] = s * (y * z - x * w);
         m_[2][2] = 1.0 - s * (x * x + y * y);
     }
+    // Sets the three rows.
     void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
     {
         SetRow(0, row0);
@@ -123,17 +128,22 @@ public:
         m_[i][1] = row.y;
         m_[i][2] = row.z;
     }
+    // Row i (0..2, not checked).
     ZtLVec3f GetRow(int i) const { return ZtLVec3f(m_[i][0], m_[i][1], m_[i][2]); }
+    // Column j (0..2, not checked).
     ZtLVec3f GetColumn(int j) const { return ZtLVec3f(m_[0][j], m_[1][j], m_[2][j]); }
 
+    // Row r (0..2, not checked): m[r][c] is row r, column c.
     const double* operator[](int r) const { return m_[r]; }
-    double* operator[](int r) { return m_[r]; }
+    double* operator[](int r) { return m_[r]; }  // Row r, writable.
 
+    // Sets the identity; returns this matrix.
     ZtLMatrix3f& MakeIdentity()
     {
         *this = ZtLMatrix3f();
         return *this;
     }
+    // Non-zero when every element equals the identity's exactly.
     int IsIdentity() const { return *this == ZtLMatrix3f(); }
 
     // The rotation of this matrix, the inverse of building a matrix from a
@@ -142,8 +152,8 @@ public:
     // length. A zero or non-finite matrix gives the identity.
     ZtLRotation3f ConvertRotation() const;
 
-    double Determinant() const;
-    ZtLMatrix3f Transpose() const;
+    double Determinant() const;  // The determinant.
+    ZtLMatrix3f Transpose() const;  // The transposed matrix.
     // The inverse; the identity when the matrix is singular, that is when
     // |det| <= ZtLVec::GetResop() times the product of the row lengths (or the
     // determinant is not finite).
@@ -155,6 +165,7 @@ public:
     // b then this.
     ZtLMatrix3f& MultLeft(const ZtLMatrix3f& b);
 
+    // Exact comparison of all elements.
     friend bool operator==(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
     {
         for (int r = 0; r < 3; ++r)
@@ -167,6 +178,7 @@ private:
     double m_[3][3];
 };
 
+// Exact comparison of all elements.
 inline bool operator!=(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
 {
     return !(a == b);
@@ -191,6 +203,7 @@ inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLMatrix3f& m)
     return ZtLPos3f(ZtLVec3f(p) * m);
 }
 
+// A 4x4 matrix for row vectors, the translation in row 3; default the identity.
 class ZTLINEAR_EXPORT ZtLMatrix4f
 {
 public:
@@ -215,20 +228,24 @@ public:
         for (int i = 0; i < 16; ++i)
             m_[i / 4][i % 4] = rowMajor16[i];
     }
+    // The affine matrix of linear and translation, as the constructor.
     void SetValue(const ZtLMatrix3f& linear, const ZtLVec3f& translation);
 
+    // Row r (0..3, not checked): m[r][c] is row r, column c.
     const double* operator[](int r) const { return m_[r]; }
-    double* operator[](int r) { return m_[r]; }
+    double* operator[](int r) { return m_[r]; }  // Row r, writable.
 
+    // Sets the identity; returns this matrix.
     ZtLMatrix4f& MakeIdentity()
     {
         *this = ZtLMatrix4f();
         return *this;
     }
+    // Non-zero when every element equals the identity's exactly.
     int IsIdentity() const { return *this == ZtLMatrix4f(); }
 
-    double Determinant() const;
-    ZtLMatrix4f Transpose() const;
+    double Determinant() const;  // The determinant.
+    ZtLMatrix4f Transpose() const;  // The transposed matrix.
     // The inverse; the identity when the matrix is singular (|det| <=
     // ZtLVec::GetResop() times the product of the row lengths, or det not
     // finite).
@@ -259,6 +276,7 @@ public:
                         v.x * m_[0][2] + v.y * m_[1][2] + v.z * m_[2][2]);
     }
 
+    // Exact comparison of all elements.
     friend bool operator==(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
     {
         for (int r = 0; r < 4; ++r)
@@ -271,6 +289,7 @@ private:
     double m_[4][4];
 };
 
+// Exact comparison of all elements.
 inline bool operator!=(const ZtLMatrix4f& a, const ZtLMatrix4f& b)
 {
     return !(a == b);

@@ -20,12 +20,14 @@ public:
     // the equation. A zero normal stays zero and gives d = 0.
     ZtLPlane3f(const ZtLVec3f& normal, double distance) { SetValue(normal, distance); }
 
+    // As the constructor from a normal and a point.
     void SetValue(const ZtLVec3f& normal, const ZtLPos3f& point)
     {
         normal_ = normal;
         normal_.Normalize();
         distance_ = normal_.Dot(ZtLVec3f(point));
     }
+    // As the constructor from a normal and a distance.
     void SetValue(const ZtLVec3f& normal, double distance)
     {
         normal_ = normal;
@@ -33,8 +35,10 @@ public:
         distance_ = len > 0.0 ? distance / len : 0.0;
     }
 
-    const ZtLVec3f& GetNormal() const { return normal_; }
+    const ZtLVec3f& GetNormal() const { return normal_; }  // The unit normal n (zero for a degenerate plane).
+    // d: the signed distance of the plane from the origin along n.
     double GetDistance() const { return distance_; }
+    // n . q - d: the signed distance of q, positive on the side n points to.
     double DistanceFromPlane(const ZtLPos3f& q) const { return normal_.Dot(ZtLVec3f(q)) - distance_; }
     // Non-zero when q lies strictly on the side the normal points to.
     int IsInHalfSpace(const ZtLPos3f& q) const { return DistanceFromPlane(q) > 0.0; }
@@ -46,10 +50,12 @@ private:
     double distance_;
 };
 
+// Exact comparison of the normal and the distance.
 inline bool operator==(const ZtLPlane3f& a, const ZtLPlane3f& b)
 {
     return a.GetNormal() == b.GetNormal() && a.GetDistance() == b.GetDistance();
 }
+// Exact comparison of the normal and the distance.
 inline bool operator!=(const ZtLPlane3f& a, const ZtLPlane3f& b)
 {
     return !(a == b);

@@ -11,6 +11,7 @@
 class ZTLINEAR_EXPORT ZtLPrimitiveTypes
 {
 public:
+    // The kinds, one bit each; every combination of bits is a valid value.
     enum Enum : unsigned int
     {
         PRIMITIVE_NONE = 0x00,

@@ -16,15 +16,16 @@ class ZTLINEAR_EXPORT ZtLRotation2f
 public:
     // No turn.
     ZtLRotation2f() : angle_(0.0) {}
+    // The turn by angle (radians, counter-clockwise), stored unchanged.
     explicit ZtLRotation2f(double angle) : angle_(angle) {}
     // The signed angle from the direction of from to the direction of to
     // (neither need be unit length). A zero input gives 0.0; opposite
     // directions give +pi.
     ZtLRotation2f(const ZtLVec2f& from, const ZtLVec2f& to) : angle_(0.0) { SetValue(from, to); }
 
-    double GetValue() const { return angle_; }
-    void SetValue(double angle) { angle_ = angle; }
-    void SetValue(const ZtLVec2f& from, const ZtLVec2f& to);
+    double GetValue() const { return angle_; }  // The angle, radians.
+    void SetValue(double angle) { angle_ = angle; }  // Sets the angle (radians), unchanged.
+    void SetValue(const ZtLVec2f& from, const ZtLVec2f& to);  // As the constructor from two vectors.
 
     // this then r.
     ZtLRotation2f& operator*=(const ZtLRotation2f& r)
@@ -32,7 +33,7 @@ public:
         angle_ += r.angle_;
         return *this;
     }
-    ZtLRotation2f Inverse() const { return ZtLRotation2f(-angle_); }
+    ZtLRotation2f Inverse() const { return ZtLRotation2f(-angle_); }  // The opposite turn.
 
     // v turned counter-clockwise by the angle.
     ZtLVec2f MultVec(const ZtLVec2f& v) const;
@@ -41,14 +42,17 @@ private:
     double angle_;
 };
 
+// v turned by r.
 inline ZtLVec2f operator*(const ZtLVec2f& v, const ZtLRotation2f& r)
 {
     return r.MultVec(v);
 }
+// Exact comparison of the angles.
 inline bool operator==(const ZtLRotation2f& a, const ZtLRotation2f& b)
 {
     return a.GetValue() == b.GetValue();
 }
+// Exact comparison of the angles.
 inline bool operator!=(const ZtLRotation2f& a, const ZtLRotation2f& b)
 {
     return !(a == b);

@@ -61,6 +61,7 @@ public:
     }
     // Pointer to the four stored doubles in storage order x, y, z, w.
     const double* GetValue() const { return q_; }
+    // Stores the four components unchanged.
     void SetValue(double qx, double qy, double qz, double qw)
     {
         q_[0] = qx;
@@ -70,10 +71,10 @@ public:
     }
     // Four doubles in storage order x, y, z, w.
     void SetValue(const double* xyzw) { SetValue(xyzw[0], xyzw[1], xyzw[2], xyzw[3]); }
-    double GetX() const { return q_[0]; }
-    double GetY() const { return q_[1]; }
-    double GetZ() const { return q_[2]; }
-    double GetW() const { return q_[3]; }
+    double GetX() const { return q_[0]; }  // The stored x component.
+    double GetY() const { return q_[1]; }  // The stored y component.
+    double GetZ() const { return q_[2]; }  // The stored z component.
+    double GetW() const { return q_[3]; }  // The stored w component.
 
     // Builders with the meaning of the matching constructors.
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle)
@@ -99,6 +100,7 @@ public:
     // (0, 0, 1) and the angle 0.
     void GetValue(ZtLVec3f* axis, double* angle) const;
 
+    // Sets the identity (0, 0, 0, 1); returns this rotation.
     ZtLRotation3f& MakeIdentity()
     {
         SetValue(0.0, 0.0, 0.0, 1.0);
@@ -112,6 +114,7 @@ public:
 
     // The opposite turn (conjugate of the unit quaternion).
     ZtLRotation3f Inverse() const { return ZtLRotation3f(-q_[0], -q_[1], -q_[2], q_[3]); }
+    // Replaces the rotation by its inverse; returns it.
     ZtLRotation3f& Invert()
     {
         *this = Inverse();
@@ -120,6 +123,7 @@ public:
 
     // this then r.
     ZtLRotation3f& operator*=(const ZtLRotation3f& r) { return MultRight(r); }
+    // this then r, as *=; the result is renormalised.
     ZtLRotation3f& MultRight(const ZtLRotation3f& r)
     {
         double out[4];
@@ -230,12 +234,14 @@ inline ZtLPos3f operator*(const ZtLPos3f& p, const ZtLRotation3f& r)
 {
     return ZtLPos3f(r.MultVec(ZtLVec3f(p)));
 }
+// Exact comparison of the four stored components.
 inline bool operator==(const ZtLRotation3f& a, const ZtLRotation3f& b)
 {
     const double* p = a.GetValue();
     const double* q = b.GetValue();
     return p[0] == q[0] && p[1] == q[1] && p[2] == q[2] && p[3] == q[3];
 }
+// Exact comparison of the four stored components.
 inline bool operator!=(const ZtLRotation3f& a, const ZtLRotation3f& b)
 {
     return !(a == b);

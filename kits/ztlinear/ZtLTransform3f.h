@@ -43,18 +43,21 @@ public:
         : linear_(rotation), translation_(translation)
     {
     }
+    // The linear part linear, then the translation.
     ZtLTransform3f(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
         : linear_(linear), translation_(translation)
     {
     }
 
-    const ZtLMatrix3f& GetMatrix() const { return linear_; }
-    void SetMatrix(const ZtLMatrix3f& linear) { linear_ = linear; }
-    const ZtLVec3f& GetTranslation() const { return translation_; }
+    const ZtLMatrix3f& GetMatrix() const { return linear_; }  // The linear part L.
+    void SetMatrix(const ZtLMatrix3f& linear) { linear_ = linear; }  // Sets the linear part L.
+    const ZtLVec3f& GetTranslation() const { return translation_; }  // The translation t.
+    // Sets the translation t.
     void SetTranslation(const ZtLVec3f& translation) { translation_ = translation; }
     // The equivalent 4x4 matrix (translation in row 3).
     ZtLMatrix4f GetMatrix4() const { return ZtLMatrix4f(linear_, translation_); }
 
+    // Sets the identity; returns this transform.
     ZtLTransform3f& MakeIdentity()
     {
         *this = ZtLTransform3f();
@@ -132,7 +135,8 @@ public:
     // rounding noise of a composed rotation does not count as scaling.
     unsigned int GetTraits() const;
 
-    ZtLPos3f MultPoint(const ZtLPos3f& p) const { return p * linear_ + translation_; }
+    ZtLPos3f MultPoint(const ZtLPos3f& p) const { return p * linear_ + translation_; }  // The point p * L + t.
+    // The vector v * L (the translation is ignored).
     ZtLVec3f MultVec(const ZtLVec3f& v) const { return v * linear_; }
 
 private:
@@ -157,10 +161,12 @@ inline ZtLVec3f operator*(const ZtLVec3f& v, const ZtLTransform3f& t)
 {
     return t.MultVec(v);
 }
+// Exact comparison of all twelve numbers.
 inline bool operator==(const ZtLTransform3f& a, const ZtLTransform3f& b)
 {
     return a.GetMatrix() == b.GetMatrix() && a.GetTranslation() == b.GetTranslation();
 }
+// Exact comparison of all twelve numbers.
 inline bool operator!=(const ZtLTransform3f& a, const ZtLTransform3f& b)
 {
     return !(a == b);

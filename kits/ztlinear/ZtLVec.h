@@ -16,8 +16,8 @@
 class ZTLINEAR_EXPORT ZtLVec
 {
 public:
-    static double GetResop() { return 1e-12; }
-    static double GetResnor() { return 1e-9; }
+    static double GetResop() { return 1e-12; }  // The operation tolerance, 1e-12.
+    static double GetResnor() { return 1e-9; }  // The normalisation tolerance, 1e-9.
 
 private:
     ZtLVec();

@@ -25,19 +25,21 @@ class ZtLPos3f;
 class ZTLINEAR_EXPORT ZtLVec3f
 {
 public:
-    double x, y, z;
+    double x, y, z;  // The components; zero by default.
 
-    ZtLVec3f() : x(0.0), y(0.0), z(0.0) {}
-    ZtLVec3f(double vx, double vy, double vz) : x(vx), y(vy), z(vz) {}
+    ZtLVec3f() : x(0.0), y(0.0), z(0.0) {}  // The zero vector.
+    ZtLVec3f(double vx, double vy, double vz) : x(vx), y(vy), z(vz) {}  // The vector (vx, vy, vz).
     // The vector from the origin to the point.
     explicit ZtLVec3f(const ZtLPos3f& p);
 
+    // Sets the three components.
     void SetValue(double vx, double vy, double vz)
     {
         x = vx;
         y = vy;
         z = vz;
     }
+    // Copies the components to *vx, *vy and *vz.
     void GetValue(double* vx, double* vy, double* vz) const
     {
         *vx = x;
@@ -47,16 +49,17 @@ public:
 
     // Component i (0 = x, 1 = y, 2 = z; any other index reads z).
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    // Component i, writable (0 = x, 1 = y; any other index is z).
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-    double Dot(const ZtLVec3f& v) const { return x * v.x + y * v.y + z * v.z; }
+    double Dot(const ZtLVec3f& v) const { return x * v.x + y * v.y + z * v.z; }  // The dot product.
     // this x v (right-handed).
     ZtLVec3f Cross(const ZtLVec3f& v) const
     {
         return ZtLVec3f(y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x);
     }
-    double Length2() const { return x * x + y * y + z * z; }
-    double Length() const { return std::sqrt(Length2()); }
+    double Length2() const { return x * x + y * y + z * z; }  // The squared length.
+    double Length() const { return std::sqrt(Length2()); }  // The length.
 
     // Scales the vector to unit length in place and returns its former length.
     // A vector already unit length up to rounding (|length^2 - 1| <= 8 epsilon)
@@ -91,7 +94,8 @@ public:
     // Non-zero when all three components are exactly zero.
     int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
 
-    ZtLVec3f operator-() const { return ZtLVec3f(-x, -y, -z); }
+    ZtLVec3f operator-() const { return ZtLVec3f(-x, -y, -z); }  // The opposite vector.
+    // Adds v componentwise.
     ZtLVec3f& operator+=(const ZtLVec3f& v)
     {
         x += v.x;
@@ -99,6 +103,7 @@ public:
         z += v.z;
         return *this;
     }
+    // Subtracts v componentwise.
     ZtLVec3f& operator-=(const ZtLVec3f& v)
     {
         x -= v.x;
@@ -106,6 +111,7 @@ public:
         z -= v.z;
         return *this;
     }
+    // Scales the components by s.
     ZtLVec3f& operator*=(double s)
     {
         x *= s;
@@ -113,6 +119,7 @@ public:
         z *= s;
         return *this;
     }
+    // Divides the components by s (no check for zero).
     ZtLVec3f& operator/=(double s)
     {
         x /= s;
@@ -131,19 +138,21 @@ private:
 class ZTLINEAR_EXPORT ZtLPos3f
 {
 public:
-    double x, y, z;
+    double x, y, z;  // The coordinates; the origin by default.
 
-    ZtLPos3f() : x(0.0), y(0.0), z(0.0) {}
-    ZtLPos3f(double px, double py, double pz) : x(px), y(py), z(pz) {}
+    ZtLPos3f() : x(0.0), y(0.0), z(0.0) {}  // The origin.
+    ZtLPos3f(double px, double py, double pz) : x(px), y(py), z(pz) {}  // The point (px, py, pz).
     // The point at the tip of the vector placed at the origin.
     explicit ZtLPos3f(const ZtLVec3f& v) : x(v.x), y(v.y), z(v.z) {}
 
+    // Sets the three coordinates.
     void SetValue(double px, double py, double pz)
     {
         x = px;
         y = py;
         z = pz;
     }
+    // Copies the coordinates to *px, *py and *pz.
     void GetValue(double* px, double* py, double* pz) const
     {
         *px = x;
@@ -153,17 +162,22 @@ public:
     // The vector from the origin to this point.
     ZtLVec3f GetVec() const { return ZtLVec3f(x, y, z); }
 
+    // Coordinate i (0 = x, 1 = y; any other index reads z).
     double operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
+    // Coordinate i, writable (0 = x, 1 = y; any other index is z).
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
+    // The squared distance to p.
     double Distance2(const ZtLPos3f& p) const
     {
         return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) + (z - p.z) * (z - p.z);
     }
-    double Distance(const ZtLPos3f& p) const { return std::sqrt(Distance2(p)); }
+    double Distance(const ZtLPos3f& p) const { return std::sqrt(Distance2(p)); }  // The distance to p.
 
+    // Non-zero when the point is exactly the origin.
     int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
 
+    // Moves the point by v.
     ZtLPos3f& operator+=(const ZtLVec3f& v)
     {
         x += v.x;
@@ -171,6 +185,7 @@ public:
         z += v.z;
         return *this;
     }
+    // Moves the point by -v.
     ZtLPos3f& operator-=(const ZtLVec3f& v)
     {
         x -= v.x;
@@ -201,8 +216,10 @@ public:
 class ZTLINEAR_EXPORT ZtLUnitVec3f
 {
 public:
-    ZtLUnitVec3f() : v_() {}
+    ZtLUnitVec3f() : v_() {}  // The zero vector.
+    // (ux, uy, uz) made unit length (zero stays zero).
     ZtLUnitVec3f(double ux, double uy, double uz) : v_(ux, uy, uz) { v_.Normalize(); }
+    // v made unit length (zero stays zero).
     explicit ZtLUnitVec3f(const ZtLVec3f& v) : v_(v) { v_.Normalize(); }
 
     // Stores v made unit length; returns the former length of v.
@@ -211,20 +228,25 @@ public:
         v_ = v;
         return v_.Normalize();
     }
+    // Stores (ux, uy, uz) made unit length; returns its former length.
     double SetUnitValue(double ux, double uy, double uz) { return SetUnitValue(ZtLVec3f(ux, uy, uz)); }
 
-    const ZtLVec3f& GetVec() const { return v_; }
-    operator const ZtLVec3f&() const { return v_; }
+    const ZtLVec3f& GetVec() const { return v_; }  // The stored vector.
+    operator const ZtLVec3f&() const { return v_; }  // The stored vector, for reading as a vector.
+    // Copies the components to *ux, *uy and *uz.
     void GetValue(double* ux, double* uy, double* uz) const { v_.GetValue(ux, uy, uz); }
-    double GetX() const { return v_.x; }
-    double GetY() const { return v_.y; }
-    double GetZ() const { return v_.z; }
-    double operator[](int i) const { return v_[i]; }
+    double GetX() const { return v_.x; }  // The x component.
+    double GetY() const { return v_.y; }  // The y component.
+    double GetZ() const { return v_.z; }  // The z component.
+    double operator[](int i) const { return v_[i]; }  // Component i (0 = x, 1 = y; any other index reads z).
 
-    int IsZero() const { return v_.IsZero(); }
-    double Dot(const ZtLVec3f& v) const { return v_.Dot(v); }
-    ZtLVec3f Cross(const ZtLVec3f& v) const { return v_.Cross(v); }
+    int IsZero() const { return v_.IsZero(); }  // Non-zero for the zero vector.
+    double Dot(const ZtLVec3f& v) const { return v_.Dot(v); }  // The dot product with v.
+    ZtLVec3f Cross(const ZtLVec3f& v) const { return v_.Cross(v); }  // this x v (right-handed).
+    // 1 up to rounding; 0 for the zero vector, not finite for a non-finite
+    // input.
     double Length() const { return v_.Length(); }
+    // The opposite direction (zero stays zero).
     ZtLUnitVec3f operator-() const
     {
         ZtLUnitVec3f u;
@@ -242,47 +264,58 @@ private:
 
 inline ZtLVec3f::ZtLVec3f(const ZtLPos3f& p) : x(p.x), y(p.y), z(p.z) {}
 
+// Componentwise sum.
 inline ZtLVec3f operator+(const ZtLVec3f& a, const ZtLVec3f& b)
 {
     return ZtLVec3f(a.x + b.x, a.y + b.y, a.z + b.z);
 }
+// Componentwise difference.
 inline ZtLVec3f operator-(const ZtLVec3f& a, const ZtLVec3f& b)
 {
     return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z);
 }
+// v scaled by s.
 inline ZtLVec3f operator*(const ZtLVec3f& v, double s)
 {
     return ZtLVec3f(v.x * s, v.y * s, v.z * s);
 }
+// v scaled by s.
 inline ZtLVec3f operator*(double s, const ZtLVec3f& v)
 {
     return ZtLVec3f(v.x * s, v.y * s, v.z * s);
 }
+// v divided by s (no check for zero).
 inline ZtLVec3f operator/(const ZtLVec3f& v, double s)
 {
     return ZtLVec3f(v.x / s, v.y / s, v.z / s);
 }
+// Exact comparison of the components.
 inline bool operator==(const ZtLVec3f& a, const ZtLVec3f& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+// Exact comparison of the components.
 inline bool operator!=(const ZtLVec3f& a, const ZtLVec3f& b)
 {
     return !(a == b);
 }
 
+// The vector from b to a.
 inline ZtLVec3f operator-(const ZtLPos3f& a, const ZtLPos3f& b)
 {
     return ZtLVec3f(a.x - b.x, a.y - b.y, a.z - b.z);
 }
+// p moved by v.
 inline ZtLPos3f operator+(const ZtLPos3f& p, const ZtLVec3f& v)
 {
     return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z);
 }
+// p moved by v.
 inline ZtLPos3f operator+(const ZtLVec3f& v, const ZtLPos3f& p)
 {
     return ZtLPos3f(p.x + v.x, p.y + v.y, p.z + v.z);
 }
+// p moved by -v.
 inline ZtLPos3f operator-(const ZtLPos3f& p, const ZtLVec3f& v)
 {
     return ZtLPos3f(p.x - v.x, p.y - v.y, p.z - v.z);
@@ -292,14 +325,17 @@ inline ZtLPos3f operator*(const ZtLPos3f& p, double s)
 {
     return ZtLPos3f(p.x * s, p.y * s, p.z * s);
 }
+// Componentwise scaling of a point about the origin.
 inline ZtLPos3f operator*(double s, const ZtLPos3f& p)
 {
     return ZtLPos3f(p.x * s, p.y * s, p.z * s);
 }
+// Exact comparison of the coordinates.
 inline bool operator==(const ZtLPos3f& a, const ZtLPos3f& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
+// Exact comparison of the coordinates.
 inline bool operator!=(const ZtLPos3f& a, const ZtLPos3f& b)
 {
     return !(a == b);
