@@ -15,6 +15,9 @@
 #  - //! and /// lines are already Doxygen's. A member group opens with
 #    //! @name and its //! text and //! @{, and closes with //! @}; its text
 #    documents every member of the group that has no comment of its own.
+#  - Comments, blank lines and preprocessor lines inside a function body
+#    are the body's own remarks: they document nothing and do not end the
+#    run of declarations the body belongs to.
 #  - Divider lines of = or - are decoration; a block they frame documents
 #    the declaration right below it like any other block.
 #
@@ -40,6 +43,13 @@ function depth_change(s,    t, opens, closes) {
     opens = gsub(/\{/, "{", t)
     closes = gsub(/\}/, "}", t)
     return opens - closes
+}
+
+# Whether a brace opened after `s` opens a scope of declarations (class,
+# enumeration, namespace) rather than a function body.
+function opens_scope(s) {
+    return s ~ /(^|[^A-Za-z_0-9])(class|struct|union|enum|namespace)([^A-Za-z_0-9]|$)/ ||
+           s ~ /extern[ \t]*"C"/
 }
 
 function forget() { doc = ""; run = 0; in_decl = 0 }
@@ -75,7 +85,7 @@ function flush_file(    i, l) {
 END { if (held_top) flush_file(); else if (held) flush(0); if (blank) print "" }
 
 BEGIN {
-    top = 1; depth = 0; forget(); group = ""; group_text = ""; in_group = 0; member = 0; held = 0
+    top = 1; depth = 0; body_depth = 0; stmt = ""; forget(); group = ""; group_text = ""; in_group = 0; member = 0; held = 0
     top_text = ""; blank = 0; held_top = 0
     # Files with a single class definition: the top block may describe it.
     classes = 0
@@ -92,6 +102,14 @@ BEGIN {
 
     # A blank line is printed when the next line is known: above a file's
     # only class without a comment it carries the file's description.
+    # Inside a function body comments, blank and preprocessor lines pass
+    # unchanged.
+    if (body_depth && depth >= body_depth && !blank && !held &&
+        (line ~ /^[ \t]*(\/\/.*|#.*)?$/)) {
+        print line
+        next
+    }
+
     if (blank) {
         if (!held && classes == 1 && top_text != "" && depth == 0 &&
             line ~ /^(class|struct)[ \t]+[^;]*$/) print "/// " top_text
@@ -210,6 +228,7 @@ BEGIN {
     }
     if (stripped == "" || stripped ~ /^#/ || stripped ~ /^(public|protected|private)[ \t]*:/) {
         forget()
+        stmt = ""
         depth += depth_change(line)
         print line
         next
@@ -217,7 +236,8 @@ BEGIN {
 
     # An end-of-line comment documents its own line's declaration.
     documented = 0
-    if (match(line, /[ \t]\/\/[ \t]/) && substr(line, 1, RSTART) !~ /"/) {
+    in_body = body_depth && depth >= body_depth
+    if (!in_body && match(line, /[ \t]\/\/[ \t]/) && substr(line, 1, RSTART) !~ /"/) {
         eol_col = RSTART + 1
         code = substr(line, 1, RSTART)
         text = substr(line, RSTART + 4)
@@ -236,6 +256,12 @@ BEGIN {
 
     before = depth
     depth += depth_change(line)
+    code = line
+    sub(/[ \t]*\/\/.*$/, "", code)
+    if (!body_depth && depth > before && !opens_scope(stmt " " code)) body_depth = before + 1
+    if (body_depth && depth < body_depth) body_depth = 0
+    if (code ~ /[;{}:][ \t]*$/) stmt = ""
+    else stmt = stmt " " code
 
     # Members of a group without a comment of their own take the group's
     # text (on the line that ends them).
