@@ -6,21 +6,17 @@
 
 namespace {
 
-ZtUTime::Clock s_clock = &ZtUTime::SystemClock;
-void* s_clockData = nullptr;
 ZtUComponent s_component;
 
 }  // namespace
+
+ZtUTime::Clock ZtUTime::s_clock = &ZtUTime::SystemClock;
+void* ZtUTime::s_clockData = nullptr;
 
 double ZtUTime::SystemClock(void*)
 {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-ZtUTime ZtUTime::GetTimeOfDay()
-{
-    return ZtUTime(s_clock(s_clockData));
 }
 
 ZtUTime ZtUTime::MakeTimeOfDay()

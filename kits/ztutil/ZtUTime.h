@@ -24,8 +24,9 @@ public:
     // The moment `seconds` on the kit's clock.
     explicit ZtUTime(double seconds) : m_seconds(seconds) {}
 
-    // Now, as told by the installed clock.
-    static ZtUTime GetTimeOfDay();
+    // Now, as told by the installed clock. Inline: it is read on every
+    // input event, and the installed clock is called directly.
+    static ZtUTime GetTimeOfDay() { return ZtUTime(s_clock(s_clockData)); }
     // Now, as GetTimeOfDay.
     static ZtUTime MakeTimeOfDay();
 
@@ -64,6 +65,11 @@ public:
 
 private:
     double m_seconds;
+
+    // The installed clock and its data (never null: SetClock falls back to
+    // SystemClock).
+    static Clock s_clock;
+    static void* s_clockData;
 };
 
 #endif
