@@ -536,12 +536,18 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     if (ortho)
         camera->SetHeightField(height);
     vp->SetFocalDistance(nf);
-    if (nav->IsAutoClipping())
+    // Fitted with the engine's own fit: the close need not fit again unless
+    // the step is undone.
+    int fitted = 0;
+    if (nav->IsAutoClipping()) {
+        fitted = nav->HasOwnClipFit();
         nav->AdjustClipPlanes();
+    }
     // Dollying so far out that the scene shrinks below a ten-thousandth of
     // the view is refused: the step is undone. The press state itself is
     // never refused.
     if (dy != 0.0 && !(camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() >= 0.0001)) {
+        fitted = 0;
         if (outermost) {
             *vp = nav->GetLastView();
         } else {
@@ -551,7 +557,10 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
                 vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
         }
     }
-    nav->EndEditing(0);
+    if (fitted)
+        nav->PostEditFitted(0);
+    else
+        nav->EndEditing(0);
 }
 
 ZtNvRevDollyLocalMouseDriver::ZtNvRevDollyLocalMouseDriver() {}

@@ -273,7 +273,7 @@ int ZtNvNavBase::IsInitialised()
 // Edit cycle
 // ============================================================================
 
-void ZtNvNavBase::CloseEdit(int flag)
+void ZtNvNavBase::CloseEdit(int flag, int fit)
 {
     // A close without an open cycle is ignored, so the depth never goes
     // negative and later cycles still snapshot and notify correctly.
@@ -287,7 +287,7 @@ void ZtNvNavBase::CloseEdit(int flag)
     if (closing) return;
     closing = 1;
 
-    if (autoClipping) AdjustClipPlanes(&viewPoint);
+    if (autoClipping && fit) AdjustClipPlanes(&viewPoint);
 
     if (viewCorrectCB && !lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL))
         viewCorrectCB(lastView, &viewPoint, flag, viewCorrectData);

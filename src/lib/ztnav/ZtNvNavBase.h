@@ -589,7 +589,7 @@ protected:
             --editDepth;
             return;
         }
-        CloseEdit(flag);
+        CloseEdit(flag, 1);
     }
     //! @}
 
@@ -600,8 +600,24 @@ protected:
     virtual void KillAnimation();
 
 private:
-    // PostEdit at depth 1 or without an open cycle.
-    void CloseEdit(int flag);
+    // PostEdit at depth 1 or without an open cycle; `fit` zero leaves out
+    // the clip-plane fit of the outermost close.
+    void CloseEdit(int flag, int fit);
+    // PostEdit for a step that has just fitted the clip planes with the
+    // engine's own fit (no hook installed) and changed nothing since: the
+    // outermost close does not fit them again. That fit depends only on the
+    // camera's pose and projection, the avatar, the scene box and the
+    // settings, so a second one would give the same planes.
+    void PostEditFitted(int flag)
+    {
+        if (editDepth > 1) {
+            --editDepth;
+            return;
+        }
+        CloseEdit(flag, 0);
+    }
+    // Non-zero when AdjustClipPlanes(vp) uses the engine's own fit.
+    int HasOwnClipFit() const { return adjustClipPlanesCB == nullptr; }
 
     //! @name Primitives without an edit cycle
     //! @{

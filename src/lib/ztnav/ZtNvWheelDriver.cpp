@@ -123,7 +123,11 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
         camera->SetHeightField(camera->GetHeightField() * k);
     vp->SetFocalDistance(nf);
 
+    // Fitted with the engine's own fit: the close need not fit again unless
+    // the step is undone.
+    int fitted = 0;
     if (engine->IsAutoClipping()) {
+        fitted = engine->HasOwnClipFit();
         engine->PreEdit();
         engine->AdjustClipPlanes(vp);
         engine->PostEdit(0);
@@ -133,6 +137,7 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     // that is not finite, say) counts as losing the scene too.
     const double area = vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area();
     if (!(area >= kMinScreenArea)) {
+        fitted = 0;
         if (outermost) {
             *vp = engine->GetLastView();
         } else {
@@ -144,7 +149,10 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
         }
     }
 
-    engine->PostEdit(0);
+    if (fitted)
+        engine->PostEditFitted(0);
+    else
+        engine->PostEdit(0);
 }
 
 // ===========================================================================
