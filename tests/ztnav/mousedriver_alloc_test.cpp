@@ -9,41 +9,7 @@
 #include <new>
 #include <string>
 
-namespace {
-bool counting = false;
-long allocations = 0;
-
-// Out of line so that the compiler does not pair the free with an inlined
-// operator new of its own and warn about a mismatch.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-    void* p = operator new(size, std::nothrow);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+#include "counting_new.h"
 
 namespace {
 

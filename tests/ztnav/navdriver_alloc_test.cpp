@@ -9,41 +9,7 @@
 #include "ztnav/ZtNvNavDriver.h"
 #include "ztutil/ZtUError.h"
 
-namespace
-{
-// Counts every allocation made through the global operator new while
-// `counting` is set.
-bool counting = false;
-long allocations = 0;
-}  // namespace
-
-// Every plain form is replaced, so that all of them pair with free().
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    if (counting)
-        ++allocations;
-    return std::malloc(size ? size : 1);
-}
-
-void* operator new(std::size_t size)
-{
-    void* p = operator new(size, std::nothrow);
-    if (!p)
-        throw std::bad_alloc();
-    return p;
-}
-
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return operator new(size, std::nothrow);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#include "counting_new.h"
 
 namespace
 {
