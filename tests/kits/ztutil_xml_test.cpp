@@ -15,21 +15,12 @@
 
 #include "ztutil/ztutil.h"
 
+#include "double_bits.h"
+
 namespace {
 
-std::uint64_t Bits(double d)
-{
-    std::uint64_t b;
-    std::memcpy(&b, &d, sizeof b);
-    return b;
-}
-
-double FromBits(std::uint64_t b)
-{
-    double d;
-    std::memcpy(&d, &b, sizeof d);
-    return d;
-}
+using ztnav_test::Bits;
+using ztnav_test::FromBits;
 
 std::string Save(const ZtUXMLDOMStream& stream)
 {

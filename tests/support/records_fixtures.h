@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "double_bits.h"
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvViewPoint.h"
 
@@ -17,12 +18,7 @@ namespace records {
 
 using VP = ZtNvViewPoint;
 
-inline std::uint64_t Bits(double value)
-{
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
+using ztnav_test::Bits;
 
 // Bit-for-bit equality of two doubles: tells 0.0 from -0.0 and compares
 // NaNs by their pattern.
