@@ -636,16 +636,10 @@ bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value)
 
 bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value, double defaultValue)
 {
-    if (!name || !value)
-        return false;
-    if (m_impl->writing)
-        return m_impl->WriteDouble(name, *value);
-    double v = 0.0;
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a || !ParseDouble(a.value(), &v)) {
+    if (SerialiseDouble(name, value))
+        return true;
+    // Reading an absent or unparsable attribute stores the default.
+    if (name && value && !m_impl->writing)
         *value = defaultValue;
-        return false;
-    }
-    *value = v;
-    return true;
+    return false;
 }
