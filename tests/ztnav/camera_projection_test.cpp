@@ -1,7 +1,7 @@
-// The screen extent of a box is exactly what the camera's placed frustum
-// and its world-to-NDC matrix give for the eight corners, for both
-// projections, orientations with zero matrix elements, and values at the
-// edges of the number range.
+// The screen extent of a box is what the camera's placed frustum and its
+// world-to-NDC matrix give for the eight corners (up to rounding: the camera
+// projects the corners directly), for both projections, orientations with
+// zero matrix elements, and values at the edges of the number range.
 #include "ztnav/ZtNvCamera.h"
 
 #include "ztlinear/ZtLBox2f.h"
@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -54,7 +55,7 @@ class CameraProjection : public ::testing::TestWithParam<ProjectionCase>
 {
 };
 
-TEST_P(CameraProjection, IsThePlacedFrustumsMatrixAppliedToTheCorners)
+TEST_P(CameraProjection, AgreesWithThePlacedFrustumsMatrixAppliedToTheCorners)
 {
     const ProjectionCase& c = GetParam();
     ZtNvCamera camera;
@@ -81,8 +82,13 @@ TEST_P(CameraProjection, IsThePlacedFrustumsMatrixAppliedToTheCorners)
                             (hi.y + 1.0) * 0.5);
 
     const ZtLBox2f screen = camera.ProjectToScreen(box, c.aspect);
-    // Exact: the same doubles, or NaN where the frustum's matrix gives NaN.
-    auto same = [](double a, double b) { return a == b || (a != a && b != b); };
+    // The same values up to rounding, infinite or NaN exactly where the
+    // frustum's matrix gives them.
+    auto same = [](double a, double b) {
+        if (a != a || b != b) return a != a && b != b;
+        if (!std::isfinite(a) || !std::isfinite(b)) return a == b;
+        return std::fabs(a - b) <= 1e-12 * std::fmax(1.0, std::fabs(a));
+    };
     EXPECT_TRUE(same(expected.GetMin().x, screen.GetMin().x)) << expected.GetMin().x << " " << screen.GetMin().x;
     EXPECT_TRUE(same(expected.GetMin().y, screen.GetMin().y)) << expected.GetMin().y << " " << screen.GetMin().y;
     EXPECT_TRUE(same(expected.GetMax().x, screen.GetMax().x)) << expected.GetMax().x << " " << screen.GetMax().x;

@@ -2,6 +2,7 @@
 // to boxes and screen rectangles, and clip-plane adjustment.
 #include "ztnav/ZtNvCamera.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "ztlinear/ZtLLine3f.h"
@@ -96,6 +97,14 @@ struct Pair
 inline Pair operator+(const Pair& a, const Pair& b) { return Pair{{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
 inline Pair operator*(const Pair& a, const Pair& b) { return Pair{{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
 inline Pair operator/(const Pair& a, const Pair& b) { return Pair{{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
+inline Pair Min(const Pair& a, const Pair& b) { return Pair{{a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1]}}; }
+inline Pair Max(const Pair& a, const Pair& b) { return Pair{{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}}; }
+#endif
+
+#if defined(__GNUC__)
+// Lane by lane, a where it is the smaller (larger), b otherwise.
+inline Pair Min(const Pair& a, const Pair& b) { return a < b ? a : b; }
+inline Pair Max(const Pair& a, const Pair& b) { return a > b ? a : b; }
 #endif
 
 inline Pair Splat(double d)
@@ -185,6 +194,71 @@ bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLP
         return false;
     out->SetValue(a);
     return true;
+}
+
+// The NDC extent of the box's eight corners as seen by a camera with the
+// orientation matrix m (rows: the camera's right, up and back axes) at eye,
+// of the given projection, height field and aspect ratio (a valid frustum).
+// A corner is taken relative to the eye before it is turned, so that a box
+// far from the origin loses no precision, and is divided by its depth once.
+// A corner in the eye's plane is not divided (as the projection matrix
+// leaves it). Returns false, leaving *ndc unspecified, when a value on the
+// way is not finite; the caller then takes the general projection.
+bool DirectNdcBox(const ZtLBox3f& box, const ZtLMatrix3f& m, const ZtLPos3f& eye, bool ortho,
+                  double heightField, double aspect, ZtLBox2f* ndc)
+{
+    // NDC per unit of camera-space x and y: per unit of depth in
+    // perspective, absolute in orthographic.
+    const double half = ortho ? heightField * 0.5 : std::tan(heightField * 0.5);
+    const double sx = 1.0 / (half * aspect);
+    const double sy = 1.0 / half;
+    const ZtLPos3f& lo = box.GetMin();
+    const ZtLPos3f& hi = box.GetMax();
+    const double dx[2] = {lo.x - eye.x, hi.x - eye.x};
+    const double dy[2] = {lo.y - eye.y, hi.y - eye.y};
+    const double dz[2] = {lo.z - eye.z, hi.z - eye.z};
+    // Camera-space x and y side by side; depth (camera-space z) apart.
+    const Pair cx = {m[0][0], m[1][0]};
+    const Pair cy = {m[0][1], m[1][1]};
+    const Pair cz = {m[0][2], m[1][2]};
+    const Pair px[2] = {Splat(dx[0]) * cx, Splat(dx[1]) * cx};
+    const Pair py[2] = {Splat(dy[0]) * cy, Splat(dy[1]) * cy};
+    const Pair pz[2] = {Splat(dz[0]) * cz, Splat(dz[1]) * cz};
+    const double zx[2] = {dx[0] * m[2][0], dx[1] * m[2][0]};
+    const double zy[2] = {dy[0] * m[2][1], dy[1] * m[2][1]};
+    const double zz[2] = {dz[0] * m[2][2], dz[1] * m[2][2]};
+    const Pair scale = {sx, sy};
+    Pair qmin = Splat(DBL_MAX), qmax = Splat(-DBL_MAX);
+    // Zero while every corner is finite, NaN after one that is not.
+    Pair check = Splat(0.0);
+    for (int i = 0; i < 8; ++i)
+    {
+        const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
+        Pair q = (px[ix] + py[iy] + pz[iz]) * scale;
+        if (!ortho)
+        {
+            // The eye looks along -z: the depth in front of it is -z.
+            const double w = -(zx[ix] + zy[iy] + zz[iz]);
+            if (w != 0.0)
+                q = q * Splat(1.0 / w);
+        }
+        check = check + q * Splat(0.0);
+        qmin = Min(q, qmin);
+        qmax = Max(q, qmax);
+    }
+    const double bounds[8] = {qmin[0], qmin[1], qmax[0], qmax[1], sx, sy, check[0], check[1]};
+    if (!AllFinite(bounds, 8))
+        return false;
+    ndc->SetValue(qmin[0], qmin[1], qmax[0], qmax[1]);
+    return true;
+}
+
+// The screen box [0, 1] x [0, 1] of an NDC box [-1, 1] x [-1, 1].
+ZtLBox2f ScreenFromNdc(const ZtLBox2f& ndc)
+{
+    const ZtLPos2f& lo = ndc.GetMin();
+    const ZtLPos2f& hi = ndc.GetMax();
+    return ZtLBox2f((lo.x + 1.0) * 0.5, (lo.y + 1.0) * 0.5, (hi.x + 1.0) * 0.5, (hi.y + 1.0) * 0.5);
 }
 
 }  // namespace
@@ -488,8 +562,21 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 {
     ZtLBox2f ndc;
     ndc.MakeEmpty();
+    if (!HasContents(box))
+        return ndc;
+    const double a = EffectiveAspect(aspect, aspectRatio);
+    if (!HasValidFrustum(a))
+        return ndc;
+    // The corners taken relative to the eye, carried into the camera's frame
+    // by the rows of its orientation (its right, up and back axes) and
+    // scaled by the projection: one division per corner, and no matrix to
+    // invert. The dolly and the wheel test every step with this.
+    if (DirectNdcBox(box, ZtLMatrix3f(rotation), position, projection == PROJECTION_ORTHO,
+                     heightField, a, &ndc))
+        return ScreenFromNdc(ndc);
+    ndc.MakeEmpty();
     ZtLFrustum3f frustum;
-    if (HasContents(box) && BaseFrustum(&frustum, aspect))
+    if (BaseFrustum(&frustum, aspect))
     {
         // The same screen extent as the placed frustum's matrix gives, with
         // less arithmetic (see PlacedNdcMatrix); the placed frustum itself
@@ -530,9 +617,7 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
         for (int i = 0; i < 8; ++i)
             ndc.ExtendBy(ZtLPos2f(q[i][0], q[i][1]));
     }
-    const ZtLPos2f& lo = ndc.GetMin();
-    const ZtLPos2f& hi = ndc.GetMax();
-    return ZtLBox2f((lo.x + 1.0) * 0.5, (lo.y + 1.0) * 0.5, (hi.x + 1.0) * 0.5, (hi.y + 1.0) * 0.5);
+    return ScreenFromNdc(ndc);
 }
 
 // ============================================================================

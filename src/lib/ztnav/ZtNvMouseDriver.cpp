@@ -508,7 +508,7 @@ void ZtNvDollyLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f&)
 void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
     const double dy = pos.y - GetStartPos().y;
-    const double k = std::pow(2.0, 4.0 * dy);
+    const double k = std::exp2(4.0 * dy);
     const double nf = k * focalDistance;
     const ZtNvCamera& start = GetStartCamera();
     // At the press height the press camera comes back exactly, whatever the

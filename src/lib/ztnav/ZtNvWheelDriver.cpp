@@ -99,7 +99,7 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
 {
     if (!IsUsable(nav, delta, time))
         return;
-    const double k = std::pow(2.0, -2.0 * Amount(nav, delta));
+    const double k = std::exp2(-2.0 * Amount(nav, delta));
     ZtNvNavBase* engine = nav;
 
     // What the step changes, to put back if it loses the scene. When the
