@@ -159,8 +159,9 @@ public:
             MakeIdentity();
             return n;
         }
+        const double inv = 1.0 / n;
         for (double& c : q_)
-            c /= n;
+            c *= inv;
         return n;
     }
 
@@ -193,9 +194,10 @@ private:
     {
         if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return;
         if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
-            v->x /= len;
-            v->y /= len;
-            v->z /= len;
+            const double inv = 1.0 / len;
+            v->x *= inv;
+            v->y *= inv;
+            v->z *= inv;
             return;
         }
         v->Normalize();
@@ -248,7 +250,8 @@ inline bool operator!=(const ZtLRotation3f& a, const ZtLRotation3f& b)
 }
 
 // The turn about an axis, inline: the upright tools take the roll out after
-// every step with it.
+// every step with it, so the usual case (less than a quarter turn) takes
+// no trigonometry.
 inline ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to)
 {
     ZtLVec3f a(axis);
@@ -261,6 +264,21 @@ inline ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec
     const double fl = std::sqrt(f2), tl = std::sqrt(t2);
     if (!(fl > ZtLVec::GetResop() * from.Length()) || !(tl > ZtLVec::GetResop() * to.Length()))
         return MakeIdentity();
+    // With the sine S and cosine C of the turn scaled by L = |f| |t|, the
+    // quaternion (a S, L + C) is the turn's quaternion scaled by
+    // 2 L cos(angle / 2): the half angle without trigonometry. Within a
+    // quarter turn L + C > L keeps it accurate; beyond, and for lengths out
+    // of the ordinary range, the angle is measured.
+    const double S = a.Dot(f.Cross(t));
+    const double C = f.Dot(t);
+    const double L = fl * tl;
+    if (C > 0.0 && L + C <= 1e150 && L >= 1e-150) {
+        const double w = L + C;
+        const double inv = 1.0 / std::sqrt(S * S + w * w);
+        const double sv = S * inv;
+        SetValue(a.x * sv, a.y * sv, a.z * sv, w * inv);
+        return *this;
+    }
     // f.Normalize() and t.Normalize(), reusing the lengths just taken.
     UnitByLength(&f, f2, fl);
     UnitByLength(&t, t2, tl);

@@ -75,10 +75,12 @@ public:
         const double l2 = x * x + y * y + z * z;
         if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(l2);
         if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
+            // One division: the three components scaled by its reciprocal.
             const double len = std::sqrt(l2);
-            x /= len;
-            y /= len;
-            z /= len;
+            const double inv = 1.0 / len;
+            x *= inv;
+            y *= inv;
+            z *= inv;
             return len;
         }
         return NormalizeScaled();

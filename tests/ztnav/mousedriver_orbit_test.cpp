@@ -271,7 +271,11 @@ TEST_F(OrbitTest, OrbitWorldKeepsTheHorizonLevel)
         if (driver == ZtNvMouseDriver::GetExamineDriver()) {
             EXPECT_GT(std::fabs(nav.CalcRollWorld()), 0.01);  // the path does roll
         } else {
-            EXPECT_NEAR(0.0, nav.CalcRollWorld(), 1e-9);
+            // The right vector stays horizontal (a roll measured from its
+            // cosine cannot resolve less than about 1.5e-8).
+            const ZtLVec3f up = nav.RequireWorldUpVector().GetVec();
+            EXPECT_NEAR(0.0, Camera().RightVector().Dot(up), 1e-14);
+            EXPECT_NEAR(0.0, nav.CalcRollWorld(), 3e-8);
         }
     }
 }

@@ -784,21 +784,6 @@ double NormalizedLength(const ZtLVec3f& v)
     return u.Normalize();
 }
 
-// v made unit length exactly as ZtLVec3f::Normalize does it: a vector unit
-// length up to rounding is kept, one of ordinary length is divided by its
-// length; the rare rest (tiny, huge, non-finite) is left to the kit. Inline,
-// since the trackball normalises twice per event.
-inline ZtLVec3f Normalized(const ZtLVec3f& v)
-{
-    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return v;
-    if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
-        const double len = std::sqrt(l2);
-        return ZtLVec3f(v.x / len, v.y / len, v.z / len);
-    }
-    return v.GetNormalized();
-}
-
 // Arc angle for a chord ratio s (sine of half the angle).
 double ArcAngle(double s)
 {
@@ -841,8 +826,8 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
         return 0.0;
     const double angle = ArcAngle(s);
 
-    const ZtLVec3f n = Normalized(ZtLVec3f(c));
-    ZtLVec3f ax = Normalized(lastDir.Cross(n));
+    const ZtLVec3f n = ZtLVec3f(c).GetNormalized();
+    ZtLVec3f ax = lastDir.Cross(n).GetNormalized();
     if (c.z == 0.0 && lastPoint.z == 0.0) {
         // Both points outside the silhouette: the plain cross product would
         // turn about the line of sight. A drag running nearly along the

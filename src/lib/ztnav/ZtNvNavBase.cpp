@@ -841,7 +841,29 @@ void ZtNvNavBase::RemoveRollNoEdit()
     ZtNvCamera* camera = viewPoint.EditCamera();
     const ZtLMatrix3f m(camera->GetRotation());
     const ZtLVec3f right = kLocalRight * m;
-    const ZtLVec3f n = Unit(HorizontalVector(up, right, kLocalBack * m, 0));
+    const ZtLVec3f back = kLocalBack * m;
+    {
+        // The usual case, a roll of less than a quarter turn with the view
+        // off the vertical: with u = up x back (the horizontal direction
+        // the right vector should take, of length L), C = right . u and
+        // S = view . (right x u) are the cosine and sine of the roll scaled
+        // by L, and (view S, L + C) is the quaternion of the turn that takes
+        // the roll out, up to its length: no trigonometry, one normalisation.
+        const ZtLVec3f u = up.GetVec().Cross(back);
+        const double L = std::sqrt(u.Length2());
+        const double C = right.Dot(u);
+        if (L >= ZtLVec::GetResop() && L <= 2.0 && C > 0.0) {
+            if (L - C < ZtLVec::GetResnor() * L) return;
+            const ZtLVec3f view = -back;
+            const double S = view.Dot(right.Cross(u));
+            const double w = L + C;
+            const double inv = 1.0 / std::sqrt(S * S + w * w);
+            const double sv = S * inv;
+            Turn(camera, ZtLRotation3f(view.x * sv, view.y * sv, view.z * sv, w * inv));
+            return;
+        }
+    }
+    const ZtLVec3f n = Unit(HorizontalVector(up, right, back, 0));
     const ZtLVec3f r = Unit(right);
     if (1.0 - r.Dot(n) < ZtLVec::GetResnor()) return;
     Turn(camera, ZtLRotation3f(Unit(kLocalView * m), r, n));
