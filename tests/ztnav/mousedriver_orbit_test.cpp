@@ -78,6 +78,31 @@ INSTANTIATE_TEST_SUITE_P(Table, Trackball, ::testing::ValuesIn(kTrackball),
                              return std::string(info.param.name);
                          });
 
+// A host's trackball that doubles the angle of the library's: the step
+// must turn by the angle the calculation returns, not by the one the
+// library's trackball measured.
+class DoubledExamine : public ZtNvExamineMouseDriver
+{
+public:
+    ZtNvDriver* Clone() override { return new DoubledExamine(); }
+    double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) override
+    {
+        return 2.0 * ZtNvExamineMouseDriver::CalcAxisAngle(nav, pos, axisOut);
+    }
+};
+
+TEST_F(OrbitTest, AnOverridingTrackballTurnsByTheAngleItReturns)
+{
+    DoubledExamine doubled;
+    Bind(&doubled);
+    Press(0.5, 0.5, 0.0);
+    Move(0.5, 0.9, 1.0);  // a quarter turn, doubled: the eye goes behind the scene
+    Release(0.5, 0.9, 2.0);
+    EXPECT_TRUE(Near(Camera().GetPosition(), ZtLPos3f(0, 0, -1)));
+    EXPECT_TRUE(Near(Camera().ViewDir(), ZtLVec3f(0, 0, 1)));
+    EXPECT_TRUE(Near(Camera().UpVector(), ZtLVec3f(0, -1, 0)));
+}
+
 TEST_F(OrbitTest, MotionBelowTheToleranceAccumulatesFromTheLastMeasuredPoint)
 {
     Bind(ZtNvMouseDriver::GetExamineDriver());

@@ -674,7 +674,10 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       sampleIndex(0),
       angularVelocity(0.0),
       lastTime(),
-      axis()
+      axis(),
+      stepAngle(0.0),
+      stepSineOfHalf(0.0),
+      stepHalfKnown(0)
 {
 }
 
@@ -686,11 +689,19 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
 {
     nav->PreEdit();
     ZtLVec3f ax;
+    stepHalfKnown = 0;
     double a = CalcAxisAngle(nav, pos, &ax);
     if (!std::isfinite(a) || !IsFinite(ax))
         a = 0.0;
     if (a != 0.0) {
-        nav->OrbitVecAxisAngle(ax, a);
+        if (stepHalfKnown && std::fabs(a) == std::fabs(stepAngle) && stepSineOfHalf >= 0.0 &&
+            stepSineOfHalf <= 1.0) {
+            // sin(a / 2) and cos(a / 2) from the sine the calculation knew.
+            const double s = stepSineOfHalf;
+            nav->OrbitVecAxisHalfAngle(ax, a, a < 0.0 ? -s : s, std::sqrt((1.0 - s) * (1.0 + s)));
+        } else {
+            nav->OrbitVecAxisAngle(ax, a);
+        }
         CorrectCamera(nav);
         axis = ax;
     }
@@ -845,6 +856,9 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
     lastPoint = c;
     lastDir = n;
     *axisOut = ax * m;
+    // The angle is 2 asin(s) (a half turn from s = 1 on): the step needs
+    // no sine or cosine of it.
+    SetStepHalfAngle(-angle, s >= 1.0 ? 1.0 : s);
     return -angle;
 }
 

@@ -834,39 +834,39 @@ double ZtNvNavBase::CalcRollWorld(ZtNvViewPoint* vp) const
 
 void ZtNvNavBase::RemoveRollNoEdit()
 {
-    // NormRightVector(0), the camera's right vector and its view direction,
-    // all from one rotation matrix (the camera's own axes are rows of it):
-    // this runs after every step of an upright orbit.
+    // Runs after every step of an upright orbit: the camera's axes come
+    // from one rotation matrix (they are its rows).
     const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
     const ZtLMatrix3f m(camera->GetRotation());
     const ZtLVec3f right = kLocalRight * m;
     const ZtLVec3f back = kLocalBack * m;
+    const ZtLVec3f view = kLocalView * m;
     {
         // The usual case, a roll of less than a quarter turn with the view
-        // off the vertical: with u = up x back (the horizontal direction
-        // the right vector should take, of length L), C = right . u and
-        // S = view . (right x u) are the cosine and sine of the roll scaled
-        // by L, and (view S, L + C) is the quaternion of the turn that takes
-        // the roll out, up to its length: no trigonometry, one normalisation.
-        const ZtLVec3f u = up.GetVec().Cross(back);
-        const double L = std::sqrt(u.Length2());
-        const double C = right.Dot(u);
-        if (L >= ZtLVec::GetResop() && L <= 2.0 && C > 0.0) {
-            if (L - C < ZtLVec::GetResnor() * L) return;
-            const ZtLVec3f view = -back;
-            const double S = view.Dot(right.Cross(u));
-            const double w = L + C;
-            const double inv = 1.0 / std::sqrt(S * S + w * w);
-            const double sv = S * inv;
-            Turn(camera, ZtLRotation3f(view.x * sv, view.y * sv, view.z * sv, w * inv));
+        // off the vertical. With a = right . up and b = (camera up) . up,
+        // the roll is the angle atan2(a, b) about the view direction, and
+        // R = sqrt(a^2 + b^2) = |up x back| is the length of the horizontal
+        // direction the right vector should take. (view a, R + b) is the
+        // quaternion of the turn that takes the roll out, up to its length:
+        // no trigonometry and a single normalisation.
+        const ZtLVec3f& w = up.GetVec();
+        const double a = right.Dot(w);
+        const double b = (kLocalUp * m).Dot(w);
+        const double R = std::sqrt(a * a + b * b);
+        if (R >= ZtLVec::GetResop() && R <= 2.0 && b > 0.0) {
+            if (R - b < ZtLVec::GetResnor() * R) return;
+            const double h = R + b;
+            const double inv = 1.0 / std::sqrt(a * a + h * h);
+            const double sv = a * inv;
+            Turn(camera, ZtLRotation3f(view.x * sv, view.y * sv, view.z * sv, h * inv));
             return;
         }
     }
     const ZtLVec3f n = Unit(HorizontalVector(up, right, back, 0));
     const ZtLVec3f r = Unit(right);
     if (1.0 - r.Dot(n) < ZtLVec::GetResnor()) return;
-    Turn(camera, ZtLRotation3f(Unit(kLocalView * m), r, n));
+    Turn(camera, ZtLRotation3f(Unit(view), r, n));
 }
 
 void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
@@ -1171,11 +1171,23 @@ void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
     OrbitUnitAxisAngle(Unit(Unit(axis)), angle);
 }
 
+void ZtNvNavBase::OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
+{
+    const double half[2] = {sinHalf, cosHalf};
+    OrbitUnitAxisTurn(Unit(Unit(axis)), angle, half);
+}
+
 void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
+{
+    OrbitUnitAxisTurn(axis, angle, nullptr);
+}
+
+void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half)
 {
     // A non-finite angle or axis changes nothing, not even the focal
     // distance that an orbit measures first.
     if (!Finite(angle) || !Finite(axis.x) || !Finite(axis.y) || !Finite(axis.z)) return;
+    if (half && (!Finite(half[0]) || !Finite(half[1]))) half = nullptr;
     PreEdit();
     const double f = RequireFocalDistance();
     if (angle != 0.0 && !axis.IsZero()) {
@@ -1184,9 +1196,11 @@ void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
         const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
         // The point of the axis line through the focal point closest to the
         // eye: the centre of the eye's circle.
-        const ZtLVec3f dir = Unit(axis);
-        const ZtLPos3f c = focal + dir * dir.Dot(eye - focal);
-        const ZtLRotation3f r = AxisAngle(axis, angle);
+        const ZtLPos3f c = focal + axis * axis.Dot(eye - focal);
+        const double l2 = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
+        const ZtLRotation3f r = (half && std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON)
+                                    ? ZtLRotation3f(axis.x * half[0], axis.y * half[0], axis.z * half[0], half[1])
+                                    : AxisAngle(axis, angle);
         Turn(camera, r);
         camera->SetPosition(c + (eye - c) * r);
     }

@@ -635,9 +635,16 @@ private:
     // OrbitAxisAngle(ZtLUnitVec3f(axis), angle) for an axis given as a plain
     // vector, so that the orbit drivers need not build a unit vector first.
     void OrbitVecAxisAngle(const ZtLVec3f& axis, double angle);
+    // The same for a caller that knows sinHalf = sin(angle / 2) and
+    // cosHalf = cos(angle / 2): the turn is built from them without
+    // trigonometry.
+    void OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf);
     // The orbit of OrbitAxisAngle about an axis already made unit length
     // (a copy, not a reference into the view).
     void OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle);
+    // Both forms: `half` holds sin(angle / 2) and cos(angle / 2), or is null
+    // when they are to be computed.
+    void OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half);
     //! @}
 
     //! @name Reference-direction rule
