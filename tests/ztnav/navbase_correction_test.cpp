@@ -144,7 +144,10 @@ TEST(NavBaseDirections, WorldTiltAndRollOfTypicalCameras)
         ZtNvNavBase nav;
         nav.SetViewPoint(MakeView(c.camera));
         EXPECT_NEAR(c.tilt, nav.CalcTiltWorld(), 1e-12);
-        EXPECT_NEAR(c.roll, nav.CalcRollWorld(), 1e-12);
+        // At 0 and at a half turn the roll is the arc cosine of a value a
+        // rounding step or two from +-1, which resolves no finer than ~2e-8.
+        const double rollTolerance = (c.roll == 0.0 || std::fabs(c.roll) == kPi) ? 3e-8 : 1e-12;
+        EXPECT_NEAR(c.roll, nav.CalcRollWorld(), rollTolerance);
     }
     // Roll reads the same whatever the tilt.
     ZtNvNavBase nav;

@@ -335,13 +335,12 @@ public:
     //! @}
 
 private:
-    // The local axis `sign` e_i (sign +1 or -1) in world coordinates, equal
-    // bit for bit to (sign e_i) * ZtLMatrix3f(rotation). Only row i of the
-    // matrix contributes a value; the other rows add zeros, which can only
-    // decide the sign of a component that is itself zero. So the row alone
-    // is worked out, and the whole product only when a component is zero or
-    // the quaternion is too small, too large or not finite for the matrix's
-    // elements to be finite.
+    // The local axis `sign` e_i (sign +1 or -1) in world coordinates: row i
+    // of ZtLMatrix3f(rotation), negated for sign -1. The same values as
+    // (sign e_i) * ZtLMatrix3f(rotation), where the other rows add zeros
+    // that can only change the sign of a zero component. The whole product
+    // is taken when the quaternion is too small, too large or not finite
+    // for the matrix's elements to be finite.
     ZtLVec3f LocalAxis(int i, double sign) const
     {
         const double* q = rotation.GetValue();
@@ -349,7 +348,8 @@ private:
         const double n2 = x * x + y * y + z * z + w * w;
         if (n2 > 0.0 && n2 <= DBL_MAX)
         {
-            const double s = 2.0 / n2;
+            // 2 / n2, exactly 2 for the unit quaternions the library builds.
+            const double s = std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON ? 2.0 : 2.0 / n2;
             if (s <= DBL_MAX)
             {
                 ZtLVec3f r;
@@ -359,9 +359,7 @@ private:
                     r.SetValue(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
                 else
                     r.SetValue(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
-                r.SetValue(sign * r.x, sign * r.y, sign * r.z);
-                if (r.x != 0.0 && r.y != 0.0 && r.z != 0.0)
-                    return r;
+                return sign < 0.0 ? -r : r;
             }
         }
         return LocalAxisByMatrix(i, sign);

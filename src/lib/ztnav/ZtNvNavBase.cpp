@@ -839,9 +839,10 @@ void ZtNvNavBase::RemoveRollNoEdit()
     const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
     const ZtLMatrix3f m(camera->GetRotation());
-    const ZtLVec3f right = kLocalRight * m;
-    const ZtLVec3f back = kLocalBack * m;
-    const ZtLVec3f view = kLocalView * m;
+    const ZtLVec3f right = m.GetRow(0);
+    const ZtLVec3f camUp = m.GetRow(1);
+    const ZtLVec3f back = m.GetRow(2);
+    const ZtLVec3f view = -back;
     {
         // The usual case, a roll of less than a quarter turn with the view
         // off the vertical. With a = right . up and b = (camera up) . up,
@@ -852,7 +853,7 @@ void ZtNvNavBase::RemoveRollNoEdit()
         // no trigonometry and a single normalisation.
         const ZtLVec3f& w = up.GetVec();
         const double a = right.Dot(w);
-        const double b = (kLocalUp * m).Dot(w);
+        const double b = camUp.Dot(w);
         const double R = std::sqrt(a * a + b * b);
         if (R >= ZtLVec::GetResop() && R <= 2.0 && b > 0.0) {
             if (R - b < ZtLVec::GetResnor() * R) return;
