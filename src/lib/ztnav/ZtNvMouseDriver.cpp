@@ -831,13 +831,15 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
     const ZtLPos3f c = TrackballPoint(pos);
     const ZtLVec3f d = c - lastPoint;
     const double length = NormalizedLength(d);
-    const double s = length * 0.5 / 0.4;
+    const double s = length * 1.25;  // half the chord over the radius 0.4
     // Motion too small to measure accumulates until it is not.
     if (s < ZtLVec::GetResop())
         return 0.0;
     const double angle = ArcAngle(s);
 
-    const ZtLVec3f n = ZtLVec3f(c).GetNormalized();
+    // A point on the sphere is 0.4 from the centre: its direction needs no
+    // length taken.
+    const ZtLVec3f n = c.z > 0.0 ? ZtLVec3f(c.x * 2.5, c.y * 2.5, c.z * 2.5) : ZtLVec3f(c).GetNormalized();
     ZtLVec3f ax = lastDir.Cross(n).GetNormalized();
     if (c.z == 0.0 && lastPoint.z == 0.0) {
         // Both points outside the silhouette: the plain cross product would

@@ -40,6 +40,22 @@ inline ZtLVec3f Unit(const ZtLVec3f& v)
     return u;
 }
 
+// The matrix of a rotation, as ZtLMatrix3f(r) gives it; for a quaternion
+// unit length up to rounding (every rotation the library builds) without
+// the division by its squared length.
+inline ZtLMatrix3f UnitRotationMatrix(const ZtLRotation3f& r)
+{
+    const double* q = r.GetValue();
+    const double x = q[0], y = q[1], z = q[2], w = q[3];
+    const double n2 = x * x + y * y + z * z + w * w;
+    if (!(std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON)) return ZtLMatrix3f(r);
+    ZtLMatrix3f m;
+    m.SetValue(1.0 - 2.0 * (y * y + z * z), 2.0 * (x * y + z * w), 2.0 * (x * z - y * w),
+               2.0 * (x * y - z * w), 1.0 - 2.0 * (x * x + z * z), 2.0 * (y * z + x * w),
+               2.0 * (x * z + y * w), 2.0 * (y * z - x * w), 1.0 - 2.0 * (x * x + y * y));
+    return m;
+}
+
 // The rotation by `angle` about `axis`, as ZtLRotation3f(axis, angle)
 // builds it; for a unit axis and a finite angle without normalising the
 // axis again.
@@ -838,7 +854,7 @@ void ZtNvNavBase::RemoveRollNoEdit()
     // from one rotation matrix (they are its rows).
     const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
-    const ZtLMatrix3f m(camera->GetRotation());
+    const ZtLMatrix3f m = UnitRotationMatrix(camera->GetRotation());
     const ZtLVec3f right = m.GetRow(0);
     const ZtLVec3f camUp = m.GetRow(1);
     const ZtLVec3f back = m.GetRow(2);
