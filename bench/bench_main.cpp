@@ -8,7 +8,10 @@
 // instead of the table.
 //
 // With --benchmark_repetitions=N the table shows the median of the
-// repetitions.
+// repetitions and the fastest of them; ratios and goals use the fastest
+// repetition of each benchmark against the fastest of the floor, since
+// interference from the rest of the machine only ever adds time (on a
+// shared machine whole stretches of a run can be half again as slow).
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -81,6 +84,8 @@ public:
                 Row& row = Entry(name);
                 row.iterations = static_cast<double>(run.iterations);
                 row.order = run.family_index * 1000 + run.per_family_instance_index;
+                const double ns = run.GetAdjustedCPUTime();
+                if (row.best < 0.0 || ns < row.best) row.best = ns;
             }
             // Single runs unless the run is repeated; then the median.
             const bool repeated = run.repetitions > 1;
@@ -104,11 +109,11 @@ public:
         std::FILE* out = stdout;
         double floor = 0.0;
         for (const Row& row : rows)
-            if (row.name == kFloorName && row.valid) floor = row.ns;
+            if (row.name == kFloorName && row.valid) floor = row.best;
 
-        std::fprintf(out, "\n%-34s %12s %14s %9s  %s\n", "benchmark", "ns/event", "allocs/event",
-                     "x floor", "goal");
-        std::fprintf(out, "%s\n", std::string(90, '-').c_str());
+        std::fprintf(out, "\n%-34s %12s %10s %14s %9s  %s\n", "benchmark", "ns/event", "best",
+                     "allocs/event", "x floor", "goal");
+        std::fprintf(out, "%s\n", std::string(100, '-').c_str());
         int missed = 0;
         bool short_run = false;
         for (const Row& row : rows) {
@@ -119,14 +124,14 @@ public:
                 continue;
             }
             char ratio[32] = "";
-            if (floor > 0.0) std::snprintf(ratio, sizeof ratio, "%.2f", row.ns / floor);
+            if (floor > 0.0) std::snprintf(ratio, sizeof ratio, "%.2f", row.best / floor);
             const Goal goal = GoalOf(row.name);
             std::string verdict;
             if (goal.maxRatio > 0.0 || goal.maxAllocs >= 0.0) {
                 char text[64];
                 std::snprintf(text, sizeof text, "<= %.1fx, <= %g alloc", goal.maxRatio,
                               goal.maxAllocs);
-                const bool ok = floor > 0.0 && row.ns <= goal.maxRatio * floor &&
+                const bool ok = floor > 0.0 && row.best <= goal.maxRatio * floor &&
                                 row.allocs <= goal.maxAllocs;
                 if (row.iterations < 1000.0)
                     verdict = std::string(text) + "  (short run)";
@@ -134,10 +139,10 @@ public:
                     verdict = std::string(text) + (ok ? "  met" : "  MISSED");
                 if (!ok) ++missed;
             }
-            std::fprintf(out, "%-34s %12.1f %14.3f %9s  %s\n", row.name.c_str(), row.ns,
-                         row.allocs, ratio, verdict.c_str());
+            std::fprintf(out, "%-34s %12.1f %10.1f %14.3f %9s  %s\n", row.name.c_str(), row.ns,
+                         row.best, row.allocs, ratio, verdict.c_str());
         }
-        std::fprintf(out, "%s\n", std::string(90, '-').c_str());
+        std::fprintf(out, "%s\n", std::string(100, '-').c_str());
         if (short_run)
             std::fprintf(out, "some benchmarks ran fewer than 1000 iterations: their timings "
                               "are not meaningful\n");
@@ -153,7 +158,8 @@ private:
     struct Row
     {
         std::string name;
-        double ns = 0.0;
+        double ns = 0.0;     // the single run, or the median of the repetitions
+        double best = -1.0;  // the fastest repetition
         double allocs = -1.0;
         double iterations = 0.0;
         long long order = 0;

@@ -7,7 +7,7 @@
 # flags, e.g.
 #   make bench BENCH_FLAGS=--benchmark_filter=Host/
 BENCH_BUILD ?= build-bench
-BENCH_REPETITIONS ?= 5
+BENCH_REPETITIONS ?= 9
 BENCH_MIN_TIME ?= 0.2
 BENCH_FLAGS ?=
 
