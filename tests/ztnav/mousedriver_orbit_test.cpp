@@ -305,6 +305,41 @@ TEST_F(OrbitTest, OrbitWorldKeepsTheHorizonLevel)
     }
 }
 
+// The orbit-world step fits the clip planes before it takes the roll out
+// (the roll leaves every depth along the view): they must still be those of
+// the final camera, and a host's own fit must still see every step.
+int g_hostFits = 0;
+void CountingFit(const ZtNvNavBase*, ZtNvViewPoint* view, void*)
+{
+    ++g_hostFits;
+    view->EditCamera()->SetNear(0.25);
+    view->EditCamera()->SetFar(40.0);
+}
+
+TEST_F(OrbitTest, OrbitWorldStepsLeaveTheClipPlanesFittedToTheFinalCamera)
+{
+    nav.SetBoundingBox(ZtLBox3f(-0.3, -0.2, -0.4, 0.3, 0.2, 0.4));
+    Bind(ZtNvMouseDriver::GetOrbitWorldDriver());
+    Press(0.5, 0.5, 0.0);
+    for (int i = 1; i <= 6; ++i) {
+        Move(0.5 + 0.04 * i, 0.5 + 0.03 * i, 0.1 * i);
+        ZtNvViewPoint refit = nav.GetViewPoint();
+        nav.AdjustClipPlanes(&refit);
+        EXPECT_NEAR(refit.GetCamera().GetNear(), Camera().GetNear(), 1e-12) << "step " << i;
+        EXPECT_NEAR(refit.GetCamera().GetFar(), Camera().GetFar(), 1e-12) << "step " << i;
+    }
+    EXPECT_GT(std::fabs(Camera().GetPosition().x), 0.1);  // the camera did orbit
+
+    g_hostFits = 0;
+    nav.SetAdjustClipPlanesCB(&CountingFit, nullptr);
+    Move(0.8, 0.8, 1.0);
+    EXPECT_GE(g_hostFits, 1);
+    EXPECT_EQ(0.25, Camera().GetNear());
+    EXPECT_EQ(40.0, Camera().GetFar());
+    nav.SetAdjustClipPlanesCB(nullptr, nullptr);
+    Release(0.8, 0.8, 1.1);
+}
+
 TEST_F(OrbitTest, OrbitWorldRefusesAStepThatWouldTurnTheCameraUpsideDown)
 {
     Bind(ZtNvMouseDriver::GetOrbitWorldDriver());

@@ -677,7 +677,8 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       axis(),
       stepAngle(0.0),
       stepSineOfHalf(0.0),
-      stepHalfKnown(0)
+      stepHalfKnown(0),
+      stepFitted(0)
 {
 }
 
@@ -690,6 +691,7 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
     nav->PreEdit();
     ZtLVec3f ax;
     stepHalfKnown = 0;
+    stepFitted = 0;
     double a = CalcAxisAngle(nav, pos, &ax);
     if (!std::isfinite(a) || !IsFinite(ax))
         a = 0.0;
@@ -705,7 +707,10 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
         CorrectCamera(nav);
         axis = ax;
     }
-    nav->PostEdit(0);
+    if (stepFitted)
+        nav->PostEditFitted(0);
+    else
+        nav->PostEdit(0);
     return a;
 }
 
@@ -761,9 +766,13 @@ void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
         const double angle = (now - lastTime) * angularVelocity;
         lastTime = now;
         nav->PreEdit();
+        stepFitted = 0;
         nav->OrbitVecAxisAngle(axis, angle);
         CorrectCamera(nav);
-        nav->PostEdit(0);
+        if (stepFitted)
+            nav->PostEditFitted(0);
+        else
+            nav->PostEdit(0);
     }
     RequestTimeEvent(nav);
 }
@@ -927,6 +936,13 @@ void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
         }
     }
     nav->PreEdit();
+    // Taking out the roll turns the camera about its view direction, which
+    // leaves every depth along the view as it is: the clip planes are fitted
+    // first, so that the two computations do not wait for each other.
+    if (nav->IsAutoClipping() && nav->HasOwnClipFit()) {
+        nav->AdjustClipPlanesNoEdit();
+        SetStepFitted();
+    }
     nav->RemoveRollNoEdit();
     nav->PostEdit(0);
 }

@@ -456,6 +456,10 @@ protected:
         stepSineOfHalf = sineOfHalf;
         stepHalfKnown = 1;
     }
+    // Called by a CorrectCamera that has fitted the clip planes with the
+    // engine's own fit and then changed nothing that the fit depends on:
+    // the step's close does not fit them again.
+    void SetStepFitted() { stepFitted = 1; }
 
 private:
     double OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos);
@@ -470,6 +474,7 @@ private:
     double stepAngle;        // SetStepHalfAngle of the running step
     double stepSineOfHalf;
     int stepHalfKnown;
+    int stepFitted;          // SetStepFitted in the running step
 };
 
 // A virtual trackball: a sphere of radius 0.4 view units centred in the
