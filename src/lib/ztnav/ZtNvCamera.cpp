@@ -228,26 +228,35 @@ bool DirectNdcBox(const ZtLBox3f& box, const ZtLMatrix3f& m, const ZtLPos3f& eye
     const double zy[2] = {dy[0] * m[2][1], dy[1] * m[2][1]};
     const double zz[2] = {dz[0] * m[2][2], dz[1] * m[2][2]};
     const Pair scale = {sx, sy};
-    Pair qmin = Splat(DBL_MAX), qmax = Splat(-DBL_MAX);
-    // Zero while every corner is finite, NaN after one that is not.
-    Pair check = Splat(0.0);
+    // Camera-space x and y of the eight corners (corner i as
+    // ZtLBox3f::GetCorner orders them), scaled; then, in perspective, one
+    // division for each pair of depths.
+    Pair q[8];
     for (int i = 0; i < 8; ++i)
     {
         const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
-        Pair q = (px[ix] + py[iy] + pz[iz]) * scale;
-        if (!ortho)
-        {
-            // The eye looks along -z: the depth in front of it is -z.
-            const double w = -(zx[ix] + zy[iy] + zz[iz]);
-            if (w != 0.0)
-                q = q * Splat(1.0 / w);
-        }
-        check = check + q * Splat(0.0);
-        qmin = Min(q, qmin);
-        qmax = Max(q, qmax);
+        q[i] = (px[ix] + py[iy] + pz[iz]) * scale;
     }
-    const double bounds[8] = {qmin[0], qmin[1], qmax[0], qmax[1], sx, sy, check[0], check[1]};
-    if (!AllFinite(bounds, 8))
+    if (!ortho)
+    {
+        for (int i = 0; i < 8; i += 2)
+        {
+            // The eye looks along -z: the depth in front of it is -z. A corner
+            // in the eye's plane is not divided.
+            const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0;
+            const Pair w = {-(zx[ix] + zy[iy] + zz[0]), -(zx[ix] + zy[iy] + zz[1])};
+            const Pair r = Splat(1.0) / w;
+            q[i] = q[i] * Splat(w[0] != 0.0 ? r[0] : 1.0);
+            q[i + 1] = q[i + 1] * Splat(w[1] != 0.0 ? r[1] : 1.0);
+        }
+    }
+    Pair qmin = Min(Min(Min(q[0], q[1]), Min(q[2], q[3])), Min(Min(q[4], q[5]), Min(q[6], q[7])));
+    Pair qmax = Max(Max(Max(q[0], q[1]), Max(q[2], q[3])), Max(Max(q[4], q[5]), Max(q[6], q[7])));
+    // Zero when every corner is finite, NaN otherwise.
+    const Pair zero = Splat(0.0);
+    const Pair check = ((q[0] * zero + q[1] * zero) + (q[2] * zero + q[3] * zero)) +
+                       ((q[4] * zero + q[5] * zero) + (q[6] * zero + q[7] * zero));
+    if (!(check[0] == 0.0 && check[1] == 0.0 && std::isfinite(sx) && std::isfinite(sy)))
         return false;
     ndc->SetValue(qmin[0], qmin[1], qmax[0], qmax[1]);
     return true;
