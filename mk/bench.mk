@@ -1,10 +1,11 @@
 # `make bench`: builds the benchmarks in Release in build-bench, runs them
-# and prints the table (benchmark, ns per event, allocations per event,
-# ratio to the floor, goal); the full results go to build-bench/bench.json.
-# Each benchmark runs BENCH_REPETITIONS times, the repetitions of all
-# benchmarks interleaved at random so that a change of machine load hits
-# them alike; the table shows the median. BENCH_FLAGS adds Google Benchmark
-# flags, e.g.
+# and prints the table (benchmark, ns per event, fastest repetition,
+# allocations per event, ratio to the floor, goal); the full results go to
+# build-bench/bench.json. Each benchmark runs BENCH_REPETITIONS times, the
+# repetitions of all benchmarks interleaved at random so that a change of
+# machine load hits them alike; the table shows the median and the fastest
+# repetition, and the ratios compare fastest repetitions (interference only
+# adds time). BENCH_FLAGS adds Google Benchmark flags, e.g.
 #   make bench BENCH_FLAGS=--benchmark_filter=Host/
 BENCH_BUILD ?= build-bench
 BENCH_REPETITIONS ?= 9
