@@ -1178,25 +1178,20 @@ void ZtNvNavBase::OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle)
 {
     // The caller's axis may live in the view (the world-up vector); Unit
     // takes a copy before the view changes.
-    OrbitUnitAxisAngle(Unit(axis), angle);
+    OrbitUnitAxisTurn(Unit(axis), angle, nullptr);
 }
 
 void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
 {
     // As OrbitAxisAngle(ZtLUnitVec3f(axis), angle): the vector made unit as
     // the unit vector does, then as OrbitAxisAngle does.
-    OrbitUnitAxisAngle(Unit(Unit(axis)), angle);
+    OrbitUnitAxisTurn(Unit(Unit(axis)), angle, nullptr);
 }
 
 void ZtNvNavBase::OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
 {
     const double half[2] = {sinHalf, cosHalf};
     OrbitUnitAxisTurn(Unit(Unit(axis)), angle, half);
-}
-
-void ZtNvNavBase::OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle)
-{
-    OrbitUnitAxisTurn(axis, angle, nullptr);
 }
 
 void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half)

@@ -640,10 +640,8 @@ private:
     // trigonometry.
     void OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf);
     // The orbit of OrbitAxisAngle about an axis already made unit length
-    // (a copy, not a reference into the view).
-    void OrbitUnitAxisAngle(const ZtLVec3f& axis, double angle);
-    // Both forms: `half` holds sin(angle / 2) and cos(angle / 2), or is null
-    // when they are to be computed.
+    // (a copy, not a reference into the view); `half` holds sin(angle / 2)
+    // and cos(angle / 2), or is null when they are to be computed.
     void OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half);
     //! @}
 
