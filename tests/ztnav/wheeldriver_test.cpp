@@ -200,6 +200,24 @@ TEST_F(WheelTest, RevDollyThatWouldLoseTheSceneIsUndone)
     }
 }
 
+// The visibility test follows the view angle the host sets between steps:
+// three units out, the 2-unit box is lost at the default angle but covers
+// about 1e-3 of a view ten times narrower.
+TEST_F(WheelTest, RevDollyVisibilityFollowsTheViewAngle)
+{
+    const ZtLBox3f box(-1, -1, -1, 1, 1, 1);
+    for (const double angle : {0.785398, 0.0785398, 0.785398}) {
+        SCOPED_TRACE(angle);
+        Prepare(&nav, MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1), 0.0, 8.0),
+                ZtNvTool::TOOL_NAVIGATOR_EXAMINE, box);
+        nav.BeginEditing()->EditCamera()->SetHeightField(angle);
+        nav.EndEditing(0);
+        const ZtNvViewPoint before = nav.GetViewPoint();
+        Wheel(-3.0);
+        EXPECT_EQ(nav.GetViewPoint() == before, angle < 0.5 ? 0 : 1);
+    }
+}
+
 // Inside an edit cycle the host has opened, an undone step takes back only
 // its own change: the host's change in the same cycle stays.
 TEST_F(WheelTest, UndoneStepInsideAHostEditKeepsTheHostsChange)

@@ -198,18 +198,19 @@ bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLP
 
 // The NDC extent of the box's eight corners as seen by a camera with the
 // orientation matrix m (rows: the camera's right, up and back axes) at eye,
-// of the given projection, height field and aspect ratio (a valid frustum).
+// of the given projection, height field (with the tangent of its half, used
+// in perspective) and aspect ratio (a valid frustum).
 // A corner is taken relative to the eye before it is turned, so that a box
 // far from the origin loses no precision, and is divided by its depth once.
 // A corner in the eye's plane is not divided (as the projection matrix
 // leaves it). Returns false, leaving *ndc unspecified, when a value on the
 // way is not finite; the caller then takes the general projection.
 bool DirectNdcBox(const ZtLBox3f& box, const ZtLMatrix3f& m, const ZtLPos3f& eye, bool ortho,
-                  double heightField, double aspect, ZtLBox2f* ndc)
+                  double heightField, double tanHalfHeight, double aspect, ZtLBox2f* ndc)
 {
     // NDC per unit of camera-space x and y: per unit of depth in
     // perspective, absolute in orthographic.
-    const double half = ortho ? heightField * 0.5 : std::tan(heightField * 0.5);
+    const double half = ortho ? heightField * 0.5 : tanHalfHeight;
     const double sx = 1.0 / (half * aspect);
     const double sy = 1.0 / half;
     const ZtLPos3f& lo = box.GetMin();
@@ -569,6 +570,11 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
 // ----------------------------------------------------------------------------
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 {
+    return ProjectToScreen(box, aspect, projection == PROJECTION_ORTHO ? 0.0 : std::tan(heightField * 0.5));
+}
+
+ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const
+{
     ZtLBox2f ndc;
     ndc.MakeEmpty();
     if (!HasContents(box))
@@ -581,7 +587,7 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
     // scaled by the projection: one division per corner, and no matrix to
     // invert. The dolly and the wheel test every step with this.
     if (DirectNdcBox(box, ZtLMatrix3f(rotation), position, projection == PROJECTION_ORTHO,
-                     heightField, a, &ndc))
+                     heightField, tanHalfHeight, a, &ndc))
         return ScreenFromNdc(ndc);
     ndc.MakeEmpty();
     ZtLFrustum3f frustum;

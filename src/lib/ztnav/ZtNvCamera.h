@@ -335,6 +335,11 @@ public:
     //! @}
 
 private:
+    friend class ZtNvNavBase;
+    // ProjectToScreen for a caller that holds tan(heightField / 2) of this
+    // camera already (used in perspective only).
+    ZtLBox2f ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const;
+
     // The local axis `sign` e_i (sign +1 or -1) in world coordinates: row i
     // of ZtLMatrix3f(rotation), negated for sign -1. The same values as
     // (sign e_i) * ZtLMatrix3f(rotation), where the other rows add zeros

@@ -546,7 +546,7 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     // Dollying so far out that the scene shrinks below a ten-thousandth of
     // the view is refused: the step is undone. The press state itself is
     // never refused.
-    if (dy != 0.0 && !(camera->ProjectToScreen(nav->GetBoundingBox(), 0.0).Area() >= 0.0001)) {
+    if (dy != 0.0 && !(nav->SceneScreenArea(*camera) >= 0.0001)) {
         fitted = 0;
         if (outermost) {
             *vp = nav->GetLastView();

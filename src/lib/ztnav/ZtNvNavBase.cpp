@@ -4,6 +4,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -179,7 +180,9 @@ ZtNvNavBase::ZtNvNavBase()
       viewChangedCBs(),
       viewChangedData(),
       closing(0),
-      notifyNext(-1)
+      notifyNext(-1),
+      screenHeightField(std::numeric_limits<double>::quiet_NaN()),
+      screenTangent(0.0)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -221,7 +224,9 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       viewChangedCBs(other.viewChangedCBs),
       viewChangedData(other.viewChangedData),
       closing(0),
-      notifyNext(-1)
+      notifyNext(-1),
+      screenHeightField(std::numeric_limits<double>::quiet_NaN()),
+      screenTangent(0.0)
 {
 }
 
@@ -531,6 +536,17 @@ void ZtNvNavBase::AdjustClipPlanes(ZtNvViewPoint* vp) const
     // before it fits the camera; the engine's settings stay as they are.
     vp->AdjustClipPlanes(boundingBox, nearDistanceAdjustMode, nearDistanceHint, farDistanceAdjustMode,
                          farDistanceHint, minZRatio);
+}
+
+double ZtNvNavBase::SceneScreenArea(const ZtNvCamera& camera)
+{
+    const double h = camera.GetHeightField();
+    if (!(h == screenHeightField)) {
+        screenHeightField = h;
+        screenTangent = std::tan(h * 0.5);
+    }
+    const double t = camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO ? 0.0 : screenTangent;
+    return camera.ProjectToScreen(boundingBox, 0.0, t).Area();
 }
 
 void ZtNvNavBase::AdjustClipPlanes()

@@ -618,6 +618,11 @@ private:
     }
     // Non-zero when AdjustClipPlanes(vp) uses the engine's own fit.
     int HasOwnClipFit() const { return adjustClipPlanesCB == nullptr; }
+    // camera.ProjectToScreen(GetBoundingBox(), 0.0).Area(), the test of the
+    // dolly and wheel steps that the scene stays visible. The tangent of
+    // the half view angle is kept from the previous call: those steps move
+    // the eye and leave the angle.
+    double SceneScreenArea(const ZtNvCamera& camera);
 
     //! @name Primitives without an edit cycle
     //! @{
@@ -696,6 +701,10 @@ private:
     // Index of the next view-changed entry to call while notifying (-1 when
     // not notifying); RemoveViewChangedCB keeps it on the same entry.
     int notifyNext;
+    // SceneScreenArea's height field (NaN before its first call) and the
+    // tangent of its half.
+    double screenHeightField;
+    double screenTangent;
 };
 
 #endif

@@ -135,7 +135,7 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
 
     // Written so that a view the step has made unusable (a focal distance
     // that is not finite, say) counts as losing the scene too.
-    const double area = vp->GetCamera().ProjectToScreen(engine->GetBoundingBox(), 0.0).Area();
+    const double area = engine->SceneScreenArea(vp->GetCamera());
     if (!(area >= kMinScreenArea)) {
         fitted = 0;
         if (outermost) {
