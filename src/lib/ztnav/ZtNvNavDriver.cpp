@@ -286,7 +286,6 @@ void ZtNvNavDriver::SetDriverAnimationEnabled(unsigned int mask)
 
 unsigned int ZtNvNavDriver::GetDriverAnimationEnabled() const { return driverAnimationEnabled; }
 ZtNvDriver* ZtNvNavDriver::GetCurrentDriver() const { return currentDriver; }
-ZtNvNavDriver::DriverState ZtNvNavDriver::GetDriverState() const { return driverState; }
 ZtNvNavDriver::DriverType ZtNvNavDriver::GetDriverType() const { return driverType; }
 unsigned char ZtNvNavDriver::GetModifier() const { return modifier; }
 unsigned short ZtNvNavDriver::GetValue() const { return value; }

@@ -327,7 +327,7 @@ public:
 
     // The prototype whose gesture is active, or null.
     ZtNvDriver* GetCurrentDriver() const;
-    DriverState GetDriverState() const;  // STATE_NONE when no driver is active.
+    DriverState GetDriverState() const { return driverState; }  // STATE_NONE when no driver is active.
     DriverType GetDriverType() const;    // DRIVER_NONE when no driver is active.
     // Modifier mask of the latest event.
     unsigned char GetModifier() const;
