@@ -915,15 +915,13 @@ double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos
 void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
 {
     const ZtNvViewPoint& view = nav->GetViewPoint();
-    // The camera's axes, read once for the upside-down test and the roll.
-    const ZtLMatrix3f m = nav->CameraRotationMatrix();
     if (nav->GetDriverState() == ZtNvNavDriver::STATE_ACTIVE) {
         // A view without its own world-up vector is measured against the
         // one the engine would supply.
         const ZtLVec3f& up = view.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
                                  ? view.GetWorldUpVector().GetVec()
                                  : nav->GetDefaultWorldUpVector().GetVec();
-        if (m.GetRow(1).Dot(up) < 0.0) {
+        if (view.GetCamera().UpVector().Dot(up) < 0.0) {
             // Undo the step: what it changed is put back exactly, so the
             // view is as it was before the step (no part is filled in from
             // the defaults), and changes the host made in an edit cycle it
@@ -945,7 +943,7 @@ void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
         nav->AdjustClipPlanesNoEdit();
         SetStepFitted();
     }
-    nav->RemoveRollNoEdit(m);
+    nav->RemoveRollNoEdit();
     nav->PostEdit(0);
 }
 

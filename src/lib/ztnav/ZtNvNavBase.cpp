@@ -864,22 +864,13 @@ double ZtNvNavBase::CalcRollWorld(ZtNvViewPoint* vp) const
 // Primitives without an edit cycle
 // ============================================================================
 
-ZtLMatrix3f ZtNvNavBase::CameraRotationMatrix() const
-{
-    return UnitRotationMatrix(viewPoint.GetCamera().GetRotation());
-}
-
 void ZtNvNavBase::RemoveRollNoEdit()
 {
-    RemoveRollNoEdit(CameraRotationMatrix());
-}
-
-void ZtNvNavBase::RemoveRollNoEdit(const ZtLMatrix3f& m)
-{
-    // Runs after every step of an upright orbit: the camera's axes are the
-    // rows of its rotation matrix.
+    // Runs after every step of an upright orbit: the camera's axes come
+    // from one rotation matrix (they are its rows).
     const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
+    const ZtLMatrix3f m = UnitRotationMatrix(camera->GetRotation());
     const ZtLVec3f right = m.GetRow(0);
     const ZtLVec3f camUp = m.GetRow(1);
     const ZtLVec3f back = m.GetRow(2);

@@ -631,12 +631,6 @@ private:
     // horizontal; nothing when it already is (within the normalisation
     // tolerance).
     void RemoveRollNoEdit();
-    // The same for a caller that holds CameraRotationMatrix() of the
-    // current camera already.
-    void RemoveRollNoEdit(const ZtLMatrix3f& m);
-    // The rotation matrix of the current camera (its rows are the camera's
-    // right, up and back directions).
-    ZtLMatrix3f CameraRotationMatrix() const;
     // Converts the camera to projection p, keeping the picture's size at the
     // focal distance (see ChangeProjection).
     void ChangeProjectionNoEdit(ZtNvCamera::Projection p);
