@@ -95,24 +95,41 @@ public:
     // quaternion gives the identity.
     void SetValue(const ZtLRotation3f& r)
     {
-        const double* q = r.GetValue();
-        const double x = q[0], y = q[1], z = q[2], w = q[3];
-        const double n2 = x * x + y * y + z * z + w * w;
+        const double n2 = r.Length2();
         if (!(n2 > 0.0) || !std::isfinite(n2)) {
             MakeIdentity();
             return;
         }
-        const double s = 2.0 / n2;
-        // Row i is the image of local axis i (row-vector convention).
-        m_[0][0] = 1.0 - s * (y * y + z * z);
-        m_[0][1] = s * (x * y + z * w);
-        m_[0][2] = s * (x * z - y * w);
-        m_[1][0] = s * (x * y - z * w);
-        m_[1][1] = 1.0 - s * (x * x + z * z);
-        m_[1][2] = s * (y * z + x * w);
-        m_[2][0] = s * (x * z + y * w);
-        m_[2][1] = s * (y * z - x * w);
-        m_[2][2] = 1.0 - s * (x * x + y * y);
+        SetRotationRows(r, 2.0 / n2);
+    }
+    // The matrix of a rotation as ZtLMatrix3f(r) gives it, with a fast path
+    // for a quaternion unit length up to rounding (ZtLVec::IsUnitLength2,
+    // which every rotation built by the kit is): it is taken as exactly unit,
+    // scale 2 in RotationRow instead of 2 / |r|^2, without the division. The
+    // two can differ in the last bits when |r|^2 is not exactly 1.
+    static ZtLMatrix3f UnitRotation(const ZtLRotation3f& r)
+    {
+        if (!ZtLVec::IsUnitLength2(r.Length2())) return ZtLMatrix3f(r);
+        ZtLMatrix3f m;
+        m.SetRotationRows(r, 2.0);
+        return m;
+    }
+    // Row i (0..2; other indices give row 2) of the matrix of the quaternion
+    // r = (x, y, z, w) with the scale s, which is 2 / |r|^2 for the matrix of
+    // the rotation (row i is then the image of local axis i, row-vector
+    // convention) and 2 for a unit quaternion:
+    // row 0 = (1 - s (y^2 + z^2), s (x y + z w), s (x z - y w)),
+    // row 1 = (s (x y - z w), 1 - s (x^2 + z^2), s (y z + x w)),
+    // row 2 = (s (x z + y w), s (y z - x w), 1 - s (x^2 + y^2)).
+    // No checks: a zero, tiny or non-finite quaternion or scale gives
+    // non-finite elements.
+    static ZtLVec3f RotationRow(const ZtLRotation3f& r, double s, int i)
+    {
+        const double* q = r.GetValue();
+        const double x = q[0], y = q[1], z = q[2], w = q[3];
+        if (i == 0) return ZtLVec3f(1.0 - s * (y * y + z * z), s * (x * y + z * w), s * (x * z - y * w));
+        if (i == 1) return ZtLVec3f(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
+        return ZtLVec3f(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
     }
     // Sets the three rows.
     void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
@@ -175,6 +192,12 @@ public:
     }
 
 private:
+    // The three rows RotationRow(r, s, i).
+    void SetRotationRows(const ZtLRotation3f& r, double s)
+    {
+        SetRows(RotationRow(r, s, 0), RotationRow(r, s, 1), RotationRow(r, s, 2));
+    }
+
     double m_[3][3];
 };
 

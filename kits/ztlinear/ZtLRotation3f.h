@@ -36,6 +36,12 @@ public:
     // The turn by angle (radians) about axis, right-handed. The axis need not
     // be unit length; a zero or non-finite axis gives the identity.
     ZtLRotation3f(const ZtLVec3f& axis, double angle) { SetValue(axis, angle); }
+    // The same turn for a caller that knows the sine and cosine of half the
+    // angle (see SetValue(axis, angle, sinHalf, cosHalf)).
+    ZtLRotation3f(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
+    {
+        SetValue(axis, angle, sinHalf, cosHalf);
+    }
     // The shortest arc that turns the direction of from onto the direction of
     // to (neither need be unit length). Parallel directions give the identity;
     // opposite directions give a half turn about an axis perpendicular to from.
@@ -75,6 +81,8 @@ public:
     double GetY() const { return q_[1]; }  // The stored y component.
     double GetZ() const { return q_[2]; }  // The stored z component.
     double GetW() const { return q_[3]; }  // The stored w component.
+    // The squared length x^2 + y^2 + z^2 + w^2 of the stored quaternion.
+    double Length2() const { return q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3]; }
 
     // Builders with the meaning of the matching constructors.
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle)
@@ -82,16 +90,44 @@ public:
         ZtLVec3f a(axis);
         // An axis already unit length up to rounding is kept as it is, and
         // its length (the square root of nearly 1) is positive and finite.
-        const double l2 = a.x * a.x + a.y * a.y + a.z * a.z;
-        if (!(std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON)) {
+        if (!ZtLVec::IsUnitLength2(a.Length2())) {
             const double len = a.Normalize();
             if (!(len > 0.0) || !std::isfinite(len)) return MakeIdentity();
         }
         if (!std::isfinite(angle)) return MakeIdentity();
         const double h = angle * 0.5;
-        const double s = std::sin(h);
-        SetValue(a.x * s, a.y * s, a.z * s, std::cos(h));
+        return SetHalfAngle(a, std::sin(h), std::cos(h));
+    }
+    // SetValue(axis, angle) for a caller that knows sinHalf = sin(angle / 2)
+    // and cosHalf = cos(angle / 2): when the axis is unit length up to
+    // rounding (ZtLVec::IsUnitLength2) and both are finite, the quaternion
+    // (axis sinHalf, cosHalf) without trigonometry; otherwise
+    // SetValue(axis, angle), and sinHalf and cosHalf are not used.
+    ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
+    {
+        if (ZtLVec::IsUnitLength2(axis.Length2()) && std::isfinite(sinHalf) && std::isfinite(cosHalf))
+            return SetHalfAngle(axis, sinHalf, cosHalf);
+        return SetValue(axis, angle);
+    }
+    // The turn about unitAxis whose half angle has the sine sinHalf and the
+    // cosine cosHalf: stores (unitAxis sinHalf, cosHalf) as computed, without
+    // checks; the axis is expected to be unit length and sinHalf^2 +
+    // cosHalf^2 to be 1.
+    ZtLRotation3f& SetHalfAngle(const ZtLVec3f& unitAxis, double sinHalf, double cosHalf)
+    {
+        SetValue(unitAxis.x * sinHalf, unitAxis.y * sinHalf, unitAxis.z * sinHalf, cosHalf);
         return *this;
+    }
+    // SetHalfAngle for a sine and cosine of the half angle that are both
+    // scaled by the same unknown positive factor (for instance the sine and
+    // cosine of a turn between two vectors, times their lengths, give those
+    // of its half angle in this form): both are divided by
+    // sqrt(sinHalf^2 + cosHalf^2) through one reciprocal. The axis is used as
+    // given (expected unit length); sinHalf and cosHalf must not both be 0.
+    ZtLRotation3f& SetScaledHalfAngle(const ZtLVec3f& unitAxis, double sinHalf, double cosHalf)
+    {
+        const double inv = 1.0 / std::sqrt(sinHalf * sinHalf + cosHalf * cosHalf);
+        return SetHalfAngle(unitAxis, sinHalf * inv, cosHalf * inv);
     }
     ZtLRotation3f& SetValue(const ZtLVec3f& from, const ZtLVec3f& to);
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to);

@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "ztlinear/ZtLExport.h"
+#include "ztlinear/ZtLVec.h"
 
 class ZtUXMLDOMStream;
 class ZtLPos3f;
@@ -73,24 +74,46 @@ public:
         // Inline for the two common cases (already unit, ordinary length);
         // tiny, huge and non-finite vectors go to the scaled form.
         const double l2 = x * x + y * y + z * z;
-        if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(l2);
+        if (ZtLVec::IsUnitLength2(l2)) return std::sqrt(l2);
         if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
-            // One division: the three components scaled by its reciprocal.
             const double len = std::sqrt(l2);
-            const double inv = 1.0 / len;
-            x *= inv;
-            y *= inv;
-            z *= inv;
+            ScaleByReciprocal(len);
             return len;
         }
         return NormalizeScaled();
     }
-    // A unit-length copy (zero stays zero).
+    // Normalize() for a caller that has already taken the squared length
+    // length2 = x^2 + y^2 + z^2 and the length sqrt(length2): the same
+    // result, without computing them again.
+    void Normalize(double length2, double length)
+    {
+        if (ZtLVec::IsUnitLength2(length2)) return;
+        if (length2 >= DBL_MIN && length2 <= DBL_MAX) {
+            ScaleByReciprocal(length);
+            return;
+        }
+        Normalize();
+    }
+    // A unit-length copy (zero stays zero), the same as a copy normalised
+    // with Normalize(). A vector already unit length up to rounding is
+    // returned as it is, without the square root.
     ZtLVec3f GetNormalized() const
     {
+        if (ZtLVec::IsUnitLength2(x * x + y * y + z * z)) return *this;
         ZtLVec3f v(*this);
         v.Normalize();
         return v;
+    }
+    // The length as Normalize() returns it, without normalising: the plain
+    // Length() for a squared length in the normal range of doubles; for tiny
+    // and huge vectors measured without underflow or overflow (0 for the zero
+    // vector, not finite for a non-finite vector).
+    double StableLength() const
+    {
+        const double l2 = x * x + y * y + z * z;
+        if (l2 >= DBL_MIN && l2 <= DBL_MAX) return std::sqrt(l2);
+        ZtLVec3f u(*this);
+        return u.Normalize();
     }
 
     // Non-zero when all three components are exactly zero.
@@ -134,6 +157,15 @@ private:
     // Normalize for a squared length outside the normal range of doubles:
     // the components are divided by the largest magnitude first.
     double NormalizeScaled();
+    // Normalisation of an ordinary vector of length len: one division, the
+    // three components scaled by its reciprocal.
+    void ScaleByReciprocal(double len)
+    {
+        const double inv = 1.0 / len;
+        x *= inv;
+        y *= inv;
+        z *= inv;
+    }
 };
 
 // A location. Public members x, y, z; default the origin.
