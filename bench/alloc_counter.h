@@ -1,6 +1,7 @@
-// Counting allocator of the benchmark executable: the global operator new
-// and delete are replaced (in alloc_counter.cpp) by versions that count
-// every allocation made anywhere in the process, the library's included.
+// Allocations per iteration of a benchmark, from the counting allocator the
+// benchmark executable shares with the tests (tests/support/counting_alloc.h:
+// every form of the global operator new and delete is replaced and counts
+// every allocation made anywhere in the process, the library's included).
 #ifndef ZTNAV_BENCH_ALLOC_COUNTER_H
 #define ZTNAV_BENCH_ALLOC_COUNTER_H
 
@@ -8,10 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-namespace ztbench {
+#include "counting_alloc.h"
 
-// Allocations made through operator new (every form) since the start.
-std::uint64_t AllocationCount();
+namespace ztbench {
 
 // Counts the allocations of a benchmark's timed loop: construct it right
 // before the loop, call Report after it. The counter "allocs" is the
@@ -19,11 +19,11 @@ std::uint64_t AllocationCount();
 class AllocationScope
 {
 public:
-    AllocationScope() : start(AllocationCount()) {}
+    AllocationScope() : start(ztalloc::Count()) {}
     void Report(benchmark::State& state) const
     {
         state.counters["allocs"] = benchmark::Counter(
-            static_cast<double>(AllocationCount() - start), benchmark::Counter::kAvgIterations);
+            static_cast<double>(ztalloc::Count() - start), benchmark::Counter::kAvgIterations);
     }
 
 private:

@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "counting_new.h"
+#include "counting_alloc.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ TEST_P(MouseAllocation, GestureAllocatesNothingAfterThePress)
     Press(0.5, 0.5, 0.0);
     double at = 0.0;
     bool held = true;
-    allocations = 0;
-    counting = true;
+    ztalloc::Tally tally;
+    tally.Start();
     for (int i = 0; i < 200; ++i) {
         at += 1.0 / 60.0;
         Move(Loop(i).x, Loop(i).y, at, static_cast<unsigned char>((i / 50) % 2));
@@ -59,9 +59,9 @@ TEST_P(MouseAllocation, GestureAllocatesNothingAfterThePress)
     Release(0.6, 0.5, at + 0.01);
     for (int i = 0; i < 20; ++i)
         Tick(at += 0.02);  // the orbit drivers spin on
-    counting = false;
+    tally.Stop();
 
-    EXPECT_EQ(0, allocations);
+    EXPECT_EQ(0u, tally.Allocations());
     EXPECT_TRUE(held);  // the whole loop ran under the same gesture
     EXPECT_GT(viewChanges, 0);
 }

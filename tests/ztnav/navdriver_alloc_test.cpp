@@ -9,7 +9,7 @@
 #include "ztnav/ZtNvNavDriver.h"
 #include "ztutil/ZtUError.h"
 
-#include "counting_new.h"
+#include "counting_alloc.h"
 
 namespace
 {
@@ -50,6 +50,7 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
     QuietMouseDriver mouse;
     QuietKeyDriver key;
     int timers = 0, states = 0, posts = 0;
+    ztalloc::Tally tally;
     ZtUError::Handler previous = ZtUError::GetHandler();
     void* previousData = ZtUError::GetHandlerData();
     ZtUError::SetHandler(&Silent, &posts);
@@ -64,7 +65,7 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
 
         // Gesture start clones (one allocation, outside the count).
         nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
-        counting = true;
+        tally.Start();
         for (int i = 0; i < 50; ++i)
         {
             nav.MouseDrag(0, ZtLPos2f(0.5 + i * 0.001, 0.5), 0.0);
@@ -74,33 +75,33 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
             nav.LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1);
             nav.MouseUp(1, 2, ZtLPos2f(0.6, 0.5), 0.0);  // another button: ignored
         }
-        counting = false;
+        tally.Stop();
         // Release: the driver goes on animating.
         nav.MouseUp(1, 1, ZtLPos2f(0.6, 0.5), 0.0);
         ASSERT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
-        counting = true;
+        tally.Start();
         for (int i = 0; i < 50; ++i)
         {
             nav.TimeEvent(0.0);
             nav.MouseDrag(0, ZtLPos2f(0.4, 0.4), 0.0);
         }
-        counting = false;
+        tally.Stop();
         EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
 
         nav.KeyDown(0, 87, 0.0);
         nav.SetNavTimeEventCB(nullptr, nullptr);  // every request now posts
-        counting = true;
+        tally.Start();
         for (int i = 0; i < 50; ++i)
         {
             nav.KeyDrag(0, 0.0);
             nav.KeyDown(0, 87, 0.0);
         }
-        counting = false;
+        tally.Stop();
         EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ACTIVE);
     }
     ZtUError::SetHandler(previous, previousData);
 
-    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(tally.Allocations(), 0u);
     // The loops did run the handshake and its diagnostics.
     EXPECT_GT(timers, 0);
     EXPECT_GT(posts, 100);

@@ -1,8 +1,9 @@
-// Replacement of every form of the global operator new and delete. The
-// count is a relaxed atomic so that the benchmark library's own threads
-// (if it starts any) cannot corrupt it; the benchmarks themselves run on
-// one thread.
-#include "alloc_counter.h"
+// Replacement of every form of the global operator new and delete, for
+// the executables that link ztnav_counting_alloc. The count is a relaxed
+// atomic so that another thread (the benchmark library's, if it starts
+// any) cannot corrupt it; the measured code runs on one thread. Every form
+// allocates with malloc or posix_memalign and releases with free.
+#include "counting_alloc.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -49,14 +50,14 @@ void* AllocateAlignedNoThrow(std::size_t size, std::align_val_t align) noexcept
 
 }  // namespace
 
-namespace ztbench {
+namespace ztalloc {
 
-std::uint64_t AllocationCount()
+std::uint64_t Count()
 {
     return s_allocations.load(std::memory_order_relaxed);
 }
 
-}  // namespace ztbench
+}  // namespace ztalloc
 
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
