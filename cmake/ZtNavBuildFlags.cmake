@@ -27,3 +27,24 @@ if(ZTNAV_SANITIZE)
       -fsanitize=${ZTNAV_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(ztnav_build_flags INTERFACE -fsanitize=${ZTNAV_SANITIZE})
 endif()
+
+# Fails the configuration when a target built below `dir` does not link
+# ztnav_build_flags: a target without it would build without the warnings
+# and, in a sanitizer build, without the instrumentation.
+function(ztnav_check_build_flags dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+      get_target_property(libraries ${target} LINK_LIBRARIES)
+      if(NOT "ztnav_build_flags" IN_LIST libraries)
+        message(FATAL_ERROR "${target} (${dir}) does not link ztnav_build_flags: "
+                            "add target_link_libraries(${target} PRIVATE ztnav_build_flags)")
+      endif()
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(subdir IN LISTS subdirs)
+    ztnav_check_build_flags(${subdir})
+  endforeach()
+endfunction()
