@@ -22,7 +22,7 @@
 //   wheel MOD X Y VALUE DELTA    one wheel step
 //   time                         one time event
 //   enddriver                    ends the active driver
-//   COMMAND [ARGUMENT...]        a viewer command (see Host::Command)
+//   COMMAND [ARGUMENT...]        a viewer command (Host::Commands(), Host.cpp)
 //
 // Two lines are shorthands for hand-written logs and expand when read:
 //

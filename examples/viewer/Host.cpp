@@ -22,31 +22,47 @@ bool ParseDouble(const std::string& text, double* value) {
     return true;
 }
 
-struct Keyword {
-    const char* name;
-    int value;
-};
-
-const Keyword kStyles[] = {{"textured", ZtNvViewPoint::RENDER_STYLE_TEXTURED},
-                           {"preview", ZtNvViewPoint::RENDER_STYLE_PREVIEW},
-                           {"shaded", ZtNvViewPoint::RENDER_STYLE_SHADED},
-                           {"wireframe", ZtNvViewPoint::RENDER_STYLE_WIREFRAME},
-                           {"hiddenline", ZtNvViewPoint::RENDER_STYLE_HIDDENLINE}};
-
-const Keyword kLightings[] = {{"none", ZtNvViewPoint::LIGHTING_NONE},
-                              {"user", ZtNvViewPoint::LIGHTING_USER},
-                              {"headlight", ZtNvViewPoint::LIGHTING_HEADLIGHT},
-                              {"full", ZtNvViewPoint::LIGHTING_FULL}};
-
-template <size_t N>
-bool FindKeyword(const Keyword (&table)[N], const std::string& name, int* value) {
-    for (const Keyword& k : table) {
-        if (name == k.name) {
-            *value = k.value;
-            return true;
-        }
+// "examine|turntable|...": the arguments a command takes from a table.
+template <class Entry>
+std::string Alternatives(const std::vector<Entry>& table) {
+    std::string out;
+    for (const Entry& e : table) {
+        if (!out.empty()) out += '|';
+        out += e.name;
     }
-    return false;
+    return out;
+}
+
+template <class Entry>
+const Entry* FindName(const std::vector<Entry>& table, const std::string& name) {
+    for (const Entry& e : table) {
+        if (name == e.name) return &e;
+    }
+    return nullptr;
+}
+
+// A saved viewpoint's number, from 1.
+bool ParseNumber(const std::string& text, size_t* index) {
+    double v = 0.0;
+    if (!ParseDouble(text, &v) || v < 1.0 || v != std::floor(v)) return false;
+    *index = static_cast<size_t>(v) - 1;
+    return true;
+}
+
+// Speeds are parts of the view: set in an edit cycle.
+bool SetSpeed(ZtNvNavigator& nav, const std::string& argument, bool run, bool linear) {
+    double v = 0.0;
+    if (!ParseDouble(argument, &v) || v < 0.0) return false;
+    if (run) {
+        ZtNvViewPoint* vp = nav.BeginEditing();
+        if (linear) {
+            vp->SetLinearSpeed(v);
+        } else {
+            vp->SetAngularSpeed(v);
+        }
+        nav.EndEditing(0);
+    }
+    return true;
 }
 
 // "TiltLocalForward" -> "tilt local forward".
@@ -83,12 +99,38 @@ const std::vector<Host::ToolEntry>& Host::Tools() {
     return tools;
 }
 
-Host::Host(Renderer* renderer) : renderer_(renderer), up_(0.0, 1.0, 0.0) {
+const std::vector<Host::Choice>& Host::Styles() {
+    static const std::vector<Choice> styles = {
+        {ZtNvViewPoint::RENDER_STYLE_TEXTURED, "textured", "Textured (drawn shaded)"},
+        {ZtNvViewPoint::RENDER_STYLE_PREVIEW, "preview", "Preview"},
+        {ZtNvViewPoint::RENDER_STYLE_SHADED, "shaded", "Shaded"},
+        {ZtNvViewPoint::RENDER_STYLE_WIREFRAME, "wireframe", "Wireframe"},
+        {ZtNvViewPoint::RENDER_STYLE_HIDDENLINE, "hiddenline", "Hidden line"},
+    };
+    return styles;
+}
+
+const std::vector<Host::Choice>& Host::Lightings() {
+    static const std::vector<Choice> lightings = {
+        {ZtNvViewPoint::LIGHTING_NONE, "none", "None"},
+        {ZtNvViewPoint::LIGHTING_USER, "user", "User (as full)"},
+        {ZtNvViewPoint::LIGHTING_HEADLIGHT, "headlight", "Headlight"},
+        {ZtNvViewPoint::LIGHTING_FULL, "full", "Full"},
+    };
+    return lightings;
+}
+
+Host::Host() : up_(0.0, 1.0, 0.0) {
     nav_.AddViewChangedCB(&Host::ViewChanged, this);
     nav_.SetNavTimeEventCB(&Host::TimeEventRequested, this);
     nav_.SetDriverStateCB(&Host::DriverStateChanged, this);
     nav_.SetDistanceCB(&Host::Distance, this);
     RegisterNames();
+}
+
+void Host::SetDistanceSource(DistanceSource fn, void* data) {
+    distanceSource_ = fn;
+    distanceData_ = fn ? data : nullptr;
 }
 
 Host::~Host() {
@@ -219,172 +261,195 @@ bool Host::Apply(const Event& e, std::string* error) {
             nav_.TimeEvent(now);
             return true;
         case Event::END_DRIVER: nav_.EndDriver(now); return true;
-        case Event::COMMAND: return Command(e.command, e.argument, error, true);
+        case Event::COMMAND: return RunCommand(e.command, e.argument, error, true);
     }
     return true;
 }
 
 bool Host::CheckCommand(const std::string& command, const std::string& argument,
                         std::string* error) const {
-    // Commands the window code handles itself.
-    if (command == "screenshot") {
-        if (argument.empty() || argument.find('/') != std::string::npos) {
-            *error = "screenshot needs a file name without a directory";
-            return false;
-        }
-        return true;
-    }
-    if (command == "wait") return true;
     // Checked without being executed: the host is not changed.
-    return const_cast<Host*>(this)->Command(command, argument, error, false);
+    return const_cast<Host*>(this)->RunCommand(command, argument, error, false);
 }
 
-bool Host::Command(const std::string& command, const std::string& argument, std::string* error,
-                   bool run) {
-    auto bad = [&](const std::string& usage) {
-        *error = "bad command \"" + command + (argument.empty() ? "" : " " + argument) + "\": " + usage;
+bool Host::RunCommand(const std::string& command, const std::string& argument, std::string* error,
+                      bool run) {
+    const Command* c = FindName(Commands(), command);
+    if (!c) {
+        *error = "unknown command \"" + command + "\"";
         return false;
-    };
-    auto noArgument = [&]() { return argument.empty() ? true : bad("takes no argument"); };
+    }
+    std::string reason;
+    bool accepted = false;
+    if (c->arguments.empty() && !argument.empty()) {
+        reason = "takes no argument";
+    } else {
+        accepted = c->action(*this, argument, run, &reason);
+    }
+    if (!accepted) {
+        if (reason.empty()) reason = std::string(c->name) + " " + c->arguments;
+        *error = "bad command \"" + command + (argument.empty() ? "" : " " + argument) + "\": " + reason;
+        return false;
+    }
+    return true;
+}
 
-    if (command == "size") {
-        std::istringstream in(argument);
-        int w = 0, h = 0;
-        std::string rest;
-        if (!(in >> w >> h) || (in >> rest) || w <= 0 || h <= 0 || w > 16384 || h > 16384) {
-            return bad("size WIDTH HEIGHT");
-        }
-        if (run) SetViewSize(w, h);
-        return true;
-    }
-    if (command == "tool") {
-        for (const ToolEntry& t : Tools()) {
-            if (argument == t.name) {
-                if (run) nav_.SetTool(t.tool);
-                return true;
-            }
-        }
-        return bad("tool examine|turntable|orbit-world|walk|fly|swivel|swivel-world|pan|pan-world|zoom|zoom-box|fixed");
-    }
-    if (command == "viewall") {
-        if (!noArgument()) return false;
-        if (run) nav_.ViewAll();
-        return true;
-    }
-    if (command == "straighten") {
-        if (!noArgument()) return false;
-        if (run) nav_.Straighten();
-        return true;
-    }
-    if (command == "removeroll") {
-        if (!noArgument()) return false;
-        if (run) nav_.RemoveRoll();
-        return true;
-    }
-    if (command == "removetilt") {
-        if (!noArgument()) return false;
-        if (run) nav_.RemoveTilt();
-        return true;
-    }
-    if (command == "home") {
-        if (!noArgument()) return false;
-        if (run) GoHome();
-        return true;
-    }
-    if (command == "stop") {
-        if (!noArgument()) return false;
-        if (run) nav_.StopAnimation();
-        return true;
-    }
-    if (command == "projection") {
-        if (argument != "persp" && argument != "ortho") return bad("projection persp|ortho");
-        if (run) {
-            nav_.ChangeProjection(argument == "ortho" ? ZtNvCamera::PROJECTION_ORTHO
+const std::vector<Host::Command>& Host::Commands() {
+    // The actions are lambdas of this member function, so that they reach
+    // the host's private parts through their `h` argument.
+    static const std::vector<Command> commands = {
+        {"size", "WIDTH HEIGHT", "the view's size in pixels; the camera's aspect ratio follows it",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             std::istringstream in(a);
+             int w = 0, ht = 0;
+             std::string rest;
+             if (!(in >> w >> ht) || (in >> rest) || w <= 0 || ht <= 0 || w > 16384 || ht > 16384) return false;
+             if (run) h.SetViewSize(w, ht);
+             return true;
+         }},
+        {"tool", Alternatives(Tools()), "the navigator's tool",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             const ToolEntry* t = FindName(Tools(), a);
+             if (t && run) h.nav_.SetTool(t->tool);
+             return t != nullptr;
+         }},
+        {"viewall", "", "frames the scene box, keeping the view direction",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.nav_.ViewAll();
+             return true;
+         }},
+        {"straighten", "", "snaps the view to the horizontal and the nearest world axis within the straighten angle",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.nav_.Straighten();
+             return true;
+         }},
+        {"removeroll", "", "turns the camera about its view direction until its right vector is horizontal",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.nav_.RemoveRoll();
+             return true;
+         }},
+        {"removetilt", "", "turns the camera about its right vector until the view direction is horizontal",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.nav_.RemoveTilt();
+             return true;
+         }},
+        {"home", "", "goes back to the scene's home view, keeping style, lighting and person",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.GoHome();
+             return true;
+         }},
+        {"stop", "", "stops a spin (Esc)",
+         [](Host& h, const std::string&, bool run, std::string*) {
+             if (run) h.nav_.StopAnimation();
+             return true;
+         }},
+        {"projection", "persp|ortho", "perspective or orthographic projection",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (a != "persp" && a != "ortho") return false;
+             if (run) {
+                 h.nav_.ChangeProjection(a == "ortho" ? ZtNvCamera::PROJECTION_ORTHO
                                                       : ZtNvCamera::PROJECTION_PERSP);
-        }
-        return true;
-    }
-    if (command == "person") {
-        if (argument != "first" && argument != "third") return bad("person first|third");
-        if (run) {
-            ZtNvViewPoint* vp = nav_.BeginEditing();
-            ZtNvViewer viewer = vp->HasPart(ZtNvViewPoint::PART_VIEWER) ? vp->GetViewer() : nav_.GetDefaultViewer();
-            viewer.SetCameraMode(argument == "third" ? ZtNvViewer::CAMERA_MODE_THIRD : ZtNvViewer::CAMERA_MODE_FIRST);
-            vp->SetViewer(viewer);
-            nav_.EndEditing(0);
-        }
-        return true;
-    }
-    if (command == "style") {
-        int v = 0;
-        if (!FindKeyword(kStyles, argument, &v)) return bad("style textured|preview|shaded|wireframe|hiddenline");
-        if (run) nav_.SetRenderStyle(static_cast<ZtNvViewPoint::RenderStyle>(v));
-        return true;
-    }
-    if (command == "lighting") {
-        int v = 0;
-        if (!FindKeyword(kLightings, argument, &v)) return bad("lighting none|user|headlight|full");
-        if (run) nav_.SetLighting(static_cast<ZtNvViewPoint::Lighting>(v));
-        return true;
-    }
-    if (command == "linear-speed" || command == "angular-speed") {
-        double v = 0.0;
-        if (!ParseDouble(argument, &v) || v < 0.0) return bad(command + " VALUE (not negative)");
-        if (run) {
-            // Speeds are parts of the view: set in an edit cycle.
-            ZtNvViewPoint* vp = nav_.BeginEditing();
-            if (command == "linear-speed") {
-                vp->SetLinearSpeed(v);
-            } else {
-                vp->SetAngularSpeed(v);
-            }
-            nav_.EndEditing(0);
-        }
-        return true;
-    }
-    if (command == "straighten-angle") {
-        double v = 0.0;
-        if (!ParseDouble(argument, &v) || v < 0.0) return bad("straighten-angle RADIANS");
-        if (run) nav_.SetStraightenAngle(v);
-        return true;
-    }
-    if (command == "animation") {
-        if (argument != "on" && argument != "off") return bad("animation on|off");
-        // One bit per paradigm: on lets every released spin go on.
-        if (run) nav_.SetDriverAnimationEnabled(argument == "on" ? 0xFFFFFFFFu : 0u);
-        return true;
-    }
-    if (command == "view-save") {
-        if (run) {
-            SavedView item;
-            item.name = argument.empty() ? "View " + std::to_string(views_.items.size() + 1) : argument;
-            item.view = nav_.GetViewPoint();
-            views_.items.push_back(item);
-        }
-        return true;
-    }
-    if (command == "view-restore" || command == "view-delete") {
-        double v = 0.0;
-        if (!ParseDouble(argument, &v) || v < 1.0 || v != std::floor(v)) return bad(command + " NUMBER (from 1)");
-        if (!run) return true;
-        const size_t i = static_cast<size_t>(v) - 1;
-        if (i >= views_.items.size()) return bad("there is no viewpoint " + argument);
-        if (command == "view-delete") {
-            views_.items.erase(views_.items.begin() + static_cast<long>(i));
-            return true;
-        }
-        // A saved camera keeps the aspect ratio of the view it was saved
-        // in; the restored one takes the current view's.
-        ZtNvViewPoint restored = views_.items[i].view;
-        if (restored.HasPart(ZtNvViewPoint::PART_CAMERA)) {
-            restored.EditCamera()->SetAspectRatio(static_cast<double>(viewWidth_) / viewHeight_);
-        }
-        nav_.SetViewPoint(restored);
-        return true;
-    }
-    if (command == "screenshot" || command == "wait") return CheckCommand(command, argument, error);
-    *error = "unknown command \"" + command + "\"";
-    return false;
+             }
+             return true;
+         }},
+        {"person", "first|third", "the view from the avatar's eyes or from behind it",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (a != "first" && a != "third") return false;
+             if (run) {
+                 ZtNvViewPoint* vp = h.nav_.BeginEditing();
+                 ZtNvViewer viewer =
+                     vp->HasPart(ZtNvViewPoint::PART_VIEWER) ? vp->GetViewer() : h.nav_.GetDefaultViewer();
+                 viewer.SetCameraMode(a == "third" ? ZtNvViewer::CAMERA_MODE_THIRD
+                                                   : ZtNvViewer::CAMERA_MODE_FIRST);
+                 vp->SetViewer(viewer);
+                 h.nav_.EndEditing(0);
+             }
+             return true;
+         }},
+        {"style", Alternatives(Styles()), "the render style",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             const Choice* c = FindName(Styles(), a);
+             if (c && run) h.nav_.SetRenderStyle(static_cast<ZtNvViewPoint::RenderStyle>(c->value));
+             return c != nullptr;
+         }},
+        {"lighting", Alternatives(Lightings()), "the lighting",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             const Choice* c = FindName(Lightings(), a);
+             if (c && run) h.nav_.SetLighting(static_cast<ZtNvViewPoint::Lighting>(c->value));
+             return c != nullptr;
+         }},
+        {"linear-speed", "VALUE (not negative)", "the view's linear speed, world units per second",
+         [](Host& h, const std::string& a, bool run, std::string*) { return SetSpeed(h.nav_, a, run, true); }},
+        {"angular-speed", "VALUE (not negative)", "the view's angular speed, radians per second",
+         [](Host& h, const std::string& a, bool run, std::string*) { return SetSpeed(h.nav_, a, run, false); }},
+        {"straighten-angle", "RADIANS", "the snapping angle of straighten, radians",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             double v = 0.0;
+             if (!ParseDouble(a, &v) || v < 0.0) return false;
+             if (run) h.nav_.SetStraightenAngle(v);
+             return true;
+         }},
+        {"animation", "on|off", "whether a released spin goes on",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (a != "on" && a != "off") return false;
+             // One bit per paradigm: on lets every released spin go on.
+             if (run) h.nav_.SetDriverAnimationEnabled(a == "on" ? 0xFFFFFFFFu : 0u);
+             return true;
+         }},
+        {"view-save", "[NAME]", "adds the current view to the saved viewpoints",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (run) {
+                 SavedView item;
+                 item.name = a.empty() ? "View " + std::to_string(h.views_.items.size() + 1) : a;
+                 item.view = h.nav_.GetViewPoint();
+                 h.views_.items.push_back(item);
+             }
+             return true;
+         }},
+        {"view-restore", "NUMBER (from 1)", "goes to a saved viewpoint",
+         [](Host& h, const std::string& a, bool run, std::string* reason) {
+             size_t i = 0;
+             if (!ParseNumber(a, &i)) return false;
+             if (!run) return true;
+             if (i >= h.views_.items.size()) {
+                 *reason = "there is no viewpoint " + a;
+                 return false;
+             }
+             // A saved camera keeps the aspect ratio of the view it was saved
+             // in; the restored one takes the current view's.
+             ZtNvViewPoint restored = h.views_.items[i].view;
+             if (restored.HasPart(ZtNvViewPoint::PART_CAMERA)) {
+                 restored.EditCamera()->SetAspectRatio(static_cast<double>(h.viewWidth_) / h.viewHeight_);
+             }
+             h.nav_.SetViewPoint(restored);
+             return true;
+         }},
+        {"view-delete", "NUMBER (from 1)", "removes a saved viewpoint",
+         [](Host& h, const std::string& a, bool run, std::string* reason) {
+             size_t i = 0;
+             if (!ParseNumber(a, &i)) return false;
+             if (!run) return true;
+             if (i >= h.views_.items.size()) {
+                 *reason = "there is no viewpoint " + a;
+                 return false;
+             }
+             h.views_.items.erase(h.views_.items.begin() + static_cast<long>(i));
+             return true;
+         }},
+        // Carried out by the replay: the picture is the renderer's.
+        {"screenshot", "NAME", "writes the picture to NAME.png in the --screenshot-dir (replay only)",
+         [](Host&, const std::string& a, bool, std::string* reason) {
+             if (a.empty() || a.find('/') != std::string::npos) {
+                 *reason = "screenshot needs a file name without a directory";
+                 return false;
+             }
+             return true;
+         }},
+        // The replay runs on to the line's moment and does nothing there.
+        {"wait", "", "does nothing: the replay runs on up to this line's time",
+         [](Host&, const std::string&, bool, std::string*) { return true; }},
+    };
+    return commands;
 }
 
 Frame Host::MakeFrame() const {
@@ -431,9 +496,9 @@ double Host::Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
     // moves (in third person the picture is taken from behind the avatar).
     const ZtNvCamera& camera = engine->GetViewPoint().GetCamera();
     double d = 0.0;
-    if (host->renderer_ &&
-        host->renderer_->Distance(camera, host->viewWidth_, host->viewHeight_,
-                                  type == ZtNvNavBase::DISTANCE_NEAREST, region, &d)) {
+    if (host->distanceSource_ &&
+        host->distanceSource_(camera, type, region, host->viewWidth_, host->viewHeight_, &d,
+                              host->distanceData_)) {
         return d;
     }
     // Nothing of the scene in the region: the depth of the scene's centre

@@ -1,5 +1,6 @@
 // The viewer's side of the navigator: everything a host does to drive one
-// view with the library, in one place and free of any window system.
+// view with the library, in one place and free of any window system, GL or
+// renderer (the headless host test drives it alone).
 //
 //  - one navigator, with the default bindings registered for W/S/A/D and
 //    again for the arrow keys;
@@ -13,13 +14,15 @@
 //  - the time-event callback arranges one TimeEvent on the next frame; the
 //    view-changed callback asks for a redraw; the driver-state callback keeps
 //    the status line up to date;
-//  - the distance callback answers from the rendered depth of the scene, so
-//    that pan keeps the grabbed point under the cursor and zoom and dolly aim
-//    at what is really there;
-//  - the camera's aspect ratio follows the view's size.
+//  - the distance callback answers from the host's distance source (the
+//    viewer installs the renderer's depth image), so that pan keeps the
+//    grabbed point under the cursor and zoom and dolly aim at what is really
+//    there; where the source sees nothing, from the scene box;
+//  - the camera's aspect ratio follows the view's size;
+//  - the commands of event logs and controls, one table (Commands()).
 //
 // The window code turns its events into Event values and hands them to
-// Apply; a replay hands the events of a log to the same Apply.
+// Apply; a replay (Replay.h) hands the events of a log to the same Apply.
 //
 // ZtNvNavigator::Initialise() must have been called before a Host is made.
 #ifndef ZTNAV_VIEWER_HOST_H
@@ -30,7 +33,7 @@
 #include <vector>
 
 #include "EventLog.h"
-#include "Renderer.h"
+#include "Frame.h"
 #include "Scene.h"
 #include "ViewList.h"
 #include "ztnav/ZtNvNavigator.h"
@@ -51,10 +54,25 @@ struct BindingRow {
 
 class Host {
 public:
-    // `renderer` answers the distance callback; with null the navigator uses
-    // its own estimate from the clip planes.
-    explicit Host(Renderer* renderer);
+    // The scene's distance from `eye` for the navigator's distance callback,
+    // in the library's callback style. `eye` is the camera the navigator
+    // moves (in third person not the render camera), `region` is in fractions
+    // of a viewWidth x viewHeight view (a point is a box with equal corners).
+    // Sets *distance, in world units along the view direction: the mean over
+    // the part of the region that shows the scene, or for DISTANCE_NEAREST the
+    // least. Returns false when the region shows nothing of the scene; the
+    // host then answers from the scene box.
+    typedef bool (*DistanceSource)(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type,
+                                   const ZtLBox2f& region, int viewWidth, int viewHeight,
+                                   double* distance, void* data);
+
+    // Without a distance source until SetDistanceSource: every distance is
+    // then answered from the scene box.
+    Host();
     ~Host();
+
+    // Installs the distance source (null: none); `data` is passed back to it.
+    void SetDistanceSource(DistanceSource fn, void* data);
 
     // Takes `scene` as the model to navigate: sets the scene box and the
     // defaults that depend on it, and goes to the home view. `keys` are
@@ -109,6 +127,32 @@ public:
     };
     static const std::vector<ToolEntry>& Tools();
 
+    // The render styles and lightings the settings offer, in the order of
+    // their enumerations, with their command arguments.
+    struct Choice {
+        int value;          // ZtNvViewPoint::RenderStyle or ::Lighting
+        const char* name;   // command argument ("wireframe")
+        const char* label;  // settings label ("Wireframe")
+    };
+    static const std::vector<Choice>& Styles();
+    static const std::vector<Choice>& Lightings();
+
+    // One command of event logs and the controls: `NAME [ARGUMENT]`.
+    struct Command {
+        const char* name;
+        // How the argument reads in the usage ("WIDTH HEIGHT"); empty when
+        // the command takes none (an argument is then refused).
+        std::string arguments;
+        const char* help;  // what it does, one line
+        // Checks `argument` and, with `run`, executes the command on `host`.
+        // Returns false for an argument it refuses: with `*reason` set when
+        // the usage does not say why, else with `*reason` left empty.
+        bool (*action)(Host& host, const std::string& argument, bool run, std::string* reason);
+    };
+    // Every command, in the order of the help; `screenshot` and `wait` are
+    // checked here and carried out by the replay and the window code.
+    static const std::vector<Command>& Commands();
+
 private:
     static void ViewChanged(ZtNvNavBase* engine, const ZtNvViewPoint& lastView, void* data);
     static void TimeEventRequested(void* data);
@@ -117,13 +161,14 @@ private:
                            const ZtLBox2f& region, void* data);
 
     // Executes the command, or with `run` false only checks it.
-    bool Command(const std::string& command, const std::string& argument, std::string* error,
-                 bool run);
+    bool RunCommand(const std::string& command, const std::string& argument, std::string* error,
+                    bool run);
     void SetViewSize(int width, int height);
     void GoHome();
     void RegisterNames();
 
-    Renderer* renderer_;
+    DistanceSource distanceSource_ = nullptr;
+    void* distanceData_ = nullptr;
     ZtNvNavigator nav_;
     Scene scene_;
     ZtLVec3f up_;

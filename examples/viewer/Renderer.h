@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "Frame.h"
 #include "Gl.h"
 #include "Scene.h"
 #include "ztlinear/ZtLBox2f.h"
 #include "ztnav/ZtNvCamera.h"
-#include "ztnav/ZtNvViewPoint.h"
 
 namespace viewer {
-
-// What one picture shows.
-struct Frame {
-    ZtNvCamera camera;  // the camera to render with (the viewpoint's render camera)
-    ZtNvViewPoint::RenderStyle style = ZtNvViewPoint::RENDER_STYLE_SHADED;
-    ZtNvViewPoint::Lighting lighting = ZtNvViewPoint::LIGHTING_HEADLIGHT;
-    // Third person: the avatar stands at the eye camera.
-    bool drawAvatar = false;
-    ZtNvCamera eye;
-    ZtNvViewer viewer;
-    // The zoom box's rubber band, in fractions of the view.
-    bool drawBand = false;
-    ZtLBox2f band;
-};
 
 // The clear colour behind the scene (RGB, 0..1).
 extern const float kBackground[3];

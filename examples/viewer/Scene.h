@@ -23,6 +23,14 @@ struct Vertex {
     float color[3];
 };
 
+// A vertex colour (RGB, 0..1).
+struct Color {
+    float r, g, b;
+};
+
+// A vertex at p with normal n and colour c, in single precision.
+Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c);
+
 struct Scene {
     std::string name;             // shown in the title and the status line
     std::vector<Vertex> triangles;  // three vertices per triangle
@@ -51,7 +59,7 @@ struct Scene {
 // exactly 57 units. The home eye stands at (0, 1.7, 16) looking along -Z.
 Scene BuildDefaultScene();
 
-// Reads a model with the model importer (OBJ, STL, PLY, glTF 2.0, FBX,
+// Reads a model (Model.cpp) with the model importer (OBJ, STL, PLY, glTF 2.0, FBX,
 // COLLADA, 3DS and the other formats it knows). On success fills `scene`
 // and returns true. On failure returns false, leaves `scene` untouched and
 // sets `reason` to a short, one-line reason (no file name).

@@ -14,16 +14,27 @@ namespace viewer {
 
 namespace {
 
-const char* kStyleNames[] = {"textured", "preview", "shaded", "wireframe", "hiddenline"};
-const char* kStyleLabels[] = {"Textured (drawn shaded)", "Preview", "Shaded", "Wireframe", "Hidden line"};
-const char* kLightingNames[] = {"none", "user", "headlight", "full"};
-const char* kLightingLabels[] = {"None", "User (as full)", "Headlight", "Full"};
-
 // Remembers where a control window lies, for routing the next mouse press.
 void NoteWindow(App& app) {
     const ImVec2 p = ImGui::GetWindowPos();
     const ImVec2 s = ImGui::GetWindowSize();
     app.controlRects.push_back({p.x, p.y, p.x + s.x, p.y + s.y});
+}
+
+// A combo box over one of the host's tables of choices; submits the command
+// with the chosen name.
+void ChoiceCombo(App& app, const char* label, const char* command, const std::vector<Host::Choice>& choices,
+                 int current) {
+    std::vector<const char*> labels;
+    int index = -1;
+    for (const Host::Choice& c : choices) {
+        if (c.value == current) index = static_cast<int>(labels.size());
+        labels.push_back(c.label);
+    }
+    if (index < 0) return;
+    if (ImGui::Combo(label, &index, labels.data(), static_cast<int>(labels.size()))) {
+        app.Submit(Event::Command(command, choices[static_cast<size_t>(index)].name));
+    }
 }
 
 std::string Number(double v) {
@@ -103,14 +114,11 @@ void Settings(App& app) {
         ImGui::End();
         return;
     }
-    int style = vp.HasPart(ZtNvViewPoint::PART_RENDER_STYLE) ? vp.GetRenderStyle() : 2;
-    if (style >= 0 && style < 5 && ImGui::Combo("Render style", &style, kStyleLabels, 5)) {
-        app.Submit(Event::Command("style", kStyleNames[style]));
-    }
-    int lighting = vp.HasPart(ZtNvViewPoint::PART_LIGHTING) ? vp.GetLighting() : 2;
-    if (lighting >= 0 && lighting < 4 && ImGui::Combo("Lighting", &lighting, kLightingLabels, 4)) {
-        app.Submit(Event::Command("lighting", kLightingNames[lighting]));
-    }
+    ChoiceCombo(app, "Render style", "style", Host::Styles(),
+                vp.HasPart(ZtNvViewPoint::PART_RENDER_STYLE) ? vp.GetRenderStyle()
+                                                             : ZtNvViewPoint::RENDER_STYLE_SHADED);
+    ChoiceCombo(app, "Lighting", "lighting", Host::Lightings(),
+                vp.HasPart(ZtNvViewPoint::PART_LIGHTING) ? vp.GetLighting() : ZtNvViewPoint::LIGHTING_HEADLIGHT);
 
     ImGui::Separator();
     // Speeds of the view; without one the navigator uses its default (from
@@ -240,6 +248,13 @@ void Help(App& app) {
     }
     ImGui::TextUnformatted("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits.");
     ImGui::TextUnformatted("Mouse buttons: 1 left, 2 right, 3 middle.");
+    // What an event log (--replay) may say besides input, from the host's
+    // command table.
+    if (ImGui::CollapsingHeader("Commands of event logs")) {
+        for (const Host::Command& c : Host::Commands()) {
+            ImGui::BulletText("%s%s%s: %s", c.name, c.arguments.empty() ? "" : " ", c.arguments.c_str(), c.help);
+        }
+    }
     ImGui::End();
 }
 

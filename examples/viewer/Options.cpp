@@ -1,0 +1,102 @@
+#include "Options.h"
+
+#include <cstdio>
+
+namespace viewer {
+
+namespace {
+
+const char* kUsage =
+    "usage: ztnav-viewer [options] [MODEL]\n"
+    "\n"
+    "Opens MODEL (any format the model importer reads: OBJ, STL, PLY, glTF,\n"
+    "FBX, COLLADA, 3DS, ...) or, without one, the built-in default scene.\n"
+    "\n"
+    "  --record FILE        write every event given to the navigator to FILE\n"
+    "  --replay FILE        play the events of FILE back on the replay's clock\n"
+    "  --batch              no interaction: hidden window, replay at once, exit\n"
+    "  --screenshot FILE    write the picture to FILE (PNG) after the replay\n"
+    "  --screenshot-dir DIR where the replay's screenshot lines write their PNGs\n"
+    "  --print-viewpoint    write the final viewpoint as XML to standard output\n"
+    "  --info               print the scene's name, triangle count and box\n"
+    "  --up x|y|z           the model's up axis (default y)\n"
+    "  --size WxH           window size (default 1024x768)\n"
+    "  --help               this text\n"
+    "\n"
+    "Exit status: 0 done, 1 failed, 2 wrong usage or log, 3 no window could be\n"
+    "opened (no display).\n";
+
+}  // namespace
+
+int ParseOptions(int argc, char** argv, Options* o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        auto value = [&](std::string* out) {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "ztnav-viewer: %s needs a value\n", a.c_str());
+                return false;
+            }
+            *out = argv[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            std::fputs(kUsage, stdout);
+            return -1;
+        } else if (a == "--record") {
+            if (!value(&o->record)) return 2;
+        } else if (a == "--replay") {
+            if (!value(&o->replay)) return 2;
+        } else if (a == "--screenshot") {
+            if (!value(&o->screenshot)) return 2;
+        } else if (a == "--screenshot-dir") {
+            if (!value(&o->screenshotDir)) return 2;
+        } else if (a == "--print-viewpoint") {
+            o->printViewpoint = true;
+        } else if (a == "--info") {
+            o->printInfo = true;
+        } else if (a == "--batch") {
+            o->batch = true;
+        } else if (a == "--up") {
+            std::string axis;
+            if (!value(&axis)) return 2;
+            if (axis == "x") {
+                o->up = ZtLVec3f(1.0, 0.0, 0.0);
+            } else if (axis == "y") {
+                o->up = ZtLVec3f(0.0, 1.0, 0.0);
+            } else if (axis == "z") {
+                o->up = ZtLVec3f(0.0, 0.0, 1.0);
+            } else {
+                std::fprintf(stderr, "ztnav-viewer: --up takes x, y or z\n");
+                return 2;
+            }
+        } else if (a == "--size") {
+            std::string size;
+            if (!value(&size)) return 2;
+            int w = 0, h = 0;
+            char rest = 0;
+            if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 ||
+                h > 8192) {
+                std::fprintf(stderr, "ztnav-viewer: --size takes WIDTHxHEIGHT, e.g. 1024x768\n");
+                return 2;
+            }
+            o->width = w;
+            o->height = h;
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "ztnav-viewer: unknown option %s\n%s", a.c_str(), kUsage);
+            return 2;
+        } else if (o->model.empty()) {
+            o->model = a;
+        } else {
+            std::fprintf(stderr, "ztnav-viewer: one model at a time\n");
+            return 2;
+        }
+    }
+    if (o->batch && o->replay.empty() && o->screenshot.empty() && !o->printViewpoint && !o->printInfo) {
+        std::fprintf(stderr, "ztnav-viewer: --batch does nothing without --replay, --screenshot, "
+                             "--print-viewpoint or --info\n");
+        return 2;
+    }
+    return 0;
+}
+
+}  // namespace viewer
