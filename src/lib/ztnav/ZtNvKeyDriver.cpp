@@ -1,31 +1,20 @@
 #include "ztnav/ZtNvKeyDriver.h"
 
-#include <cmath>
-
+#include "ztnav/internal/ZtNvDriverKit.h"
 #include "ztutil/ZtUComponent.h"
+
+using namespace ZtNvDriverKit;
 
 namespace {
 
-// The moment of an event whose time argument says how many seconds before
-// now it happened.
-ZtUTime EventMoment(double time)
-{
-    return ZtUTime::GetTimeOfDay() - time;
-}
-
-// Every configured prototype runs 2.5 times faster while modifier bit 0 is
-// held.
-const double kModGear = 2.5;
-
 ZtUComponent s_component;
 
-// Creates the prototype on the first call and returns it on every call.
-ZtNvBaseKeyDriver* Prototype(ZtNvModKeyDriver*& slot, ZtNvDriver::Style style,
-                             ZtNvModKeyDriver::Motion motion, double sign)
+// The prototype of one registry entry: the motion in the plain gear with
+// `sign`, in the faster gear with the same sign.
+ZtNvBaseKeyDriver* ModPrototype(ZtNvModKeyDriver*& slot, ZtNvDriver::Style style,
+                                ZtNvModKeyDriver::Motion motion, double sign)
 {
-    if (!slot)
-        slot = new ZtNvModKeyDriver(style, motion, sign, sign * kModGear);
-    return slot;
+    return Prototype(slot, style, motion, sign, sign * kFasterGear);
 }
 
 }  // namespace
@@ -53,36 +42,20 @@ void ZtNvDragKeyDriver::End(ZtNvNavDriver*, double) {}
 
 void ZtNvDragKeyDriver::KeyDown(ZtNvNavDriver* nav, double time)
 {
-    // A press without a usable time stamp is taken as happening now, so the
-    // hold still has a starting moment for its first step.
-    lastTime = EventMoment(std::isfinite(time) ? time : 0.0);
+    lastTime = PressMoment(time);
     RequestTimeEvent(nav);
 }
 
 void ZtNvDragKeyDriver::KeyDrag(ZtNvNavDriver* nav, double time)
 {
-    if (std::isfinite(time)) {
-        const ZtUTime now = EventMoment(time);
-        const double dt = now - lastTime;
-        if (dt > 0.0)
-            Drag(nav, dt);
-        // An event older than the previous one moves nothing but still
-        // becomes the reference for the next step.
-        lastTime = now;
-    }
-    // Keep the motion going while the key is held, even after an event that
-    // was ignored.
+    HeldStep(&lastTime, time, IsFinite(time), [&](double dt) { Drag(nav, dt); });
     RequestTimeEvent(nav);
 }
 
 void ZtNvDragKeyDriver::KeyUp(ZtNvNavDriver* nav, double time)
 {
     CancelTimeEvent(nav);
-    if (std::isfinite(time)) {
-        const double dt = EventMoment(time) - lastTime;
-        if (dt > 0.0)
-            Drag(nav, dt);
-    }
+    ReleaseStep(lastTime, time, IsFinite(time), [&](double dt) { Drag(nav, dt); });
 }
 
 // ===========================================================================
@@ -158,157 +131,157 @@ ZtNvKeyDriver& ZtNvKeyDriver::operator=(const ZtNvKeyDriver&)
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetTiltLocalForwardDriver()
 {
-    return Prototype(tiltLocalForwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, 1.0);
+    return ModPrototype(tiltLocalForwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetTiltLocalBackwardDriver()
 {
-    return Prototype(tiltLocalBackwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, -1.0);
+    return ModPrototype(tiltLocalBackwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetTiltWorldForwardDriver()
 {
-    return Prototype(tiltWorldForwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, 1.0);
+    return ModPrototype(tiltWorldForwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetTiltWorldBackwardDriver()
 {
-    return Prototype(tiltWorldBackwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, -1.0);
+    return ModPrototype(tiltWorldBackwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRotateLocalLeftDriver()
 {
-    return Prototype(rotateLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, 1.0);
+    return ModPrototype(rotateLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRotateLocalRightDriver()
 {
-    return Prototype(rotateLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, -1.0);
+    return ModPrototype(rotateLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, -1.0);
 }
 
 // The key roll drivers carry the local-rotation style.
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRollLocalLeftDriver()
 {
-    return Prototype(rollLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, 1.0);
+    return ModPrototype(rollLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRollLocalRightDriver()
 {
-    return Prototype(rollLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, -1.0);
+    return ModPrototype(rollLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetDollyWorldForwardDriver()
 {
-    return Prototype(dollyWorldForwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, 1.0);
+    return ModPrototype(dollyWorldForwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetDollyWorldBackwardDriver()
 {
-    return Prototype(dollyWorldBackwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, -1.0);
+    return ModPrototype(dollyWorldBackwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRotateWorldLeftDriver()
 {
-    return Prototype(rotateWorldLeftDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, 1.0);
+    return ModPrototype(rotateWorldLeftDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetRotateWorldRightDriver()
 {
-    return Prototype(rotateWorldRightDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, -1.0);
+    return ModPrototype(rotateWorldRightDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanUpWorldForwardDriver()
 {
-    return Prototype(panUpWorldForwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, 1.0);
+    return ModPrototype(panUpWorldForwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanUpWorldBackwardDriver()
 {
-    return Prototype(panUpWorldBackwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, -1.0);
+    return ModPrototype(panUpWorldBackwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, -1.0);
 }
 
 // "Left" moves along the negative horizontal right direction.
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanRightWorldLeftDriver()
 {
-    return Prototype(panRightWorldLeftDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, -1.0);
+    return ModPrototype(panRightWorldLeftDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanRightWorldRightDriver()
 {
-    return Prototype(panRightWorldRightDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, 1.0);
+    return ModPrototype(panRightWorldRightDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, 1.0);
 }
 
 // "Forward" orbits the eye downwards about the focal point.
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitUpLocalForwardDriver()
 {
-    return Prototype(orbitUpLocalForwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, -1.0);
+    return ModPrototype(orbitUpLocalForwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver()
 {
-    return Prototype(orbitUpLocalBackwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, 1.0);
+    return ModPrototype(orbitUpLocalBackwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitRightLocalLeftDriver()
 {
-    return Prototype(orbitRightLocalLeftDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, 1.0);
+    return ModPrototype(orbitRightLocalLeftDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitRightLocalRightDriver()
 {
-    return Prototype(orbitRightLocalRightDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, -1.0);
+    return ModPrototype(orbitRightLocalRightDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, -1.0);
 }
 
 // "Forward" moves the eye down, so the scene appears to move up.
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanUpLocalForwardDriver()
 {
-    return Prototype(panUpLocalForwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, -1.0);
+    return ModPrototype(panUpLocalForwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanUpLocalBackwardDriver()
 {
-    return Prototype(panUpLocalBackwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, 1.0);
+    return ModPrototype(panUpLocalBackwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, 1.0);
 }
 
 // "Left" moves the eye right, so the scene appears to move left.
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanRightLocalLeftDriver()
 {
-    return Prototype(panRightLocalLeftDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, 1.0);
+    return ModPrototype(panRightLocalLeftDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetPanRightLocalRightDriver()
 {
-    return Prototype(panRightLocalRightDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, -1.0);
+    return ModPrototype(panRightLocalRightDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetDollyLocalForwardDriver()
 {
-    return Prototype(dollyLocalForwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, 1.0);
+    return ModPrototype(dollyLocalForwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetDollyLocalBackwardDriver()
 {
-    return Prototype(dollyLocalBackwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, -1.0);
+    return ModPrototype(dollyLocalBackwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitUpWorldForwardDriver()
 {
-    return Prototype(orbitUpWorldForwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, -1.0);
+    return ModPrototype(orbitUpWorldForwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, -1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver()
 {
-    return Prototype(orbitUpWorldBackwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, 1.0);
+    return ModPrototype(orbitUpWorldBackwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitRightWorldLeftDriver()
 {
-    return Prototype(orbitRightWorldLeftDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, 1.0);
+    return ModPrototype(orbitRightWorldLeftDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, 1.0);
 }
 
 ZtNvBaseKeyDriver* ZtNvKeyDriver::GetOrbitRightWorldRightDriver()
 {
-    return Prototype(orbitRightWorldRightDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, -1.0);
+    return ModPrototype(orbitRightWorldRightDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, -1.0);
 }
 
 void ZtNvKeyDriver::Initialise()

@@ -4,30 +4,10 @@
 #include <cmath>
 
 #include "ztnav/ZtNvViewPoint.h"
+#include "ztnav/internal/ZtNvDriverKit.h"
 #include "ztutil/ZtUComponent.h"
 
-namespace {
-
-const double kPi = 3.14159265358979323846;
-
-bool IsFinite(const ZtLPos2f& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
-
-bool IsFinite(const ZtLVec3f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
-// The moment of an event whose time argument says how many seconds before
-// now it happened.
-ZtUTime EventMoment(double time)
-{
-    return ZtUTime::GetTimeOfDay() - time;
-}
-
-}  // namespace
+using namespace ZtNvDriverKit;
 
 // ===========================================================================
 // ZtNvDragMouseDriver
@@ -51,36 +31,22 @@ void ZtNvDragMouseDriver::End(ZtNvNavDriver*, double) {}
 
 void ZtNvDragMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&, double time)
 {
-    // A press without a usable time stamp is taken as happening now, so the
-    // gesture still has a starting moment for its first step.
-    lastTime = EventMoment(std::isfinite(time) ? time : 0.0);
+    lastTime = PressMoment(time);
     RequestTimeEvent(nav);
 }
 
 void ZtNvDragMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (std::isfinite(time) && IsFinite(pos)) {
-        const ZtUTime now = EventMoment(time);
-        const double dt = now - lastTime;
-        if (dt > 0.0)
-            Drag(nav, pos, dt);
-        // An event older than the previous one moves nothing but still
-        // becomes the reference for the next step.
-        lastTime = now;
-    }
-    // Keep the motion alive while the button is held, even after an event
-    // that was ignored.
+    HeldStep(&lastTime, time, IsFinite(time) && IsFinite(pos),
+             [&](double dt) { Drag(nav, pos, dt); });
     RequestTimeEvent(nav);
 }
 
 void ZtNvDragMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
     CancelTimeEvent(nav);
-    if (std::isfinite(time) && IsFinite(pos)) {
-        const double dt = EventMoment(time) - lastTime;
-        if (dt > 0.0)
-            Drag(nav, pos, dt);
-    }
+    ReleaseStep(lastTime, time, IsFinite(time) && IsFinite(pos),
+                [&](double dt) { Drag(nav, pos, dt); });
 }
 
 // ===========================================================================
@@ -139,7 +105,7 @@ void ZtNvDeltaMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
 
 void ZtNvDeltaMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!std::isfinite(time) || !IsFinite(pos))
+    if (!IsFinite(time) || !IsFinite(pos))
         return;
     if (IsFinite(lastPos))
         Drag(nav, pos);
@@ -150,7 +116,7 @@ void ZtNvDeltaMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
 
 void ZtNvDeltaMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!std::isfinite(time) || !IsFinite(pos) || !IsFinite(lastPos))
+    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(lastPos))
         return;
     Drag(nav, pos);
 }
@@ -191,7 +157,7 @@ void ZtNvAbsMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, doub
 
 void ZtNvAbsMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!std::isfinite(time) || !IsFinite(pos))
+    if (!IsFinite(time) || !IsFinite(pos))
         return;
     if (!IsFinite(startPos)) {
         ZtNvAbsMouseDriver::MouseDown(nav, pos, time);
@@ -202,7 +168,7 @@ void ZtNvAbsMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, doub
 
 void ZtNvAbsMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (std::isfinite(time) && IsFinite(pos) && IsFinite(startPos))
+    if (IsFinite(time) && IsFinite(pos) && IsFinite(startPos))
         Drag(nav, pos);
 }
 
@@ -228,12 +194,6 @@ namespace {
 double Response(double d, double dt)
 {
     return 16.0 * d * std::fabs(d) * dt;
-}
-
-// Step duration after the speed gear (modifier bit 0: two and a half times).
-double Geared(ZtNvNavDriver* nav, double dt)
-{
-    return (nav->GetModifier() & 1) ? dt * 2.5 : dt;
 }
 
 }  // namespace
@@ -518,7 +478,7 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     const int ortho = nav->GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
     // A drag so far that the numbers overflow could only lose the scene:
     // it is refused before the view, or a host hook, ever sees the result.
-    if (!std::isfinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !std::isfinite(height)))
+    if (!IsFinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !IsFinite(height)))
         return;
 
     // What the step changes, to put back if it is refused. When the step
@@ -641,7 +601,7 @@ void ZtNvZoomBoxMouseDriver::MouseDown(ZtNvNavDriver*, const ZtLPos2f& pos, doub
 void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
     // Without a usable press or release there is no rectangle to frame.
-    if (!std::isfinite(time) || !IsFinite(pos) || !IsFinite(startPos))
+    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(startPos))
         return;
     ZtLBox2f box(pos, pos);
     box.ExtendBy(startPos);
@@ -654,7 +614,7 @@ void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
         // overflows leaves the view as it was (the camera refuses such a
         // framing; the checks keep the view safe whatever it does).
         if (framed != vp->GetCamera() && IsFinite(ZtLVec3f(framed.GetPosition())) &&
-            std::isfinite(framed.GetHeightField())) {
+            IsFinite(framed.GetHeightField())) {
             *vp->EditCamera() = framed;
             vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
         }
@@ -693,7 +653,7 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
     stepHalfKnown = 0;
     stepFitted = 0;
     double a = CalcAxisAngle(nav, pos, &ax);
-    if (!std::isfinite(a) || !IsFinite(ax))
+    if (!IsFinite(a) || !IsFinite(ax))
         a = 0.0;
     if (a != 0.0) {
         if (stepHalfKnown && std::fabs(a) == std::fabs(stepAngle) && stepSineOfHalf >= 0.0 &&
@@ -716,7 +676,7 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
 
 void ZtNvAnimatedOrbitMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    lastTime = EventMoment(std::isfinite(time) ? time : 0.0);
+    lastTime = PressMoment(time);
     sampleCount = 0;
     sampleIndex = 0;
     Begin(nav, pos);
@@ -724,21 +684,20 @@ void ZtNvAnimatedOrbitMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&
 
 void ZtNvAnimatedOrbitMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!std::isfinite(time) || !IsFinite(pos))
+    if (!IsFinite(time) || !IsFinite(pos))
         return;
     const double a = OrbitStep(nav, pos);
-    const ZtUTime now = EventMoment(time);
-    sampleTime[sampleIndex] = now - lastTime;
+    // The step's duration is measured after its motion.
+    sampleTime[sampleIndex] = Advance(&lastTime, time);
     sampleAngle[sampleIndex] = a;
     sampleIndex = (sampleIndex + 1) % 2;
     if (sampleCount < 2)
         ++sampleCount;
-    lastTime = now;
 }
 
 void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!std::isfinite(time) || !IsFinite(pos))
+    if (!IsFinite(time) || !IsFinite(pos))
         return;
     const double dt = EventMoment(time) - lastTime;
     const double a = OrbitStep(nav, pos);
@@ -761,10 +720,8 @@ void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
 {
     if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING)
         return;
-    if (std::isfinite(time)) {
-        const ZtUTime now = EventMoment(time);
-        const double angle = (now - lastTime) * angularVelocity;
-        lastTime = now;
+    if (IsFinite(time)) {
+        const double angle = Advance(&lastTime, time) * angularVelocity;
         nav->PreEdit();
         stepFitted = 0;
         nav->OrbitVecAxisAngle(axis, angle);
@@ -1018,19 +975,6 @@ ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::dollyLocalDriver = nullptr;
 ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::revDollyLocalDriver = nullptr;
 ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::zoomBoxDriver = nullptr;
 ZtNvRollLocalMouseDriver* ZtNvMouseDriver::rollLocalDriver = nullptr;
-
-namespace {
-
-// The prototype kept in `slot`, created on first use and never deleted.
-template <class T>
-T* Prototype(T*& slot)
-{
-    if (!slot)
-        slot = new T();
-    return slot;
-}
-
-}  // namespace
 
 ZtNvMouseDriver::ZtNvMouseDriver() {}
 

@@ -10,14 +10,15 @@
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec.h"
+#include "ztnav/internal/ZtNvNumbers.h"
 #include "ztutil/ZtUComponent.h"
 
 namespace {
 
 ZtUComponent s_navBaseComponent;
 
-const double kPi = 3.14159265358979323846;
-const double kQuarterPi = 0.7853981633974483;
+using ZtNvNumbers::kPi;
+using ZtNvNumbers::kQuarterPi;
 const double kDefaultTiltLimit = kPi / 2.0 - 0.001;
 // The default tool value 1 is no viewpoint tool, so it is stored as TOOL_NONE.
 const ZtNvTool::Tool kInitialDefaultTool = static_cast<ZtNvTool::Tool>(1);
@@ -136,10 +137,7 @@ void Turn(ZtNvCamera* camera, const ZtLRotation3f& r)
     *camera->EditRotation() *= r;
 }
 
-bool Finite(double v)
-{
-    return std::isfinite(v);
-}
+using ZtNvNumbers::IsFinite;
 
 }  // namespace
 
@@ -951,7 +949,7 @@ void ZtNvNavBase::AutoPerspective()
 
 void ZtNvNavBase::DollyLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     DollyLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -959,7 +957,7 @@ void ZtNvNavBase::DollyLocal(double v)
 
 void ZtNvNavBase::DollyLocalDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     AutoPerspective();
     ZtNvCamera* camera = viewPoint.EditCamera();
@@ -977,7 +975,7 @@ void ZtNvNavBase::DollyLocalDist(double d)
 
 void ZtNvNavBase::DollyWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     DollyWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -985,7 +983,7 @@ void ZtNvNavBase::DollyWorld(double v)
 
 void ZtNvNavBase::DollyWorldDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     AutoPerspective();
     const ZtLVec3f dir = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
@@ -997,7 +995,7 @@ void ZtNvNavBase::DollyWorldDist(double d)
 
 void ZtNvNavBase::PanUpLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     PanUpLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1005,7 +1003,7 @@ void ZtNvNavBase::PanUpLocal(double v)
 
 void ZtNvNavBase::PanUpLocalDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
     *camera->EditPosition() += camera->UpVector() * d;
@@ -1014,7 +1012,7 @@ void ZtNvNavBase::PanUpLocalDist(double d)
 
 void ZtNvNavBase::PanUpWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     PanUpWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1022,7 +1020,7 @@ void ZtNvNavBase::PanUpWorld(double v)
 
 void ZtNvNavBase::PanUpWorldDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     const ZtLVec3f up = RequireWorldUpVector();
     *viewPoint.EditCamera()->EditPosition() += up * d;
@@ -1032,7 +1030,7 @@ void ZtNvNavBase::PanUpWorldDist(double d)
 
 void ZtNvNavBase::PanRightLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     PanRightLocalDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1040,7 +1038,7 @@ void ZtNvNavBase::PanRightLocal(double v)
 
 void ZtNvNavBase::PanRightLocalDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
     *camera->EditPosition() += camera->RightVector() * d;
@@ -1049,7 +1047,7 @@ void ZtNvNavBase::PanRightLocalDist(double d)
 
 void ZtNvNavBase::PanRightWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     PanRightWorldDist(v * RequireLinearSpeed());
     PostEdit(0);
@@ -1057,7 +1055,7 @@ void ZtNvNavBase::PanRightWorld(double v)
 
 void ZtNvNavBase::PanRightWorldDist(double d)
 {
-    if (!Finite(d)) return;
+    if (!IsFinite(d)) return;
     PreEdit();
     const ZtLVec3f forward = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
                                             kLocalView, kLocalRight, 1);
@@ -1073,7 +1071,7 @@ void ZtNvNavBase::PanRightWorldDist(double d)
 
 void ZtNvNavBase::RotateLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     RotateLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1081,7 +1079,7 @@ void ZtNvNavBase::RotateLocal(double v)
 
 void ZtNvNavBase::RotateLocalAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
     Turn(camera, AxisAngle(Unit(camera->UpVector()), a));
@@ -1091,7 +1089,7 @@ void ZtNvNavBase::RotateLocalAngle(double a)
 
 void ZtNvNavBase::RotateWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     RotateWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1099,7 +1097,7 @@ void ZtNvNavBase::RotateWorld(double v)
 
 void ZtNvNavBase::RotateWorldAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     const ZtLVec3f axis = RequireWorldUpVector();
     Turn(viewPoint.EditCamera(), AxisAngle(axis, a));
@@ -1109,7 +1107,7 @@ void ZtNvNavBase::RotateWorldAngle(double a)
 
 void ZtNvNavBase::TiltLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     TiltLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1117,7 +1115,7 @@ void ZtNvNavBase::TiltLocal(double v)
 
 void ZtNvNavBase::TiltLocalAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
     Turn(camera, AxisAngle(Unit(camera->RightVector()), a));
@@ -1127,7 +1125,7 @@ void ZtNvNavBase::TiltLocalAngle(double a)
 
 void ZtNvNavBase::TiltWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     TiltWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1135,7 +1133,7 @@ void ZtNvNavBase::TiltWorld(double v)
 
 void ZtNvNavBase::TiltWorldAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     SetTiltWorld(CalcTiltWorld() + a);
     PostEdit(0);
@@ -1143,7 +1141,7 @@ void ZtNvNavBase::TiltWorldAngle(double a)
 
 void ZtNvNavBase::RollLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     RollLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1151,7 +1149,7 @@ void ZtNvNavBase::RollLocal(double v)
 
 void ZtNvNavBase::RollLocalAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
     Turn(camera, AxisAngle(Unit(camera->ViewDir()), a));
@@ -1160,7 +1158,7 @@ void ZtNvNavBase::RollLocalAngle(double a)
 
 void ZtNvNavBase::SetTiltWorld(double tilt)
 {
-    if (!Finite(tilt)) return;
+    if (!IsFinite(tilt)) return;
     PreEdit();
     double tiltMin = defaultTiltMin;
     double tiltMax = defaultTiltMax;
@@ -1179,7 +1177,7 @@ void ZtNvNavBase::SetTiltWorld(double tilt)
 
 void ZtNvNavBase::SetRollWorld(double roll)
 {
-    if (!Finite(roll)) return;
+    if (!IsFinite(roll)) return;
     PreEdit();
     RemoveRoll();
     RollLocalAngle(roll);
@@ -1214,8 +1212,8 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
 {
     // A non-finite angle or axis changes nothing, not even the focal
     // distance that an orbit measures first.
-    if (!Finite(angle) || !Finite(axis.x) || !Finite(axis.y) || !Finite(axis.z)) return;
-    if (half && (!Finite(half[0]) || !Finite(half[1]))) half = nullptr;
+    if (!IsFinite(angle) || !IsFinite(axis)) return;
+    if (half && (!IsFinite(half[0]) || !IsFinite(half[1]))) half = nullptr;
     PreEdit();
     const double f = RequireFocalDistance();
     if (angle != 0.0 && !axis.IsZero()) {
@@ -1237,7 +1235,7 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 {
-    if (!Finite(v) || !Finite(axis.GetX()) || !Finite(axis.GetY()) || !Finite(axis.GetZ())) return;
+    if (!IsFinite(v) || !IsFinite(axis.GetVec())) return;
     const ZtLUnitVec3f a(axis);
     PreEdit();
     OrbitAxisAngle(a, v * RequireAngularSpeed());
@@ -1246,7 +1244,7 @@ void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
 
 void ZtNvNavBase::OrbitUpLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     OrbitUpLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1259,7 +1257,7 @@ void ZtNvNavBase::OrbitUpLocalAngle(double a)
 
 void ZtNvNavBase::OrbitUpWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     OrbitUpWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1267,7 +1265,7 @@ void ZtNvNavBase::OrbitUpWorld(double v)
 
 void ZtNvNavBase::OrbitUpWorldAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = NormRightVector(1);
     OrbitAxisAngle(axis, -a);
@@ -1276,7 +1274,7 @@ void ZtNvNavBase::OrbitUpWorldAngle(double a)
 
 void ZtNvNavBase::OrbitRightLocal(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     OrbitRightLocalAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1289,7 +1287,7 @@ void ZtNvNavBase::OrbitRightLocalAngle(double a)
 
 void ZtNvNavBase::OrbitRightWorld(double v)
 {
-    if (!Finite(v)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     OrbitRightWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1297,7 +1295,7 @@ void ZtNvNavBase::OrbitRightWorld(double v)
 
 void ZtNvNavBase::OrbitRightWorldAngle(double a)
 {
-    if (!Finite(a)) return;
+    if (!IsFinite(a)) return;
     PreEdit();
     const ZtLUnitVec3f axis = RequireWorldUpVector();
     OrbitAxisAngle(axis, a);
@@ -1306,7 +1304,7 @@ void ZtNvNavBase::OrbitRightWorldAngle(double a)
 
 void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 {
-    if (!Finite(v.x) || !Finite(v.y)) return;
+    if (!IsFinite(v)) return;
     PreEdit();
     const double s = RequireAngularSpeed();
     OrbitAngle(ZtLVec2f(v.x * s, v.y * s));
@@ -1315,9 +1313,9 @@ void ZtNvNavBase::Orbit(const ZtLVec2f& v)
 
 void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
 {
-    if (!Finite(v.x) || !Finite(v.y)) return;
+    if (!IsFinite(v)) return;
     const double len = v.Length();
-    if (!(len > 0.0) || !Finite(len)) {
+    if (!(len > 0.0) || !IsFinite(len)) {
         // No direction to orbit in: turn nothing, but measure the focal
         // distance as any orbit does.
         PreEdit();
@@ -1343,7 +1341,7 @@ void ZtNvNavBase::Straighten()
 
 void ZtNvNavBase::Straighten(double angle)
 {
-    if (!Finite(angle)) return;
+    if (!IsFinite(angle)) return;
     PreEdit();
     KillAnimation();
     const ZtLPos3f focal =
@@ -1417,11 +1415,11 @@ void ZtNvNavBase::RemoveTilt()
 void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
 {
     // A direction that is not finite changes nothing at all.
-    if (!Finite(dir.x) || !Finite(dir.y) || !Finite(dir.z)) return;
+    if (!IsFinite(dir)) return;
     PreEdit();
     KillAnimation();
     const ZtLVec3f z = Unit(-dir);
-    if (z.IsZero() || !Finite(z.x) || !Finite(z.y) || !Finite(z.z)) {
+    if (z.IsZero() || !IsFinite(z)) {
         // No view direction to build an orientation from.
         PostEdit(0);
         return;
@@ -1437,7 +1435,7 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     // up is then (nearly) parallel to dir and gives no right vector. An up
     // vector that is not finite gives none either.
     auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
-        if (!Finite(u.x) || !Finite(u.y) || !Finite(u.z)) return false;
+        if (!IsFinite(u)) return false;
         ZtLVec3f c = Unit(u).Cross(z);
         if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
         *x = c;
@@ -1472,7 +1470,7 @@ void ZtNvNavBase::ViewAll()
         const ZtLVec3f eye(camera->GetPosition());
         // A box beyond the number range gives no usable distance.
         const double f = n.Dot(centre) - n.Dot(eye);
-        if (Finite(f)) viewPoint.SetFocalDistance(f);
+        if (IsFinite(f)) viewPoint.SetFocalDistance(f);
     }
     PostEdit(1);
 }

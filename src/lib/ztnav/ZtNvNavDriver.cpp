@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "ztnav/internal/ZtNvNumbers.h"
 #include "ztutil/ZtUComponent.h"
 #include "ztutil/ZtUError.h"
 #include "ztutil/ZtUMemory.h"
@@ -30,16 +31,16 @@ const ZtNvDriverTable& EmptyTable()
     return table;
 }
 
-// Whether the values of a host event can be passed on: a NaN or an infinity
-// would poison the camera of every motion computed from it.
+// Whether the values of a host event can be passed on (see
+// ZtNvNumbers::IsFinite).
 bool IsUsable(double time)
 {
-    return std::isfinite(time);
+    return ZtNvNumbers::IsFinite(time);
 }
 
 bool IsUsable(const ZtLPos2f& position, double time)
 {
-    return std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(time);
+    return ZtNvNumbers::IsFinite(position) && ZtNvNumbers::IsFinite(time);
 }
 
 // Whether `driver` is of the kind whose operations a gesture of `type`
@@ -677,7 +678,7 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsigned short val,
                               double delta, double time)
 {
-    if (!IsUsable(position, time) || !std::isfinite(delta) || !CallEntry())
+    if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry())
         return;
     // A wheel step never continues an earlier one: even the same wheel
     // driver still animating is not STATE_ACTIVE, so it is ended and a

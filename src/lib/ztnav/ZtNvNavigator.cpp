@@ -9,91 +9,68 @@ namespace {
 
 ZtUComponent s_component;
 
-// The prototypes of the default bindings. Key drivers start with K, mouse
-// drivers with M, wheel drivers with W; XX is "no binding".
-enum Proto
+// A binding of the default tables: the registry getter of its prototype, or
+// null ("no binding"). The getters return their own driver classes; As gives
+// them one type. A getter creates its prototype on its first call, so a
+// prototype that no binding names is never created.
+typedef ZtNvDriver* (*Proto)();
+template <class T, T* (*Get)()>
+ZtNvDriver* As()
 {
-    XX,
-    // Key drivers.
-    K_TILT_LOCAL_FWD, K_TILT_LOCAL_BACK,
-    K_TILT_WORLD_FWD, K_TILT_WORLD_BACK,
-    K_ROTATE_LOCAL_LEFT, K_ROTATE_LOCAL_RIGHT,
-    K_ROLL_LOCAL_LEFT, K_ROLL_LOCAL_RIGHT,
-    K_DOLLY_WORLD_FWD, K_DOLLY_WORLD_BACK,
-    K_ROTATE_WORLD_LEFT, K_ROTATE_WORLD_RIGHT,
-    K_PAN_UP_WORLD_FWD, K_PAN_UP_WORLD_BACK,
-    K_PAN_RIGHT_WORLD_LEFT, K_PAN_RIGHT_WORLD_RIGHT,
-    K_ORBIT_UP_LOCAL_FWD, K_ORBIT_UP_LOCAL_BACK,
-    K_ORBIT_RIGHT_LOCAL_LEFT, K_ORBIT_RIGHT_LOCAL_RIGHT,
-    K_PAN_UP_LOCAL_FWD, K_PAN_UP_LOCAL_BACK,
-    K_PAN_RIGHT_LOCAL_LEFT, K_PAN_RIGHT_LOCAL_RIGHT,
-    K_DOLLY_LOCAL_FWD, K_DOLLY_LOCAL_BACK,
-    K_ORBIT_UP_WORLD_FWD, K_ORBIT_UP_WORLD_BACK,
-    K_ORBIT_RIGHT_WORLD_LEFT, K_ORBIT_RIGHT_WORLD_RIGHT,
-    // Mouse drivers.
-    M_SWIVEL, M_SWIVEL_WORLD, M_WALK, M_FLY, M_ROLL_FLY, M_PAN_WORLD, M_PAN_WORLD_ABS,
-    M_EXAMINE, M_ORBIT_WORLD, M_TURNTABLE, M_PAN_LOCAL, M_REV_DOLLY_LOCAL, M_ZOOM_BOX,
-    M_ROLL_LOCAL,
-    // Wheel drivers.
-    W_TILT_WORLD, W_REV_DOLLY_LOCAL, W_ORBIT_UP_WORLD
-};
-
-// The registry prototype of `p`, created by its getter if need be; null for
-// "no binding".
-ZtNvDriver* Resolve(Proto p)
-{
-    switch (p) {
-    case XX: return nullptr;
-    case K_TILT_LOCAL_FWD: return ZtNvKeyDriver::GetTiltLocalForwardDriver();
-    case K_TILT_LOCAL_BACK: return ZtNvKeyDriver::GetTiltLocalBackwardDriver();
-    case K_TILT_WORLD_FWD: return ZtNvKeyDriver::GetTiltWorldForwardDriver();
-    case K_TILT_WORLD_BACK: return ZtNvKeyDriver::GetTiltWorldBackwardDriver();
-    case K_ROTATE_LOCAL_LEFT: return ZtNvKeyDriver::GetRotateLocalLeftDriver();
-    case K_ROTATE_LOCAL_RIGHT: return ZtNvKeyDriver::GetRotateLocalRightDriver();
-    case K_ROLL_LOCAL_LEFT: return ZtNvKeyDriver::GetRollLocalLeftDriver();
-    case K_ROLL_LOCAL_RIGHT: return ZtNvKeyDriver::GetRollLocalRightDriver();
-    case K_DOLLY_WORLD_FWD: return ZtNvKeyDriver::GetDollyWorldForwardDriver();
-    case K_DOLLY_WORLD_BACK: return ZtNvKeyDriver::GetDollyWorldBackwardDriver();
-    case K_ROTATE_WORLD_LEFT: return ZtNvKeyDriver::GetRotateWorldLeftDriver();
-    case K_ROTATE_WORLD_RIGHT: return ZtNvKeyDriver::GetRotateWorldRightDriver();
-    case K_PAN_UP_WORLD_FWD: return ZtNvKeyDriver::GetPanUpWorldForwardDriver();
-    case K_PAN_UP_WORLD_BACK: return ZtNvKeyDriver::GetPanUpWorldBackwardDriver();
-    case K_PAN_RIGHT_WORLD_LEFT: return ZtNvKeyDriver::GetPanRightWorldLeftDriver();
-    case K_PAN_RIGHT_WORLD_RIGHT: return ZtNvKeyDriver::GetPanRightWorldRightDriver();
-    case K_ORBIT_UP_LOCAL_FWD: return ZtNvKeyDriver::GetOrbitUpLocalForwardDriver();
-    case K_ORBIT_UP_LOCAL_BACK: return ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver();
-    case K_ORBIT_RIGHT_LOCAL_LEFT: return ZtNvKeyDriver::GetOrbitRightLocalLeftDriver();
-    case K_ORBIT_RIGHT_LOCAL_RIGHT: return ZtNvKeyDriver::GetOrbitRightLocalRightDriver();
-    case K_PAN_UP_LOCAL_FWD: return ZtNvKeyDriver::GetPanUpLocalForwardDriver();
-    case K_PAN_UP_LOCAL_BACK: return ZtNvKeyDriver::GetPanUpLocalBackwardDriver();
-    case K_PAN_RIGHT_LOCAL_LEFT: return ZtNvKeyDriver::GetPanRightLocalLeftDriver();
-    case K_PAN_RIGHT_LOCAL_RIGHT: return ZtNvKeyDriver::GetPanRightLocalRightDriver();
-    case K_DOLLY_LOCAL_FWD: return ZtNvKeyDriver::GetDollyLocalForwardDriver();
-    case K_DOLLY_LOCAL_BACK: return ZtNvKeyDriver::GetDollyLocalBackwardDriver();
-    case K_ORBIT_UP_WORLD_FWD: return ZtNvKeyDriver::GetOrbitUpWorldForwardDriver();
-    case K_ORBIT_UP_WORLD_BACK: return ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver();
-    case K_ORBIT_RIGHT_WORLD_LEFT: return ZtNvKeyDriver::GetOrbitRightWorldLeftDriver();
-    case K_ORBIT_RIGHT_WORLD_RIGHT: return ZtNvKeyDriver::GetOrbitRightWorldRightDriver();
-    case M_SWIVEL: return ZtNvMouseDriver::GetSwivelDriver();
-    case M_SWIVEL_WORLD: return ZtNvMouseDriver::GetSwivelWorldDriver();
-    case M_WALK: return ZtNvMouseDriver::GetWalkDriver();
-    case M_FLY: return ZtNvMouseDriver::GetFlyDriver();
-    case M_ROLL_FLY: return ZtNvMouseDriver::GetRollFlyDriver();
-    case M_PAN_WORLD: return ZtNvMouseDriver::GetPanWorldDriver();
-    case M_PAN_WORLD_ABS: return ZtNvMouseDriver::GetPanWorldAbsDriver();
-    case M_EXAMINE: return ZtNvMouseDriver::GetExamineDriver();
-    case M_ORBIT_WORLD: return ZtNvMouseDriver::GetOrbitWorldDriver();
-    case M_TURNTABLE: return ZtNvMouseDriver::GetTurntableDriver();
-    case M_PAN_LOCAL: return ZtNvMouseDriver::GetPanLocalDriver();
-    case M_REV_DOLLY_LOCAL: return ZtNvMouseDriver::GetRevDollyLocalDriver();
-    case M_ZOOM_BOX: return ZtNvMouseDriver::GetZoomBoxDriver();
-    case M_ROLL_LOCAL: return ZtNvMouseDriver::GetRollLocalDriver();
-    case W_TILT_WORLD: return ZtNvWheelDriver::GetTiltWorldDriver();
-    case W_REV_DOLLY_LOCAL: return ZtNvWheelDriver::GetRevDollyLocalDriver();
-    case W_ORBIT_UP_WORLD: return ZtNvWheelDriver::GetOrbitUpWorldDriver();
-    }
-    return nullptr;
+    return Get();
 }
+
+constexpr Proto XX = nullptr;
+// Key drivers.
+constexpr Proto K_TILT_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalForwardDriver>;
+constexpr Proto K_TILT_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalBackwardDriver>;
+constexpr Proto K_TILT_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldForwardDriver>;
+constexpr Proto K_TILT_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldBackwardDriver>;
+constexpr Proto K_ROTATE_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalLeftDriver>;
+constexpr Proto K_ROTATE_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalRightDriver>;
+constexpr Proto K_ROLL_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRollLocalLeftDriver>;
+constexpr Proto K_ROLL_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRollLocalRightDriver>;
+constexpr Proto K_DOLLY_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldForwardDriver>;
+constexpr Proto K_DOLLY_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldBackwardDriver>;
+constexpr Proto K_ROTATE_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldLeftDriver>;
+constexpr Proto K_ROTATE_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldRightDriver>;
+constexpr Proto K_PAN_UP_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldForwardDriver>;
+constexpr Proto K_PAN_UP_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldBackwardDriver>;
+constexpr Proto K_PAN_RIGHT_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldLeftDriver>;
+constexpr Proto K_PAN_RIGHT_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldRightDriver>;
+constexpr Proto K_ORBIT_UP_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalForwardDriver>;
+constexpr Proto K_ORBIT_UP_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver>;
+constexpr Proto K_ORBIT_RIGHT_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalLeftDriver>;
+constexpr Proto K_ORBIT_RIGHT_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalRightDriver>;
+constexpr Proto K_PAN_UP_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalForwardDriver>;
+constexpr Proto K_PAN_UP_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalBackwardDriver>;
+constexpr Proto K_PAN_RIGHT_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalLeftDriver>;
+constexpr Proto K_PAN_RIGHT_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalRightDriver>;
+constexpr Proto K_DOLLY_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalForwardDriver>;
+constexpr Proto K_DOLLY_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalBackwardDriver>;
+constexpr Proto K_ORBIT_UP_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldForwardDriver>;
+constexpr Proto K_ORBIT_UP_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver>;
+constexpr Proto K_ORBIT_RIGHT_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldLeftDriver>;
+constexpr Proto K_ORBIT_RIGHT_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldRightDriver>;
+// Mouse drivers.
+constexpr Proto M_SWIVEL = &As<ZtNvSwivelMouseDriver, &ZtNvMouseDriver::GetSwivelDriver>;
+constexpr Proto M_SWIVEL_WORLD = &As<ZtNvSwivelWorldMouseDriver, &ZtNvMouseDriver::GetSwivelWorldDriver>;
+constexpr Proto M_WALK = &As<ZtNvWalkMouseDriver, &ZtNvMouseDriver::GetWalkDriver>;
+constexpr Proto M_FLY = &As<ZtNvFlyMouseDriver, &ZtNvMouseDriver::GetFlyDriver>;
+constexpr Proto M_ROLL_FLY = &As<ZtNvRollFlyMouseDriver, &ZtNvMouseDriver::GetRollFlyDriver>;
+constexpr Proto M_PAN_WORLD = &As<ZtNvPanWorldMouseDriver, &ZtNvMouseDriver::GetPanWorldDriver>;
+constexpr Proto M_PAN_WORLD_ABS = &As<ZtNvPanWorldAbsMouseDriver, &ZtNvMouseDriver::GetPanWorldAbsDriver>;
+constexpr Proto M_EXAMINE = &As<ZtNvExamineMouseDriver, &ZtNvMouseDriver::GetExamineDriver>;
+constexpr Proto M_ORBIT_WORLD = &As<ZtNvOrbitWorldMouseDriver, &ZtNvMouseDriver::GetOrbitWorldDriver>;
+constexpr Proto M_TURNTABLE = &As<ZtNvTurntableMouseDriver, &ZtNvMouseDriver::GetTurntableDriver>;
+constexpr Proto M_PAN_LOCAL = &As<ZtNvPanLocalMouseDriver, &ZtNvMouseDriver::GetPanLocalDriver>;
+constexpr Proto M_REV_DOLLY_LOCAL = &As<ZtNvRevDollyLocalMouseDriver, &ZtNvMouseDriver::GetRevDollyLocalDriver>;
+constexpr Proto M_ZOOM_BOX = &As<ZtNvZoomBoxMouseDriver, &ZtNvMouseDriver::GetZoomBoxDriver>;
+constexpr Proto M_ROLL_LOCAL = &As<ZtNvRollLocalMouseDriver, &ZtNvMouseDriver::GetRollLocalDriver>;
+// Wheel drivers.
+constexpr Proto W_TILT_WORLD = &As<ZtNvTiltWorldWheelDriver, &ZtNvWheelDriver::GetTiltWorldDriver>;
+constexpr Proto W_REV_DOLLY_LOCAL = &As<ZtNvRevDollyLocalWheelDriver, &ZtNvWheelDriver::GetRevDollyLocalDriver>;
+constexpr Proto W_ORBIT_UP_WORLD = &As<ZtNvOrbitUpWorldWheelDriver, &ZtNvWheelDriver::GetOrbitUpWorldDriver>;
 
 enum { MODIFIERS = 4, KEYS = 4, BUTTONS = 2 };
 
@@ -218,13 +195,13 @@ const ParadigmBindings kDefaultBindings[] = {
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 };
 
-// Binds `p` under (type, modifier, value); "no binding" writes nothing, so
-// a binding already there is kept.
+// Binds the prototype of `p` under (type, modifier, value); "no binding"
+// writes nothing, so a binding already there is kept.
 void Bind(ZtNvDriverTable* table, ZtNvNavDriver::DriverType type, unsigned char modifier,
           unsigned short value, Proto p)
 {
     if (p != XX)
-        table->SetDriver(static_cast<unsigned char>(type), modifier, value, Resolve(p));
+        table->SetDriver(static_cast<unsigned char>(type), modifier, value, p());
 }
 
 }  // namespace

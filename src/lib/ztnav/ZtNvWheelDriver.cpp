@@ -4,14 +4,12 @@
 
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvViewPoint.h"
+#include "ztnav/internal/ZtNvDriverKit.h"
 #include "ztutil/ZtUComponent.h"
 
+using namespace ZtNvDriverKit;
+
 namespace {
-
-const double kPi = 3.14159265358979323846;
-
-// Faster gear while modifier bit 0 is held.
-const double kModGear = 2.5;
 
 // A zoom step is undone when the scene would cover less of the view than
 // this (area in screen fractions).
@@ -19,25 +17,10 @@ const double kMinScreenArea = 0.0001;
 
 ZtUComponent s_component;
 
-// The wheel amount of a step: delta, in the faster gear while modifier
-// bit 0 is held.
-double Amount(const ZtNvNavDriver* nav, double delta)
-{
-    return (nav->GetModifier() & 1) ? delta * kModGear : delta;
-}
-
 // A step the drivers can act on: a navigator, and a finite amount and time.
 bool IsUsable(const ZtNvNavDriver* nav, double delta, double time)
 {
-    return nav && std::isfinite(delta) && std::isfinite(time);
-}
-
-template <class T>
-T* Prototype(T*& slot)
-{
-    if (!slot)
-        slot = new T();
-    return slot;
+    return nav && IsFinite(delta) && IsFinite(time);
 }
 
 }  // namespace
@@ -65,7 +48,7 @@ void ZtNvTiltWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, do
 {
     if (!IsUsable(nav, delta, time))
         return;
-    const double a = Amount(nav, delta);
+    const double a = Geared(nav, delta);
     ZtNvNavBase* engine = nav;
     engine->PreEdit();
     engine->SetTiltWorld(engine->CalcTiltWorld() - a * kPi * 0.5);
@@ -99,7 +82,7 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
 {
     if (!IsUsable(nav, delta, time))
         return;
-    const double k = std::exp2(-2.0 * Amount(nav, delta));
+    const double k = std::exp2(-2.0 * Geared(nav, delta));
     ZtNvNavBase* engine = nav;
 
     // What the step changes, to put back if it loses the scene. When the
@@ -183,7 +166,7 @@ void ZtNvOrbitUpWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&,
     if (!IsUsable(nav, delta, time))
         return;
     // The orbit runs in an edit cycle of its own.
-    nav->OrbitUpWorldAngle(Amount(nav, delta) * kPi * 0.5);
+    nav->OrbitUpWorldAngle(Geared(nav, delta) * kPi * 0.5);
 }
 
 // ===========================================================================
