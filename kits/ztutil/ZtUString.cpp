@@ -19,6 +19,9 @@ ZtUComponent s_component;
 void TranslateFormat(const wchar_t* format, std::wstring* out)
 {
     out->clear();
+    // Each conversion gains at most one character.
+    const size_t size = std::wcslen(format);
+    out->reserve(size + size / 2 + 1);
     const wchar_t* p = format;
     while (*p) {
         if (*p != L'%') {
@@ -76,6 +79,12 @@ void ZtUString::Assign(const char* text, size_t length)
         m_text.assign(text, length);
     else
         m_text.clear();
+}
+
+void ZtUString::Append(const char* text, size_t length)
+{
+    if (text)
+        m_text.append(text, length);
 }
 
 void ZtUString::Initialise()
@@ -159,18 +168,26 @@ int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
 
     // vswprintf does not tell the size it needs: grow until the text fits,
     // up to a bound that keeps a failing conversion from looping forever.
+    // The first attempt, enough for any message of the library, is made on
+    // the stack.
     constexpr size_t kLimit = size_t(1) << 22;
-    size_t capacity = 256;
+    constexpr size_t kFirstCapacity = 256;
+    wchar_t first[kFirstCapacity];
+    size_t capacity = kFirstCapacity;
     std::vector<wchar_t> buffer;
     for (;;) {
-        buffer.resize(capacity);
+        wchar_t* out = first;
+        if (capacity > kFirstCapacity) {
+            buffer.resize(capacity);
+            out = buffer.data();
+        }
         va_list args;
         va_start(args, format);
         errno = 0;
-        int written = std::vswprintf(buffer.data(), capacity, translated.c_str(), args);
+        int written = std::vswprintf(out, capacity, translated.c_str(), args);
         va_end(args);
         if (written >= 0) {
-            m_text.assign(buffer.data(), static_cast<size_t>(written));
+            m_text.assign(out, static_cast<size_t>(written));
             return written;
         }
         // An argument that cannot be converted fails at any size.

@@ -32,6 +32,8 @@ public:
 
     // Replaces the contents by `length` bytes at `text` (null: empty).
     void Assign(const char* text, size_t length);
+    // Appends `length` bytes at `text` (null: nothing).
+    void Append(const char* text, size_t length);
 
     // The contents, zero-terminated; never null.
     const char* GetString() const { return m_text.c_str(); }

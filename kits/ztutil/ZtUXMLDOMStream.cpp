@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <locale.h>
 #include <string>
 #include <system_error>
@@ -23,7 +24,44 @@ const char kVersionName[] = "version";
 // ---------------------------------------------------------------------------
 // Text conversion between wide strings and UTF-8.
 
-void AppendUtf8(std::string* out, unsigned long cp)
+// Text built one unit at a time, zero-terminated, held inline while it is
+// short and on the heap beyond: the names and keywords of the records are
+// short, so converting them allocates nothing.
+template <class Char, size_t N>
+class ShortText
+{
+public:
+    ShortText() { local[0] = 0; }
+    ShortText(const ShortText&) = delete;
+    ShortText& operator=(const ShortText&) = delete;
+
+    void push_back(Char c)
+    {
+        if (!onHeap) {
+            if (length + 1 < N) {
+                local[length++] = c;
+                local[length] = 0;
+                return;
+            }
+            heap.assign(local, length);
+            onHeap = true;
+        }
+        heap.push_back(c);
+        ++length;
+    }
+
+    const Char* c_str() const { return onHeap ? heap.c_str() : local; }
+    size_t size() const { return length; }
+
+private:
+    Char local[N];
+    std::basic_string<Char> heap;
+    size_t length = 0;
+    bool onHeap = false;
+};
+
+template <class Out>
+void AppendUtf8(Out* out, unsigned long cp)
 {
     if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
         cp = 0xFFFD;
@@ -44,33 +82,36 @@ void AppendUtf8(std::string* out, unsigned long cp)
     }
 }
 
-// Wide text (UTF-32, or UTF-16 where wchar_t has 16 bits) to UTF-8. Code
-// units that are not characters become U+FFFD.
-std::string ToUtf8(const wchar_t* text)
+// Wide text (UTF-32, or UTF-16 where wchar_t has 16 bits) as UTF-8. Code
+// units that are not characters become U+FFFD. A null text is empty.
+class Utf8Text : public ShortText<char, 128>
 {
-    std::string out;
-    if (!text)
-        return out;
-    for (const wchar_t* p = text; *p; ++p) {
-        unsigned long cp = static_cast<unsigned long>(*p);
-        if (sizeof(wchar_t) == 2) {
-            cp &= 0xFFFF;
-            if (cp >= 0xD800 && cp <= 0xDBFF) {
-                const unsigned long low = static_cast<unsigned long>(p[1]) & 0xFFFF;
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
-                    ++p;
+public:
+    explicit Utf8Text(const wchar_t* text)
+    {
+        if (!text)
+            return;
+        for (const wchar_t* p = text; *p; ++p) {
+            unsigned long cp = static_cast<unsigned long>(*p);
+            if (sizeof(wchar_t) == 2) {
+                cp &= 0xFFFF;
+                if (cp >= 0xD800 && cp <= 0xDBFF) {
+                    const unsigned long low = static_cast<unsigned long>(p[1]) & 0xFFFF;
+                    if (low >= 0xDC00 && low <= 0xDFFF) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                        ++p;
+                    }
                 }
+            } else {
+                cp &= 0xFFFFFFFFul;
             }
-        } else {
-            cp &= 0xFFFFFFFFul;
+            AppendUtf8(this, cp);
         }
-        AppendUtf8(&out, cp);
     }
-    return out;
-}
+};
 
-void AppendWide(std::wstring* out, unsigned long cp)
+template <class Out>
+void AppendWide(Out* out, unsigned long cp)
 {
     if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
         cp -= 0x10000;
@@ -81,60 +122,63 @@ void AppendWide(std::wstring* out, unsigned long cp)
     }
 }
 
-// UTF-8 to wide text. Malformed sequences (bad lead or continuation bytes,
-// overlong forms, surrogates, values above U+10FFFF) become U+FFFD.
-std::wstring FromUtf8(const char* text)
+// UTF-8 text as wide text. Malformed sequences (bad lead or continuation
+// bytes, overlong forms, surrogates, values above U+10FFFF) become U+FFFD. A
+// null text is empty.
+class WideText : public ShortText<wchar_t, 64>
 {
-    std::wstring out;
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-    while (*p) {
-        const unsigned char c = *p;
-        int extra;
-        unsigned long cp;
-        unsigned long minimum;
-        if (c < 0x80) {
-            out.push_back(static_cast<wchar_t>(c));
-            ++p;
-            continue;
-        } else if ((c & 0xE0) == 0xC0) {
-            extra = 1, cp = c & 0x1F, minimum = 0x80;
-        } else if ((c & 0xF0) == 0xE0) {
-            extra = 2, cp = c & 0x0F, minimum = 0x800;
-        } else if ((c & 0xF8) == 0xF0) {
-            extra = 3, cp = c & 0x07, minimum = 0x10000;
-        } else {
-            out.push_back(static_cast<wchar_t>(0xFFFD));
-            ++p;
-            continue;
+public:
+    explicit WideText(const char* text)
+    {
+        const unsigned char* p = reinterpret_cast<const unsigned char*>(text ? text : "");
+        while (*p) {
+            const unsigned char c = *p;
+            int extra;
+            unsigned long cp;
+            unsigned long minimum;
+            if (c < 0x80) {
+                push_back(static_cast<wchar_t>(c));
+                ++p;
+                continue;
+            } else if ((c & 0xE0) == 0xC0) {
+                extra = 1, cp = c & 0x1F, minimum = 0x80;
+            } else if ((c & 0xF0) == 0xE0) {
+                extra = 2, cp = c & 0x0F, minimum = 0x800;
+            } else if ((c & 0xF8) == 0xF0) {
+                extra = 3, cp = c & 0x07, minimum = 0x10000;
+            } else {
+                push_back(static_cast<wchar_t>(0xFFFD));
+                ++p;
+                continue;
+            }
+            int i = 1;
+            for (; i <= extra; ++i) {
+                if ((p[i] & 0xC0) != 0x80)
+                    break;
+                cp = (cp << 6) | (p[i] & 0x3F);
+            }
+            if (i <= extra) {
+                // Truncated sequence: replace the bytes read so far.
+                push_back(static_cast<wchar_t>(0xFFFD));
+                p += i;
+                continue;
+            }
+            p += extra + 1;
+            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+                cp = 0xFFFD;
+            AppendWide(this, cp);
         }
-        int i = 1;
-        for (; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                break;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if (i <= extra) {
-            // Truncated sequence: replace the bytes read so far.
-            out.push_back(static_cast<wchar_t>(0xFFFD));
-            p += i;
-            continue;
-        }
-        p += extra + 1;
-        if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            cp = 0xFFFD;
-        AppendWide(&out, cp);
     }
-    return out;
-}
+};
 
 // A rough check of XML names: a letter, '_', ':' or a non-ASCII character
 // first, then also digits, '-' and '.'. It keeps the writer from producing
 // text that cannot be read back.
-bool IsXmlName(const std::string& name)
+bool IsXmlName(const char* name, size_t size)
 {
-    if (name.empty())
+    if (size == 0)
         return false;
-    for (size_t i = 0; i < name.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
                            c == ':' || c >= 0x80;
@@ -263,12 +307,27 @@ bool IsWellFormed(const pugi::xml_document& doc)
     while (node) {
         if (node.type() == pugi::node_element && node.first_attribute() &&
             node.first_attribute().next_attribute()) {
-            names.clear();
-            for (pugi::xml_attribute a : node.attributes())
-                names.push_back(a.name());
-            std::sort(names.begin(), names.end(), less);
-            if (std::adjacent_find(names.begin(), names.end(), equal) != names.end())
-                return false;
+            // The few attributes of an element of the records are compared
+            // pair by pair, which allocates nothing; wider elements are
+            // sorted, so that hostile ones stay linearithmic.
+            constexpr int kPairwiseLimit = 32;
+            int count = 0;
+            for (pugi::xml_attribute a = node.first_attribute(); a && count <= kPairwiseLimit;
+                 a = a.next_attribute())
+                ++count;
+            if (count <= kPairwiseLimit) {
+                for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
+                    for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
+                        if (equal(a.name(), b.name()))
+                            return false;
+            } else {
+                names.clear();
+                for (pugi::xml_attribute a : node.attributes())
+                    names.push_back(a.name());
+                std::sort(names.begin(), names.end(), less);
+                if (std::adjacent_find(names.begin(), names.end(), equal) != names.end())
+                    return false;
+            }
         }
         if (node.first_child()) {
             node = node.first_child();
@@ -321,22 +380,25 @@ unsigned int SaveFlags(const pugi::xml_document& doc)
                                                         : pugi::format_default;
 }
 
+// Appends the document's text to a string, whose capacity is reused from
+// one save to the next.
 struct StringWriter : pugi::xml_writer
 {
-    std::string text;
+    explicit StringWriter(ZtUString* out) : text(out) {}
     void write(const void* data, size_t size) override
     {
-        text.append(static_cast<const char*>(data), size);
+        text->Append(static_cast<const char*>(data), size);
     }
+    ZtUString* text;
 };
 
-// One open level: its element (null for an absent level) and, per child
-// name, the last child of that name opened while reading.
+// One open level: its element (null for an absent level) and where its
+// opened children start in Impl::opened.
 struct Level
 {
     pugi::xml_node node;
     bool absent = false;
-    std::vector<std::pair<std::string, pugi::xml_node>> opened;
+    size_t openedBegin = 0;
 };
 
 }  // namespace
@@ -348,12 +410,36 @@ struct ZtUXMLDOMStream::Impl
     ZtUQXFileVersion::FileVersion fileVersion = ZtUQXFileVersion::FILE_VERSION_CURRENT;
     pugi::xml_document doc;
     std::vector<Level> levels;
+    // Reading: per open level, for each child name it has opened, the last
+    // child of that name opened. The entries of a level follow those of its
+    // parent and go when it is left, so one list serves every level.
+    std::vector<pugi::xml_node> opened;
 
     void StartAt(pugi::xml_node base)
     {
         levels.clear();
+        opened.clear();
         levels.emplace_back();
         levels.back().node = base;
+    }
+
+    // Reading: the first child `name` of the innermost level that has not
+    // been opened yet, or null.
+    pugi::xml_node OpenNext(const char* name)
+    {
+        const Level& parent = levels.back();
+        for (size_t i = parent.openedBegin; i < opened.size(); ++i) {
+            if (std::strcmp(opened[i].name(), name) == 0) {
+                const pugi::xml_node next = opened[i].next_sibling(name);
+                if (next)
+                    opened[i] = next;
+                return next;
+            }
+        }
+        const pugi::xml_node first = parent.node.child(name);
+        if (first)
+            opened.push_back(first);
+        return first;
     }
 
     void ResetForReading()
@@ -400,7 +486,7 @@ struct ZtUXMLDOMStream::Impl
         pugi::xml_node node = Current();
         if (!node || !name)
             return pugi::xml_attribute();
-        return node.attribute(ToUtf8(name).c_str());
+        return node.attribute(Utf8Text(name).c_str());
     }
 
     // Writes `text` into attribute `name` of the current element, replacing
@@ -410,8 +496,8 @@ struct ZtUXMLDOMStream::Impl
         pugi::xml_node node = Current();
         if (!node || !name)
             return false;
-        const std::string n = ToUtf8(name);
-        if (!IsXmlName(n))
+        const Utf8Text n(name);
+        if (!IsXmlName(n.c_str(), n.size()))
             return false;
         pugi::xml_attribute a = node.attribute(n.c_str());
         if (!a)
@@ -433,6 +519,11 @@ ZtUXMLDOMStream::ZtUXMLDOMStream(Mode mode, ZtUQXFileVersion::FileVersion versio
     m_impl->writing = mode == MODE_WRITE ? 1 : 0;
     m_impl->version = version;
     m_impl->fileVersion = version;
+    // Room for the levels of a record, so that opening elements does not
+    // allocate.
+    m_impl->levels.reserve(8);
+    if (!m_impl->writing)
+        m_impl->opened.reserve(16);
     if (m_impl->writing) {
         pugi::xml_node decl = m_impl->doc.append_child(pugi::node_declaration);
         decl.append_attribute("version").set_value("1.0");
@@ -495,9 +586,9 @@ bool ZtUXMLDOMStream::SaveToString(ZtUString* text) const
 {
     if (!text)
         return false;
-    StringWriter writer;
+    text->Clear();
+    StringWriter writer(text);
     m_impl->doc.save(writer, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
-    text->Assign(writer.text.data(), writer.text.size());
     return true;
 }
 
@@ -511,31 +602,15 @@ bool ZtUXMLDOMStream::SaveToFile(const char* path) const
 bool ZtUXMLDOMStream::BeginElement(const wchar_t* name, int /*optional*/)
 {
     Impl& d = *m_impl;
-    const std::string n = ToUtf8(name);
-    Level& parent = d.levels.back();
+    const Utf8Text n(name);
     pugi::xml_node child;
-    if (!parent.absent && IsXmlName(n)) {
-        if (d.writing) {
-            child = parent.node.append_child(n.c_str());
-        } else {
-            auto entry = std::find_if(parent.opened.begin(), parent.opened.end(),
-                                      [&](const auto& e) { return e.first == n; });
-            if (entry == parent.opened.end()) {
-                child = parent.node.child(n.c_str());
-                if (child)
-                    parent.opened.emplace_back(n, child);
-            } else {
-                child = entry->second.next_sibling(n.c_str());
-                if (child)
-                    entry->second = child;
-            }
-        }
-    }
+    if (!d.levels.back().absent && IsXmlName(n.c_str(), n.size()))
+        child = d.writing ? d.levels.back().node.append_child(n.c_str()) : d.OpenNext(n.c_str());
     Level level;
     level.node = child;
     level.absent = !child;
-    // `parent` may be invalidated by the push; it is not used after it.
-    d.levels.push_back(std::move(level));
+    level.openedBegin = d.opened.size();
+    d.levels.push_back(level);
     return static_cast<bool>(child);
 }
 
@@ -543,6 +618,7 @@ bool ZtUXMLDOMStream::EndElement(const wchar_t* /*name*/)
 {
     if (m_impl->levels.size() <= 1)
         return false;
+    m_impl->opened.resize(m_impl->levels.back().openedBegin);
     m_impl->levels.pop_back();
     return true;
 }
@@ -552,11 +628,11 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* 
     if (!name || !value)
         return false;
     if (m_impl->writing)
-        return m_impl->Write(name, ToUtf8(value->GetString()).c_str());
+        return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
     pugi::xml_attribute a = m_impl->Find(name);
     if (!a)
         return false;
-    *value = FromUtf8(a.value()).c_str();
+    *value = WideText(a.value()).c_str();
     return true;
 }
 
@@ -566,14 +642,14 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* 
     if (!name || !value)
         return false;
     if (m_impl->writing)
-        return m_impl->Write(name, ToUtf8(value->GetString()).c_str());
+        return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
     pugi::xml_attribute a = m_impl->Find(name);
     if (!a) {
         value->Assign(defaultValue);
         return false;
     }
-    const std::wstring text = FromUtf8(a.value());
-    value->Assign(text.data(), text.size());
+    const WideText text(a.value());
+    value->Assign(text.c_str(), text.size());
     return true;
 }
 
@@ -587,6 +663,32 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUString* value)
     if (!a)
         return false;
     *value = a.value();
+    return true;
+}
+
+bool ZtUXMLDOMStream::WriteString(const wchar_t* name, const wchar_t* text)
+{
+    if (!name || !m_impl->writing)
+        return false;
+    return m_impl->Write(name, Utf8Text(text).c_str());
+}
+
+bool ZtUXMLDOMStream::MatchString(const wchar_t* name, const wchar_t* const* texts, int count,
+                                  int* index) const
+{
+    if (!name || !texts || !index || m_impl->writing)
+        return false;
+    pugi::xml_attribute a = m_impl->Find(name);
+    if (!a)
+        return false;
+    const WideText text(a.value());
+    *index = -1;
+    for (int i = 0; i < count; ++i) {
+        if (texts[i] && std::wcscmp(texts[i], text.c_str()) == 0) {
+            *index = i;
+            break;
+        }
+    }
     return true;
 }
 

@@ -136,6 +136,21 @@ public:
     // unchanged. Result: written or present.
     bool SerialiseString(const wchar_t* name, ZtUString* value);
 
+    // Writing streams: writes the wide `text` (null: empty) as
+    // SerialiseString writes a buffer, without a buffer to fill first (a
+    // keyword, say). Reading streams do nothing and return false. Result:
+    // written.
+    bool WriteString(const wchar_t* name, const wchar_t* text);
+    // Reading streams: whether the attribute `name` is present. When it is,
+    // *index becomes the index of the first of the `count` wide strings at
+    // `texts` that equals its text (exactly, as SerialiseString would read
+    // it), or -1 when none does; null entries equal nothing. Nothing is
+    // converted to a buffer, so a match allocates nothing. Writing streams,
+    // an absent level, a null name, `texts` or `index` return false and
+    // leave *index unchanged.
+    bool MatchString(const wchar_t* name, const wchar_t* const* texts, int count,
+                     int* index) const;
+
     // Boolean attribute from an int (written "true" for any non-zero).
     // Reading stores 1 or 0; an absent or unparsable attribute leaves
     // `value` unchanged. Result: written or found.

@@ -278,6 +278,66 @@ TEST(ZtUXMLDOMStreamTest, StringsRoundTripWithAwkwardCharacters)
     EXPECT_STREQ("kept", keptNarrow.GetString());
 }
 
+// Keywords: written from a constant, matched against a list on reading,
+// with the same conversions as the string transfers (short and long texts,
+// non-ASCII, malformed bytes).
+TEST(ZtUXMLDOMStreamTest, ConstantStringsAreWrittenAndMatchedAgainstAList)
+{
+    const std::wstring longText = std::wstring(150, L'k') + L"\u00e9\U0001D11E" +
+                                  std::wstring(150, L'z');
+    const std::wstring longName = std::wstring(140, L'n') + L"\u00e9";
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+    EXPECT_TRUE(out.WriteString(L"word", L"b\u00e9ta"));
+    EXPECT_TRUE(out.WriteString(L"empty", nullptr));
+    EXPECT_TRUE(out.WriteString(longName.c_str(), longText.c_str()));
+    EXPECT_FALSE(out.WriteString(nullptr, L"x"));
+    EXPECT_FALSE(out.WriteString(L"1bad", L"x"));
+    const wchar_t* texts[] = {L"alpha", nullptr, L"b\u00e9ta", L"b\u00e9ta", longText.c_str()};
+    int index = 7;
+    EXPECT_FALSE(out.MatchString(L"word", texts, 5, &index));  // writing streams match nothing
+    EXPECT_EQ(index, 7);
+    EXPECT_FALSE(out.BeginElement(L"1bad", 1));
+    EXPECT_FALSE(out.WriteString(L"inside", L"x"));  // an absent level writes nothing
+    out.EndElement(L"1bad");
+
+    // A save replaces what the text held.
+    ZtUString text("old contents");
+    ASSERT_TRUE(out.SaveToString(&text));
+    const std::string saved(text.GetString(), text.GetLength());
+    EXPECT_EQ(saved.find("old contents"), std::string::npos);
+    EXPECT_EQ(saved.find("inside"), std::string::npos);
+    EXPECT_NE(saved.find("word=\"b\xC3\xA9ta\" empty=\"\""), std::string::npos) << saved;
+
+    ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ);
+    Load(&in, saved);
+    EXPECT_TRUE(in.MatchString(L"word", texts, 5, &index));
+    EXPECT_EQ(index, 2);  // the first equal entry; a null entry equals nothing
+    EXPECT_TRUE(in.MatchString(L"word", texts, 2, &index));
+    EXPECT_EQ(index, -1);  // only `count` entries are compared
+    EXPECT_TRUE(in.MatchString(longName.c_str(), texts, 5, &index));
+    EXPECT_EQ(index, 4);
+    const wchar_t* empties[] = {nullptr, L"", L"x"};
+    EXPECT_TRUE(in.MatchString(L"empty", empties, 3, &index));
+    EXPECT_EQ(index, 1);
+    index = 7;
+    EXPECT_FALSE(in.MatchString(L"absent", texts, 5, &index));
+    EXPECT_FALSE(in.MatchString(nullptr, texts, 5, &index));
+    EXPECT_FALSE(in.MatchString(L"word", nullptr, 5, &index));
+    EXPECT_FALSE(in.MatchString(L"word", texts, 5, nullptr));
+    EXPECT_EQ(index, 7);
+    EXPECT_FALSE(in.WriteString(L"word", L"x"));  // reading streams write nothing
+    ZtUWideStringBuffer still;
+    EXPECT_TRUE(in.SerialiseString(L"word", &still, L""));
+    EXPECT_STREQ(L"b\u00e9ta", still.GetString());
+
+    // A malformed byte reads as U+FFFD, in a match as in a string transfer.
+    ZtUXMLDOMStream bad(ZtUXMLDOMStream::MODE_READ);
+    Load(&bad, "<ztnav k='a\xFF'/>");
+    const wchar_t* replaced[] = {L"a", L"a\uFFFD"};
+    EXPECT_TRUE(bad.MatchString(L"k", replaced, 2, &index));
+    EXPECT_EQ(index, 1);
+}
+
 TEST(ZtUXMLDOMStreamTest, ElementsAreOpenedInOrderAndMissingOnesAreHarmless)
 {
     const char* text =
