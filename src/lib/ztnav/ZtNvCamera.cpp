@@ -8,7 +8,10 @@
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLVec2f.h"
+#include "ztnav/ZtNvXMLKeywordTable.h"
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUXMLDOMStream.h"
 
 namespace
 {
@@ -788,9 +791,22 @@ int ZtNvCamera::IsInitialised()
 // enumeration sets the stream's error and reading goes on; a short record
 // yields the stream's zero values for what is missing.
 
-#include "ztnav/ZtNvXMLEnumTable.h"
-#include "ztutil/ZtUStream.h"
-#include "ztutil/ZtUXMLDOMStream.h"
+namespace
+{
+
+// Keywords of the projection ("projection" of the camera element).
+const ZtNvXMLEnumTable<ZtNvCamera::Projection>::Row kProjectionKeywords[] = {
+    {ZtNvCamera::PROJECTION_PERSP, L"persp"},
+    {ZtNvCamera::PROJECTION_ORTHO, L"ortho"},
+};
+
+}  // namespace
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvCamera::Projection>* table)
+{
+    if (table)
+        table->Add(kProjectionKeywords);
+}
 
 void ZtNvCamera::Write(ZtUWriteStream* stream) const
 {
@@ -840,7 +856,7 @@ bool ZtNvCamera::SerialiseXML(ZtUXMLDOMStream* stream)
     ZtNvCamera* target = writing ? this : &read;
 
     ZtNvXMLEnumTable<Projection> projections;
-    ZtNvXMLFillKeywords(&projections);
+    projections.Add(kProjectionKeywords);
 
     const bool found = stream->BeginElement(L"camera", 1);
     projections.SerialiseXML(stream, L"projection", &target->projection, PROJECTION_PERSP);

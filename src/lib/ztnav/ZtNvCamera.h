@@ -435,4 +435,12 @@ private:
     double far;
 };
 
+template <class T>
+class ZtNvXMLEnumTable;
+
+// Adds the keywords of the projection, as the camera's XML record writes
+// them, to `table` (null: nothing): "persp", "ortho". The template is in
+// ztnav/ZtNvXMLKeywordTable.h.
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvCamera::Projection>* table);
+
 #endif

@@ -2,7 +2,10 @@
 
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLVec.h"
+#include "ztnav/ZtNvXMLKeywordTable.h"
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUStream.h"
+#include "ztutil/ZtUXMLDOMStream.h"
 
 // ============================================================================
 // ZtNvViewer
@@ -455,10 +458,6 @@ int ZtNvViewPoint::IsInitialised()
 // enumeration sets the stream's error and reading goes on; a short record
 // yields the stream's zero values for what is missing.
 
-#include "ztnav/ZtNvXMLEnumTable.h"
-#include "ztutil/ZtUStream.h"
-#include "ztutil/ZtUXMLDOMStream.h"
-
 namespace
 {
 
@@ -474,6 +473,84 @@ constexpr int XML_VERSION_VIEWER = 76;
 // The largest paradigm and tool values a record may carry.
 constexpr unsigned int MAX_PARADIGM = ZtNvTool::PARADIGM_ZOOMBOX;
 constexpr int MAX_TOOL = ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX;
+
+// Keywords of the enumerations in the XML records, in the order of the
+// format: the first row of a value or keyword is its meaning. Values not
+// listed have no keyword.
+
+// Camera mode ("camera_mode" of the viewer element).
+const ZtNvXMLEnumTable<ZtNvViewer::CameraMode>::Row kCameraModeKeywords[] = {
+    {ZtNvViewer::CAMERA_MODE_FIRST, L"first"},
+    {ZtNvViewer::CAMERA_MODE_THIRD, L"third"},
+};
+
+// Driver paradigm ("paradigm" of the viewpoint, read only): the member
+// names in lower case without the leading word.
+const ZtNvXMLEnumTable<ZtNvTool::DriverParadigm>::Row kParadigmKeywords[] = {
+    {ZtNvTool::PARADIGM_FIXED, L"fixed"},
+    {ZtNvTool::PARADIGM_SWIVEL, L"swivel"},
+    {ZtNvTool::PARADIGM_EXAMINE, L"examine"},
+    {ZtNvTool::PARADIGM_WALK, L"walk"},
+    {ZtNvTool::PARADIGM_FLY, L"fly"},
+    {ZtNvTool::PARADIGM_TURNTABLE, L"turntable"},
+    {ZtNvTool::PARADIGM_APP, L"app"},
+    {ZtNvTool::PARADIGM_ZOOM, L"zoom"},
+    {ZtNvTool::PARADIGM_PAN, L"pan"},
+    {ZtNvTool::PARADIGM_PAN_WORLD, L"pan_world"},
+    {ZtNvTool::PARADIGM_SWIVEL_WORLD, L"swivel_world"},
+    {ZtNvTool::PARADIGM_ORBIT_WORLD, L"orbit_world"},
+    {ZtNvTool::PARADIGM_ZOOMBOX, L"zoombox"},
+};
+
+// Navigation tool ("tool" of the viewpoint). 406, 509, 606 and the tools
+// below 400 other than TOOL_NONE have no keyword.
+const ZtNvXMLEnumTable<ZtNvTool::Tool>::Row kToolKeywords[] = {
+    {ZtNvTool::TOOL_NONE, L"none"},
+    {ZtNvTool::TOOL_HELMDIAL_VIEW_OBJECT, L"helmdial_view_object"},
+    {ZtNvTool::TOOL_HELMDIAL_TOUR_BUILDING, L"helmdial_tour_building"},
+    {ZtNvTool::TOOL_HELMDIAL_FULL_NAVIGATION, L"helmdial_full_navigation"},
+    {ZtNvTool::TOOL_HELMDIAL_MINI_VIEW_OBJECT, L"helmdial_mini_view_object"},
+    {ZtNvTool::TOOL_HELMDIAL_MINI_TOUR_BUILDING, L"helmdial_mini_tour_building"},
+    {ZtNvTool::TOOL_HELMDIAL_MINI_FULL_NAVIGATION, L"helmdial_mini_full_navigation"},
+    {ZtNvTool::TOOL_VANTIX_PAN, L"vantix_pan"},
+    {ZtNvTool::TOOL_VANTIX_ZOOM, L"vantix_zoom"},
+    {ZtNvTool::TOOL_VANTIX_ZOOM_WINDOW, L"vantix_zoom_window"},
+    {ZtNvTool::TOOL_VANTIX_ORBIT, L"vantix_orbit"},
+    {ZtNvTool::TOOL_VANTIX_ORBIT_FREE, L"vantix_orbit_free"},
+    {ZtNvTool::TOOL_VANTIX_ORBIT_CONSTRAINED, L"vantix_orbit_constrained"},
+    {ZtNvTool::TOOL_VANTIX_LOOK_AT, L"vantix_look_at"},
+    {ZtNvTool::TOOL_VANTIX_LOOK_AROUND, L"vantix_look_around"},
+    {ZtNvTool::TOOL_VANTIX_WALK, L"vantix_walk"},
+    {ZtNvTool::TOOL_NAVIGATOR_FIXED, L"navigator_fixed"},
+    {ZtNvTool::TOOL_NAVIGATOR_SWIVEL, L"navigator_swivel"},
+    {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, L"navigator_examine"},
+    {ZtNvTool::TOOL_NAVIGATOR_WALK, L"navigator_walk"},
+    {ZtNvTool::TOOL_NAVIGATOR_FLY, L"navigator_fly"},
+    {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, L"navigator_turntable"},
+    {ZtNvTool::TOOL_NAVIGATOR_ZOOM, L"navigator_zoom"},
+    {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, L"navigator_pan_local"},
+    {ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD, L"navigator_pan_world"},
+    {ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD, L"navigator_swivel_world"},
+    {ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD, L"navigator_orbit_world"},
+    {ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX, L"navigator_zoom_box"},
+};
+
+// Render style ("render" of the viewpoint).
+const ZtNvXMLEnumTable<ZtNvViewPoint::RenderStyle>::Row kRenderStyleKeywords[] = {
+    {ZtNvViewPoint::RENDER_STYLE_TEXTURED, L"textured"},
+    {ZtNvViewPoint::RENDER_STYLE_PREVIEW, L"preview"},
+    {ZtNvViewPoint::RENDER_STYLE_SHADED, L"shaded"},
+    {ZtNvViewPoint::RENDER_STYLE_WIREFRAME, L"wireframe"},
+    {ZtNvViewPoint::RENDER_STYLE_HIDDENLINE, L"hiddenline"},
+};
+
+// Lighting ("lighting" of the viewpoint).
+const ZtNvXMLEnumTable<ZtNvViewPoint::Lighting>::Row kLightingKeywords[] = {
+    {ZtNvViewPoint::LIGHTING_NONE, L"none"},
+    {ZtNvViewPoint::LIGHTING_USER, L"user"},
+    {ZtNvViewPoint::LIGHTING_HEADLIGHT, L"headlight"},
+    {ZtNvViewPoint::LIGHTING_FULL, L"full"},
+};
 
 // The parts that a contents record of `version` holds.
 ZtNvViewPoint::Parts ContentsMask(int version)
@@ -546,6 +623,39 @@ void WriteRecord(const ZtNvViewPoint& viewPoint, ZtUWriteStream* stream, unsigne
 }
 
 }  // namespace
+
+// ----------------------------------------------------------------------------
+// Keyword tables of the records, for hosts
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewer::CameraMode>* table)
+{
+    if (table)
+        table->Add(kCameraModeKeywords);
+}
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::DriverParadigm>* table)
+{
+    if (table)
+        table->Add(kParadigmKeywords);
+}
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::Tool>* table)
+{
+    if (table)
+        table->Add(kToolKeywords);
+}
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::RenderStyle>* table)
+{
+    if (table)
+        table->Add(kRenderStyleKeywords);
+}
+
+void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::Lighting>* table)
+{
+    if (table)
+        table->Add(kLightingKeywords);
+}
 
 // ----------------------------------------------------------------------------
 // ZtNvViewer records
@@ -629,7 +739,7 @@ bool ZtNvViewer::SerialiseXML(ZtUXMLDOMStream* stream)
     ZtNvViewer* target = writing ? this : &read;
 
     ZtNvXMLEnumTable<CameraMode> cameraModes;
-    ZtNvXMLFillKeywords(&cameraModes);
+    cameraModes.Add(kCameraModeKeywords);
 
     const bool found = stream->BeginElement(L"viewer", 1);
     stream->SerialiseDouble(L"radius", &target->radius);
@@ -765,10 +875,10 @@ void ZtNvViewPoint::SerialiseAttributesXML(ZtUXMLDOMStream* stream)
     ZtNvXMLEnumTable<ZtNvTool::Tool> tools;
     ZtNvXMLEnumTable<RenderStyle> renderStyles;
     ZtNvXMLEnumTable<Lighting> lightings;
-    ZtNvXMLFillKeywords(&paradigms);
-    ZtNvXMLFillKeywords(&tools);
-    ZtNvXMLFillKeywords(&renderStyles);
-    ZtNvXMLFillKeywords(&lightings);
+    paradigms.Add(kParadigmKeywords);
+    tools.Add(kToolKeywords);
+    renderStyles.Add(kRenderStyleKeywords);
+    lightings.Add(kLightingKeywords);
 
     const bool writing = stream->IsWriting() != 0;
 

@@ -663,5 +663,26 @@ inline int ZtNvViewPoint::Equals(const ZtNvViewPoint& other, unsigned int mask) 
     return 1;
 }
 
+template <class T>
+class ZtNvXMLEnumTable;
+
+//! @name Keyword tables of the viewpoint's XML record
+//! Each adds the rows of one enumeration to `table` (null: nothing), in the
+//! order of the format; values not listed have no keyword. The template is
+//! in ztnav/ZtNvXMLKeywordTable.h.
+//! @{
+// Camera mode ("camera_mode"): "first", "third".
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewer::CameraMode>* table);
+// Driver paradigm ("paradigm", read only): the member names in lower case
+// without the leading word.
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::DriverParadigm>* table);
+// Navigation tool ("tool"). 406, 509, 606 and the tools below 400 other
+// than TOOL_NONE have no keyword.
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::Tool>* table);
+// Render style ("render").
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::RenderStyle>* table);
+// Lighting ("lighting").
+ZTNAV_EXPORT void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::Lighting>* table);
+//! @}
 
 #endif

@@ -9,6 +9,7 @@
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvTool.h"
 #include "ztnav/ZtNvViewPoint.h"
+#include "ztnav/ZtNvXMLKeywordTable.h"
 #include "ztnav/ZtNvXMLEnumTable.h"
 #include "ztnav/ZtNvNavBase.h"
 #include "ztnav/ZtNvNavDriver.h"
