@@ -5,7 +5,9 @@
 // comes from malloc and is not counted).
 #include <gtest/gtest.h>
 
-#include "counting_new.h"
+#include <cstdint>
+
+#include "counting_alloc.h"
 #include "records_fixtures.h"
 #include "ztnav/ZtNvXMLEnumTable.h"
 #include "ztutil/ZtUString.h"
@@ -17,13 +19,11 @@ using records::VP;
 
 // The allocations made by `run`.
 template <class F>
-long Allocations(F run)
+std::uint64_t Allocations(F run)
 {
-    allocations = 0;
-    counting = true;
+    const std::uint64_t start = ztalloc::Count();
     run();
-    counting = false;
-    return allocations;
+    return ztalloc::Count() - start;
 }
 
 // Builds the table of T from the format's rows and writes `value` through
@@ -61,7 +61,7 @@ TEST(RecordsAllocations, KeywordTablesAllocateNothingToBuildCopyOrTransfer)
                   const ZtNvXMLEnumTable<VP::Lighting> copy(table);
                   EXPECT_EQ(copy.GetCount(), 4);
               }),
-              0);
+              0u);
     out.EndElement(L"e");
 
     ZtUString text;
@@ -83,7 +83,7 @@ TEST(RecordsAllocations, KeywordTablesAllocateNothingToBuildCopyOrTransfer)
                   BuildAndRead(&in, L"render", &render);
                   BuildAndRead(&in, L"lighting", &lighting);
               }),
-              0);
+              0u);
     EXPECT_EQ(projection, ZtNvCamera::PROJECTION_ORTHO);
     EXPECT_EQ(mode, ZtNvViewer::CAMERA_MODE_THIRD);
     EXPECT_EQ(paradigm, ZtNvTool::PARADIGM_ZOOMBOX);
@@ -107,20 +107,19 @@ TEST(RecordsAllocations, XmlViewPointRoundTripStaysWithinItsBound)
         ASSERT_TRUE(out.SaveToString(&text));
     }
 
-    allocations = 0;
-    counting = true;
-    long mark = 0;
+    const std::uint64_t start = ztalloc::Count();
+    std::uint64_t mark = start;
     // The allocations since the last call.
     auto phase = [&] {
-        const long n = allocations - mark;
-        mark = allocations;
+        const std::uint64_t n = ztalloc::Count() - mark;
+        mark = ztalloc::Count();
         return n;
     };
-    long streams = 0;
-    long writing = 0;
-    long saving = 0;
-    long loading = 0;
-    long reading = 0;
+    std::uint64_t streams = 0;
+    std::uint64_t writing = 0;
+    std::uint64_t saving = 0;
+    std::uint64_t loading = 0;
+    std::uint64_t reading = 0;
     {
         ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
         streams += phase();
@@ -135,20 +134,20 @@ TEST(RecordsAllocations, XmlViewPointRoundTripStaysWithinItsBound)
     loading = phase();
     target.SerialiseXML(&in);
     reading = phase();
-    counting = false;
+    const std::uint64_t whole = ztalloc::Count() - start;
     records::ExpectSameViewPoint(target, source);
 
     // Every attribute, element and keyword is transferred without an
     // allocation of its own.
-    EXPECT_EQ(writing, 0);
-    EXPECT_EQ(saving, 0);
-    EXPECT_EQ(loading, 0);
+    EXPECT_EQ(writing, 0u);
+    EXPECT_EQ(saving, 0u);
+    EXPECT_EQ(loading, 0u);
     // Reading formats the table's message for the absent legacy "paradigm"
     // attribute: the translated format and the message.
-    EXPECT_LE(reading, 2);
+    EXPECT_LE(reading, 2u);
     // Each stream: its state and the room for its open levels.
-    EXPECT_LE(streams, 5);
-    EXPECT_LE(allocations, 7);
+    EXPECT_LE(streams, 5u);
+    EXPECT_LE(whole, 7u);
 }
 
 }  // namespace

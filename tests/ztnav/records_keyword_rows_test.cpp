@@ -13,7 +13,7 @@ namespace {
 
 using Table = ZtNvXMLEnumTable<int>;
 
-TEST(KeywordTableRows, RowsBeyondTheLimitAreIgnoredAndKeywordsAreNotCopied)
+TEST(KeywordTableStorage, RowsBeyondTheLimitAreIgnoredAndKeywordsAreNotCopied)
 {
     std::vector<std::wstring> keywords;
     for (long i = 0; i < Table::kMaxRows + 6; ++i)
@@ -33,7 +33,7 @@ TEST(KeywordTableRows, RowsBeyondTheLimitAreIgnoredAndKeywordsAreNotCopied)
     EXPECT_EQ(value, last);
 }
 
-TEST(KeywordTableRows, AnArrayOfRowsAddsInOrderAndEmptyKeywordsWriteEmptyText)
+TEST(KeywordTableStorage, AnArrayOfRowsAddsInOrderAndEmptyKeywordsWriteEmptyText)
 {
     static const Table::Row kRows[] = {{1, L"one"}, {2, L""}, {3, nullptr}, {4, L"one"}};
     Table table;
