@@ -16,8 +16,7 @@ using Table = ZtNvXMLEnumTable<int>;
 TEST(KeywordTableStorage, RowsBeyondTheLimitAreIgnoredAndKeywordsAreNotCopied)
 {
     std::vector<std::wstring> keywords;
-    for (long i = 0; i < Table::kMaxRows + 6; ++i)
-        keywords.push_back(L"k" + std::to_wstring(i));
+    for (long i = 0; i < Table::kMaxRows + 6; ++i) keywords.push_back(L"k" + std::to_wstring(i));
     Table table;
     for (long i = 0; i < Table::kMaxRows + 6; ++i)
         table.Add(static_cast<int>(i), keywords[i].c_str());

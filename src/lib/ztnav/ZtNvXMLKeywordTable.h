@@ -53,7 +53,13 @@ public:
     // The most rows a table holds (the format's largest table has 28).
     static constexpr long kMaxRows = 64;
 
-    ZtNvXMLEnumTable() : values(), keywords(), count(0), errorCode(ERROR_CODE_NONE) {}
+    ZtNvXMLEnumTable()
+        : values(),
+          keywords(),
+          count(0),
+          errorCode(ERROR_CODE_NONE)
+    {
+    }
 
     // Appends the row (value, keyword). The table keeps the pointer, not a
     // copy: the keyword must outlive the table (string literals do). A null
@@ -61,8 +67,7 @@ public:
     // match. Rows beyond kMaxRows are ignored.
     void Add(T value, const wchar_t* keyword)
     {
-        if (count >= kMaxRows)
-            return;
+        if (count >= kMaxRows) return;
         values[count] = value;
         keywords[count] = keyword && *keyword ? keyword : nullptr;
         ++count;
@@ -72,8 +77,7 @@ public:
     template <std::size_t N>
     void Add(const Row (&rows)[N])
     {
-        for (const Row& row : rows)
-            Add(row.value, row.keyword);
+        for (const Row& row : rows) Add(row.value, row.keyword);
     }
 
     // Number of rows.
@@ -84,8 +88,7 @@ public:
     const wchar_t* FindKeyword(T value) const
     {
         for (long i = 0; i < count; ++i)
-            if (values[i] == value)
-                return keywords[i] ? keywords[i] : L"";
+            if (values[i] == value) return keywords[i] ? keywords[i] : L"";
         return nullptr;
     }
 
@@ -94,8 +97,7 @@ public:
     // row matches (or `value` is null).
     int FindValue(const wchar_t* keyword, T* value) const
     {
-        if (!value || !keyword)
-            return 0;
+        if (!value || !keyword) return 0;
         for (long i = 0; i < count; ++i) {
             if (keywords[i] && std::wcscmp(keywords[i], keyword) == 0) {
                 *value = values[i];
@@ -118,8 +120,7 @@ public:
     // A null stream or field transfers nothing and returns false.
     bool SerialiseXML(ZtUXMLDOMStream* stream, const wchar_t* attribute, T* field, T readDefault)
     {
-        if (!stream || !field)
-            return false;
+        if (!stream || !field) return false;
         if (stream->IsWriting()) {
             const wchar_t* keyword = FindKeyword(*field);
             if (!keyword) {
