@@ -17,7 +17,6 @@
 // - SetValue stores its four doubles unchanged (they are expected to form a
 //   unit quaternion); == and != compare the four stored doubles exactly.
 
-#include <cfloat>
 #include <cmath>
 
 #include "ztlinear/ZtLExport.h"
@@ -188,8 +187,8 @@ public:
         // rounding steps: below that it is kept bit for bit, so normalising
         // twice changes nothing and composing with the identity returns the
         // other operand unchanged.
-        const double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
-        if (std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(n2);
+        const double n2 = Length2();
+        if (ZtLVec::IsUnitLength2(n2)) return std::sqrt(n2);
         const double n = std::sqrt(n2);
         if (!(n > 0.0) || !std::isfinite(n)) {
             MakeIdentity();
@@ -206,7 +205,7 @@ public:
     {
         // v' = v + s (w (u x v) + u x (u x v)), s = 2 / |q|^2, which is
         // q v q^-1 for any non-zero quaternion.
-        const double n2 = q_[0] * q_[0] + q_[1] * q_[1] + q_[2] * q_[2] + q_[3] * q_[3];
+        const double n2 = Length2();
         if (!(n2 > 0.0) || !std::isfinite(n2)) return v;
         const double s = 2.0 / n2;
         const ZtLVec3f u(q_[0], q_[1], q_[2]);
@@ -224,21 +223,6 @@ public:
     bool SerialiseXML(ZtUXMLDOMStream* stream);
 
 private:
-    // v.Normalize() for a vector whose squared length l2 and its square root
-    // len are already known.
-    static void UnitByLength(ZtLVec3f* v, double l2, double len)
-    {
-        if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return;
-        if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
-            const double inv = 1.0 / len;
-            v->x *= inv;
-            v->y *= inv;
-            v->z *= inv;
-            return;
-        }
-        v->Normalize();
-    }
-
     // Hamilton product p (x) q: the rotation "q then p".
     static void QuatMult(const double* p, const double* q, double* out)
     {
@@ -308,16 +292,10 @@ inline ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& axis, const ZtLVec
     const double S = a.Dot(f.Cross(t));
     const double C = f.Dot(t);
     const double L = fl * tl;
-    if (C > 0.0 && L + C <= 1e150 && L >= 1e-150) {
-        const double w = L + C;
-        const double inv = 1.0 / std::sqrt(S * S + w * w);
-        const double sv = S * inv;
-        SetValue(a.x * sv, a.y * sv, a.z * sv, w * inv);
-        return *this;
-    }
+    if (C > 0.0 && L + C <= 1e150 && L >= 1e-150) return SetScaledHalfAngle(a, S, L + C);
     // f.Normalize() and t.Normalize(), reusing the lengths just taken.
-    UnitByLength(&f, f2, fl);
-    UnitByLength(&t, t2, tl);
+    f.Normalize(f2, fl);
+    t.Normalize(t2, tl);
     const double halfTurn = 3.14159265358979323846;
     double angle = std::atan2(a.Dot(f.Cross(t)), f.Dot(t));
     if (angle == -halfTurn) angle = halfTurn;

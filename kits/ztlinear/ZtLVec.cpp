@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "ztlinear/ZtLVec.h"
 #include "ztlinear/ZtLVec2f.h"
 #include "ztlinear/ZtLVec3f.h"
 
@@ -22,7 +23,7 @@ double NormalizeComponents(double* c, int n)
     // A vector that is unit length up to rounding is kept bit for bit, so that
     // normalising a normalised vector (e.g. after reading it back) changes
     // nothing and exact comparisons stay stable.
-    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return std::sqrt(l2);
+    if (ZtLVec::IsUnitLength2(l2)) return std::sqrt(l2);
     if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
         double len = std::sqrt(l2);
         for (int i = 0; i < n; ++i)

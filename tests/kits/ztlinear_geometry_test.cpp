@@ -2,6 +2,7 @@
 // kit, checked against independent formulas and hand-worked cases.
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <type_traits>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,79 @@ TEST(ZtLVec3fTest, NormalisingTwiceChangesNothing)
         EXPECT_EQ(once, twice);
         ZtLUnitVec3f u(once);
         EXPECT_EQ(once, u.GetVec());
+    }
+}
+
+// The exact bits of a vector: == would let 0.0 match -0.0 and fail on NaN.
+bool SameBits(const ZtLVec3f& a, const ZtLVec3f& b)
+{
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+           std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
+}
+
+// GetNormalized, Normalize with known lengths and StableLength give exactly
+// what Normalize gives, over its every branch; StableLength also measures
+// tiny and huge vectors that Length() underflows or overflows on.
+TEST(ZtLVec3fTest, ShortcutFormsMatchNormalizeBitForBit)
+{
+    ZtLVec3f rounded(1, 2, 3);
+    rounded.Normalize(); // unit up to rounding: the kept-as-is branch
+    struct Case
+    {
+        const char* name;
+        ZtLVec3f v;
+    };
+    const Case cases[] = {
+        {"axis", {0, -1, 0}},
+        {"rounded_unit", rounded},
+        {"just_off_unit", {0, 0, 1.0 + 16 * DBL_EPSILON}},
+        {"ordinary", {3, -4, 12}},
+        {"negative_zero", {-0.0, 2, 0}},
+        {"tiny", {3e-300, 4e-300, 0}},
+        {"huge", {3e300, 0, 4e300}},
+        {"subnormal", {0, 4.9e-324, 0}},
+        {"zero", {0, 0, 0}},
+        {"nan", {NAN, 1, 0}},
+        {"infinite", {0, INFINITY, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ZtLVec3f normalised = c.v;
+        const double length = normalised.Normalize();
+        EXPECT_TRUE(SameBits(normalised, c.v.GetNormalized()));
+        ZtLVec3f known = c.v;
+        known.Normalize(c.v.Length2(), c.v.Length());
+        EXPECT_TRUE(SameBits(normalised, known));
+        const double stable = c.v.StableLength();
+        EXPECT_EQ(0, std::memcmp(&length, &stable, sizeof(double)));
+    }
+    EXPECT_EQ(0.0, ZtLVec3f(3e-300, 4e-300, 0).Length());
+    EXPECT_NEAR(5e-300, ZtLVec3f(3e-300, 4e-300, 0).StableLength(), 5e-315);
+    EXPECT_NEAR(5e300, ZtLVec3f(0, 4e300, 3e300).StableLength(), 5e285);
+}
+
+// The unit-length guard: eight rounding steps of 1 either way, nothing more.
+TEST(ZtLVecTest, UnitLengthGuardIsEightRoundingSteps)
+{
+    struct Case
+    {
+        double length2;
+        int unit;
+    };
+    const Case cases[] = {
+        {1.0, 1},
+        {1.0 + 8 * DBL_EPSILON, 1},
+        {1.0 - 8 * DBL_EPSILON, 1},
+        {1.0 + 9 * DBL_EPSILON, 0},
+        {1.0 - 8.5 * DBL_EPSILON, 0},
+        {0.0, 0},
+        {4.0, 0},
+        {INFINITY, 0},
+        {NAN, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length2);
+        EXPECT_EQ(c.unit, ZtLVec::IsUnitLength2(c.length2) ? 1 : 0);
     }
 }
 

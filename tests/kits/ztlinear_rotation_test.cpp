@@ -1,7 +1,10 @@
 // Rotations of the math kit: right-handed quarter turns, composition order,
 // the rotations from two vectors and about an axis, matrix conversion, unit
 // length over long chains, and the sign of plane rotations.
+#include <cfloat>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +298,89 @@ TEST(ZtLMatrix3fTest, ConvertRotationOfRowsBuildsThatFrame)
     }
     EXPECT_EQ(ZtLRotation3f(), ZtLMatrix3f().ConvertRotation());
     EXPECT_EQ(ZtLRotation3f(), ZtLMatrix3f(0, 0, 0, 0, 0, 0, 0, 0, 0).ConvertRotation());
+}
+
+// The exact bits of every element (== would let 0.0 match -0.0).
+bool SameBits(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
+{
+    for (int r = 0; r < 3; ++r)
+        if (std::memcmp(a[r], b[r], 3 * sizeof(double)) != 0) return false;
+    return true;
+}
+
+// The matrix fast path for unit quaternions against the general matrix: bit
+// for bit when |q|^2 is exactly 1 and for every quaternion it hands to the
+// general path, within a few rounding steps when |q|^2 is 1 only up to
+// rounding. The rows of the general matrix are RotationRow with the scale
+// 2 / |q|^2, as the camera reads its axes.
+TEST(ZtLMatrix3fTest, UnitRotationMatchesTheGeneralMatrix)
+{
+    const double offW = std::nextafter(0.8, 1.0); // |q|^2 one rounding step off 1
+    struct Case
+    {
+        const char* name;
+        ZtLRotation3f q;
+        enum { EXACT, NEAR } expect;
+    };
+    std::vector<Case> cases = {
+        {"identity", ZtLRotation3f(), Case::EXACT},
+        {"quarter_turn_z", ZtLRotation3f(0, 0, std::sqrt(0.5), std::sqrt(0.5)), Case::NEAR},
+        {"half_turn_x", ZtLRotation3f(1, 0, 0, 0), Case::EXACT},
+        {"three_four_five", ZtLRotation3f(0.6, 0, 0, 0.8), Case::NEAR},
+        {"off_unit_w", ZtLRotation3f(0, 0.6, 0, offW), Case::NEAR},
+        {"non_unit", ZtLRotation3f(1, 1, 1, 1), Case::EXACT},
+        {"scaled_by_two", ZtLRotation3f(0, 0, 0, 2), Case::EXACT},
+        {"zero", ZtLRotation3f(0, 0, 0, 0), Case::EXACT},
+        {"infinite", ZtLRotation3f(0, INFINITY, 0, 1), Case::EXACT},
+    };
+    Random rnd(33);
+    for (int i = 0; i < 40; ++i)
+        cases.push_back({"random", rnd.Rotation(), Case::NEAR});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double n2 = c.q.Length2();
+        const ZtLMatrix3f general(c.q);
+        const ZtLMatrix3f fast = ZtLMatrix3f::UnitRotation(c.q);
+        if (c.expect == Case::EXACT || n2 == 1.0) {
+            EXPECT_TRUE(SameBits(general, fast));
+        } else {
+            EXPECT_TRUE(ZtLVec::IsUnitLength2(n2));
+            EXPECT_TRUE(MatrixNear(fast, general, 32 * DBL_EPSILON));
+        }
+        if (n2 > 0.0 && std::isfinite(n2)) {
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(general.GetRow(row), ZtLMatrix3f::RotationRow(c.q, 2.0 / n2, row));
+        }
+    }
+    ASSERT_NE(1.0, ZtLRotation3f(0, 0.6, 0, offW).Length2());
+}
+
+// The turn with a known half-angle sine and cosine: the values given are
+// used as they are for a unit axis, and the axis-angle turn is taken
+// otherwise; the scaled form divides out any common factor.
+TEST(ZtLRotation3fTest, KnownHalfAngleForms)
+{
+    Random rnd(34);
+    for (int i = 0; i < 40; ++i) {
+        const ZtLVec3f axis = rnd.Unit();
+        const double angle = rnd.Uniform(-kPi, kPi);
+        // The sine and cosine the axis-angle form takes itself: the same bits.
+        EXPECT_EQ(ZtLRotation3f(axis, angle),
+                  ZtLRotation3f(axis, angle, std::sin(angle * 0.5), std::cos(angle * 0.5)));
+        for (double k : {1.0, 0.25, 3.5, 1e-100, 1e100}) {
+            ZtLRotation3f scaled;
+            scaled.SetScaledHalfAngle(axis, k * std::sin(angle * 0.5), k * std::cos(angle * 0.5));
+            EXPECT_TRUE(SameTurn(scaled, ZtLRotation3f(axis, angle), 4e-16));
+        }
+    }
+    const ZtLVec3f z(0, 0, 1);
+    // Given values are not re-derived from the angle.
+    EXPECT_EQ(ZtLRotation3f(0, 0, 0.6, 0.8), ZtLRotation3f(z, 1.0, 0.6, 0.8));
+    // A non-unit axis or a non-finite sine or cosine: the plain axis-angle turn.
+    EXPECT_EQ(ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0), ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0, 0.6, 0.8));
+    EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, NAN, 0.8));
+    EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, 0.6, INFINITY));
+    EXPECT_EQ(ZtLRotation3f(), ZtLRotation3f(ZtLVec3f(), 1.0, 0.6, 0.8));
 }
 
 // Long chains of compositions stay unit length and accurate.

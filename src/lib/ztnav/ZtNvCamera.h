@@ -31,6 +31,7 @@
 #include "ztlinear/ZtLPlane3f.h"
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLTransform3f.h"
+#include "ztlinear/ZtLVec.h"
 #include "ztlinear/ZtLVec3f.h"
 #include "ztlinear/ZtLViewCriteria.h"
 #include "ztnav/ZtNvExport.h"
@@ -341,29 +342,22 @@ private:
     ZtLBox2f ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const;
 
     // The local axis `sign` e_i (sign +1 or -1) in world coordinates: row i
-    // of ZtLMatrix3f(rotation), negated for sign -1. The same values as
-    // (sign e_i) * ZtLMatrix3f(rotation), where the other rows add zeros
-    // that can only change the sign of a zero component. The whole product
-    // is taken when the quaternion is too small, too large or not finite
-    // for the matrix's elements to be finite.
+    // of the rotation's matrix, negated for sign -1, with the unit fast path
+    // of ZtLMatrix3f::UnitRotation. The same values as
+    // (sign e_i) * ZtLMatrix3f::UnitRotation(rotation), where the other rows
+    // add zeros that can only change the sign of a zero component. The whole
+    // product with ZtLMatrix3f(rotation) is taken when the quaternion is too
+    // small, too large or not finite for the matrix's elements to be finite.
     ZtLVec3f LocalAxis(int i, double sign) const
     {
-        const double* q = rotation.GetValue();
-        const double x = q[0], y = q[1], z = q[2], w = q[3];
-        const double n2 = x * x + y * y + z * z + w * w;
+        const double n2 = rotation.Length2();
         if (n2 > 0.0 && n2 <= DBL_MAX)
         {
             // 2 / n2, exactly 2 for the unit quaternions the library builds.
-            const double s = std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON ? 2.0 : 2.0 / n2;
+            const double s = ZtLVec::IsUnitLength2(n2) ? 2.0 : 2.0 / n2;
             if (s <= DBL_MAX)
             {
-                ZtLVec3f r;
-                if (i == 0)
-                    r.SetValue(1.0 - s * (y * y + z * z), s * (x * y + z * w), s * (x * z - y * w));
-                else if (i == 1)
-                    r.SetValue(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
-                else
-                    r.SetValue(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
+                const ZtLVec3f r = ZtLMatrix3f::RotationRow(rotation, s, i);
                 return sign < 0.0 ? -r : r;
             }
         }
