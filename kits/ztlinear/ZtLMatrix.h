@@ -123,13 +123,22 @@ public:
     // row 2 = (s (x z + y w), s (y z - x w), 1 - s (x^2 + y^2)).
     // No checks: a zero, tiny or non-finite quaternion or scale gives
     // non-finite elements.
-    static ZtLVec3f RotationRow(const ZtLRotation3f& r, double s, int i)
+    [[gnu::always_inline]] static ZtLVec3f RotationRow(const ZtLRotation3f& r, double s, int i)
     {
+        // Always inline: folded early into a caller such as the camera's
+        // axis getters, the caller stays as small as its own copy of the
+        // formula was, and the compiler keeps inlining it into the per-event
+        // paths.
         const double* q = r.GetValue();
         const double x = q[0], y = q[1], z = q[2], w = q[3];
-        if (i == 0) return ZtLVec3f(1.0 - s * (y * y + z * z), s * (x * y + z * w), s * (x * z - y * w));
-        if (i == 1) return ZtLVec3f(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
-        return ZtLVec3f(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
+        ZtLVec3f row;
+        if (i == 0)
+            row.SetValue(1.0 - s * (y * y + z * z), s * (x * y + z * w), s * (x * z - y * w));
+        else if (i == 1)
+            row.SetValue(s * (x * y - z * w), 1.0 - s * (x * x + z * z), s * (y * z + x * w));
+        else
+            row.SetValue(s * (x * z + y * w), s * (y * z - x * w), 1.0 - s * (x * x + y * y));
+        return row;
     }
     // Sets the three rows.
     void SetRows(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)

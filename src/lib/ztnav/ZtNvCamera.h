@@ -357,7 +357,7 @@ private:
             const double s = ZtLVec::IsUnitLength2(n2) ? 2.0 : 2.0 / n2;
             if (s <= DBL_MAX)
             {
-                const ZtLVec3f r = ZtLMatrix3f::RotationRow(rotation, s, i);
+                ZtLVec3f r = ZtLMatrix3f::RotationRow(rotation, s, i);
                 return sign < 0.0 ? -r : r;
             }
         }
