@@ -1,7 +1,8 @@
-// Rotations: the quaternion between two directions, the axis and angle of a
-// quaternion, and plane rotations. Composition, normalisation, vector
-// rotation and the axis-angle and turn-about-an-axis forms are inline in the
-// header.
+// Rotations: the turn about an axis that is not unit length, the quaternion
+// between two directions, the axis and angle of a quaternion, and plane
+// rotations. Composition, normalisation, vector rotation, the turn about a
+// unit axis and the turn about an axis from one vector to another are inline
+// in the header.
 
 #include <cfloat>
 #include <cmath>
@@ -27,6 +28,22 @@ ZtLVec3f AnyPerpendicular(const ZtLVec3f& u)
 }
 
 } // namespace
+
+ZtLRotation3f ZtLRotation3f::TurnNormalizingAxis(const ZtLVec3f& axis, double angle)
+{
+    ZtLVec3f a(axis);
+    // An axis already unit length up to rounding is kept as it is, and its
+    // length (the square root of nearly 1) is positive and finite.
+    if (!ZtLVec::IsUnitLength2(a.Length2())) {
+        const double len = a.Normalize();
+        if (!(len > 0.0) || !std::isfinite(len)) return ZtLRotation3f();
+    }
+    if (!std::isfinite(angle)) return ZtLRotation3f();
+    const double h = angle * 0.5;
+    ZtLRotation3f r;
+    r.SetHalfAngle(a, std::sin(h), std::cos(h));
+    return r;
+}
 
 ZtLRotation3f& ZtLRotation3f::SetValue(const ZtLVec3f& from, const ZtLVec3f& to)
 {

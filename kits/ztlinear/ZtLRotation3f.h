@@ -86,16 +86,15 @@ public:
     // Builders with the meaning of the matching constructors.
     ZtLRotation3f& SetValue(const ZtLVec3f& axis, double angle)
     {
-        ZtLVec3f a(axis);
-        // An axis already unit length up to rounding is kept as it is, and
-        // its length (the square root of nearly 1) is positive and finite.
-        if (!ZtLVec::IsUnitLength2(a.Length2())) {
-            const double len = a.Normalize();
-            if (!(len > 0.0) || !std::isfinite(len)) return MakeIdentity();
+        // Inline for the usual case, a unit axis (kept as it is: normalising
+        // would not change it) and a finite angle; the rest normalises the
+        // axis first, out of line.
+        if (ZtLVec::IsUnitLength2(axis.Length2()) && std::isfinite(angle)) {
+            const double h = angle * 0.5;
+            return SetHalfAngle(axis, std::sin(h), std::cos(h));
         }
-        if (!std::isfinite(angle)) return MakeIdentity();
-        const double h = angle * 0.5;
-        return SetHalfAngle(a, std::sin(h), std::cos(h));
+        *this = TurnNormalizingAxis(axis, angle);
+        return *this;
     }
     // SetValue(axis, angle) for a caller that knows sinHalf = sin(angle / 2)
     // and cosHalf = cos(angle / 2): when the axis is unit length up to
@@ -223,6 +222,10 @@ public:
     bool SerialiseXML(ZtUXMLDOMStream* stream);
 
 private:
+    // ZtLRotation3f(axis, angle) for an axis that is not unit length or an
+    // angle that is not finite.
+    static ZtLRotation3f TurnNormalizingAxis(const ZtLVec3f& axis, double angle);
+
     // Hamilton product p (x) q: the rotation "q then p".
     static void QuatMult(const double* p, const double* q, double* out)
     {

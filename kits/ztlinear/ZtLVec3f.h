@@ -94,12 +94,14 @@ public:
         }
         Normalize();
     }
-    // A unit-length copy (zero stays zero): a copy normalised with
-    // Normalize(), so a vector already unit length up to rounding comes back
-    // bit for bit (the square root Normalize returns is then unused, and the
-    // compiler drops it where errno is not kept).
+    // A unit-length copy (zero stays zero), the same as a copy normalised
+    // with Normalize(). A vector already unit length up to rounding is
+    // returned as it is without the copy being normalised: most vectors
+    // normalised on the per-event paths (rotated axes, view directions)
+    // already are.
     ZtLVec3f GetNormalized() const
     {
+        if (ZtLVec::IsUnitLength2(x * x + y * y + z * z)) return *this;
         ZtLVec3f v(*this);
         v.Normalize();
         return v;

@@ -381,6 +381,11 @@ TEST(ZtLRotation3fTest, KnownHalfAngleForms)
     EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, NAN, 0.8));
     EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, 0.6, INFINITY));
     EXPECT_EQ(ZtLRotation3f(), ZtLRotation3f(ZtLVec3f(), 1.0, 0.6, 0.8));
+    // The axis-angle turn itself: an axis that must be normalised first gives
+    // the turn of its unit axis, a non-finite angle the identity.
+    EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0));
+    EXPECT_EQ(ZtLRotation3f(), ZtLRotation3f(z, NAN));
+    EXPECT_EQ(ZtLRotation3f(), ZtLRotation3f(ZtLVec3f(0, 0, 2), INFINITY));
 }
 
 // Long chains of compositions stay unit length and accurate.
