@@ -103,8 +103,8 @@ public:
         SetRotationRows(r, 2.0 / n2);
     }
     // The matrix of a rotation as ZtLMatrix3f(r) gives it, with a fast path
-    // for a quaternion unit length up to rounding (ZtLVec::IsUnitLength2,
-    // which every rotation built by the kit is): it is taken as exactly unit,
+    // for a quaternion unit length up to rounding (ZtLVec::IsUnitLength2, as
+    // the rotations the kit builds are): it is taken as exactly unit,
     // scale 2 in RotationRow instead of 2 / |r|^2, without the division. The
     // two can differ in the last bits when |r|^2 is not exactly 1.
     static ZtLMatrix3f UnitRotation(const ZtLRotation3f& r)
@@ -121,8 +121,8 @@ public:
     // row 0 = (1 - s (y^2 + z^2), s (x y + z w), s (x z - y w)),
     // row 1 = (s (x y - z w), 1 - s (x^2 + z^2), s (y z + x w)),
     // row 2 = (s (x z + y w), s (y z - x w), 1 - s (x^2 + y^2)).
-    // No checks: a zero, tiny or non-finite quaternion or scale gives
-    // non-finite elements.
+    // No checks: the caller picks s (a non-finite s or component gives
+    // non-finite elements).
     [[gnu::always_inline]] static ZtLVec3f RotationRow(const ZtLRotation3f& r, double s, int i)
     {
         // Always inline: folded early into a caller such as the camera's
