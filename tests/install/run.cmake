@@ -46,6 +46,16 @@ foreach(header IN LISTS headers)
   endforeach()
 endforeach()
 
+# The licence and the copyright line are installed as they are in the tree.
+foreach(file LICENSE NOTICE)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${TOP_DIR}/${file}
+                          ${prefix}/share/doc/ztnav/${file}
+                  RESULT_VARIABLE rc)
+  if(rc)
+    message(FATAL_ERROR "share/doc/ztnav/${file} is missing or differs from the tree's")
+  endif()
+endforeach()
+
 # The pkg-config file is enough to build the same host by hand.
 file(GLOB_RECURSE pcs ${prefix}/*ztnav.pc)
 if(NOT pcs)
