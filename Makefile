@@ -5,6 +5,11 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
+# CMake's own makefiles run make inside make; without this every one of
+# them prints "Entering directory" and "Leaving directory" around its part.
+# CMake's progress lines ([ 42%] Building ...) stay.
+MAKEFLAGS += --no-print-directory
+
 .PHONY: all deps configure build test demo clean
 
 all: build

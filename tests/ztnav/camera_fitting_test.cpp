@@ -8,8 +8,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 using Mode = ZtNvCamera::AdjustMode;
 const Mode AUTO = ZtNvCamera::ADJUST_AUTO;
@@ -68,56 +67,62 @@ const ClipCase kClipCases[] = {
      AUTO, 0.0, 0.01, 0.8, 0.8 / 0.01},
     {"persp constrained near and far", PERSP, 0.5, 100.0, CONSTRAINED, 0.8, CONSTRAINED, 90.0, 0.01,
      0.8, 90.0},
-    {"persp constrained far below near/ratio", PERSP, 0.5, 100.0, CONSTRAINED, 0.8, CONSTRAINED, 50.0,
-     0.01, 0.8, 80.0},
-    {"persp constrained near, fixed far", PERSP, 0.5, 100.0, CONSTRAINED, 0.8, FIXED, 90.0, 0.01, 0.8,
-     90.0},
-    {"persp constrained near, ratio met before the hint", PERSP, 0.5, 100.0, CONSTRAINED, 2.0, AUTO, 0.0,
-     0.01, 100.1 * 0.01, 100.1},
-    {"persp constrained near, ratio met before the hint, fixed far", PERSP, 0.5, 100.0, CONSTRAINED, 2.0,
-     FIXED, 90.0, 0.01, 0.9, 90.0},
+    {"persp constrained far below near/ratio", PERSP, 0.5, 100.0, CONSTRAINED, 0.8, CONSTRAINED,
+     50.0, 0.01, 0.8, 80.0},
+    {"persp constrained near, fixed far", PERSP, 0.5, 100.0, CONSTRAINED, 0.8, FIXED, 90.0, 0.01,
+     0.8, 90.0},
+    {"persp constrained near, ratio met before the hint", PERSP, 0.5, 100.0, CONSTRAINED, 2.0, AUTO,
+     0.0, 0.01, 100.1 * 0.01, 100.1},
+    {"persp constrained near, ratio met before the hint, fixed far", PERSP, 0.5, 100.0, CONSTRAINED,
+     2.0, FIXED, 90.0, 0.01, 0.9, 90.0},
     // Perspective, fixed near.
-    {"persp fixed near and far, ratio holds", PERSP, 2.0, 100.0, FIXED, 0.5, FIXED, 50.0, 0.001, 0.5,
-     50.0},
-    {"persp fixed near, far pulled in", PERSP, 2.0, 100.0, FIXED, 0.01, AUTO, 0.0, 0.001, 0.01, 10.0},
+    {"persp fixed near and far, ratio holds", PERSP, 2.0, 100.0, FIXED, 0.5, FIXED, 50.0, 0.001,
+     0.5, 50.0},
+    {"persp fixed near, far pulled in", PERSP, 2.0, 100.0, FIXED, 0.01, AUTO, 0.0, 0.001, 0.01,
+     10.0},
     {"persp fixed near, constrained far", PERSP, 2.0, 100.0, FIXED, 0.01, CONSTRAINED, 50.0, 0.001,
      0.01, 50.0},
     {"persp fixed near, constrained far at least near/ratio", PERSP, 2.0, 100.0, FIXED, 0.01,
      CONSTRAINED, 5.0, 0.001, 0.01, 10.0},
-    {"persp fixed near and far, ratio broken", PERSP, 2.0, 100.0, FIXED, 0.01, FIXED, 50.0, 0.001, 0.01,
-     50.0},
-    {"persp far fixed at the widened nearest depth", PERSP, 2.0, 100.0, AUTO, 0.0, FIXED, 1.998, 0.001,
-     0.5 * 1.998, 1.998},
+    {"persp fixed near and far, ratio broken", PERSP, 2.0, 100.0, FIXED, 0.01, FIXED, 50.0, 0.001,
+     0.01, 50.0},
+    {"persp far fixed at the widened nearest depth", PERSP, 2.0, 100.0, AUTO, 0.0, FIXED, 1.998,
+     0.001, 0.5 * 1.998, 1.998},
     // Hints that give way.
     {"both fixed with near hint beyond far hint", PERSP, 2.0, 100.0, FIXED, 10.0, FIXED, 5.0, 0.001,
      1.998, 100.1},
-    {"ortho both fixed with a NaN near hint", ORTHO, -3.0, 4.0, FIXED, std::nan(""), FIXED, 5.0, 0.001,
-     -3.003, 4.004},
+    {"ortho both fixed with a NaN near hint", ORTHO, -3.0, 4.0, FIXED, std::nan(""), FIXED, 5.0,
+     0.001, -3.003, 4.004},
     {"persp fixed near hint 0 is automatic", PERSP, 2.0, 100.0, FIXED, 0.0, AUTO, 0.0, 0.001, 1.998,
      100.1},
-    {"persp constrained near hint below 0 is automatic", PERSP, 0.5, 100.0, CONSTRAINED, -1.0, AUTO, 0.0,
-     0.01, 1.001, 100.1},
+    {"persp constrained near hint below 0 is automatic", PERSP, 0.5, 100.0, CONSTRAINED, -1.0, AUTO,
+     0.0, 0.01, 1.001, 100.1},
     {"persp fixed far hint 0 is automatic", PERSP, 2.0, 100.0, AUTO, 0.0, FIXED, 0.0, 0.001, 1.998,
      100.1},
     // Perspective, nothing in front of the eye.
-    {"persp scene behind the eye, auto", PERSP, -10.0, -2.0, AUTO, 0.0, AUTO, 0.0, 0.001, 1.0, 10.0},
-    {"persp scene behind the eye, fixed", PERSP, -10.0, -2.0, FIXED, 3.0, FIXED, 30.0, 0.001, 3.0, 30.0},
-    {"persp scene behind the eye, constrained", PERSP, -10.0, -2.0, CONSTRAINED, 3.0, CONSTRAINED, 30.0,
-     0.001, 3.0, 30.0},
+    {"persp scene behind the eye, auto", PERSP, -10.0, -2.0, AUTO, 0.0, AUTO, 0.0, 0.001, 1.0,
+     10.0},
+    {"persp scene behind the eye, fixed", PERSP, -10.0, -2.0, FIXED, 3.0, FIXED, 30.0, 0.001, 3.0,
+     30.0},
+    {"persp scene behind the eye, constrained", PERSP, -10.0, -2.0, CONSTRAINED, 3.0, CONSTRAINED,
+     30.0, 0.001, 3.0, 30.0},
     {"persp empty-scene marker", PERSP, -1.0, -1.0, AUTO, 0.0, AUTO, 0.0, 0.001, 1.0, 10.0},
     {"persp inverted interval", PERSP, 5.0, 3.0, AUTO, 0.0, AUTO, 0.0, 0.001, 1.0, 10.0},
-    {"persp inverted interval, fixed near", PERSP, 5.0, 3.0, FIXED, 2.0, AUTO, 0.0, 0.001, 2.0, 20.0},
+    {"persp inverted interval, fixed near", PERSP, 5.0, 3.0, FIXED, 2.0, AUTO, 0.0, 0.001, 2.0,
+     20.0},
     // A ratio that cannot give a valid frustum falls back to 0.001.
     {"persp ratio 0", PERSP, -5.0, 20.0, AUTO, 0.0, AUTO, 0.0, 0.0, 20.02 * 0.001, 20.02},
     {"persp ratio 1", PERSP, 0.5, 100.0, AUTO, 0.0, AUTO, 0.0, 1.0, 0.4995, 100.1},
-    {"persp ratio NaN", PERSP, 0.05, 100.0, AUTO, 0.0, AUTO, 0.0, std::nan(""), 100.1 * 0.001, 100.1},
+    {"persp ratio NaN", PERSP, 0.05, 100.0, AUTO, 0.0, AUTO, 0.0, std::nan(""), 100.1 * 0.001,
+     100.1},
     // Orthographic.
     {"ortho negative near stays", ORTHO, -3.0, 4.0, AUTO, 0.0, AUTO, 0.0, 0.001, -3.003, 4.004},
     {"ortho ratio plays no part", ORTHO, 0.5, 100.0, AUTO, 0.0, AUTO, 0.0, 0.5, 0.4995, 100.1},
     {"ortho empty-scene marker is widened", ORTHO, -1.0, -1.0, AUTO, 0.0, AUTO, 0.0, 0.001, -1.001,
      -0.999},
     {"ortho zero depth through the eye", ORTHO, 0.0, 0.0, AUTO, 0.0, AUTO, 0.0, 0.001, -1.0, 1.0},
-    {"ortho zero depth, fixed near beyond it", ORTHO, 0.0, 0.0, FIXED, 2.0, AUTO, 0.0, 0.001, 2.0, 3.0},
+    {"ortho zero depth, fixed near beyond it", ORTHO, 0.0, 0.0, FIXED, 2.0, AUTO, 0.0, 0.001, 2.0,
+     3.0},
     {"ortho constrained acts as auto", ORTHO, -3.0, 4.0, CONSTRAINED, 1.0, CONSTRAINED, 2.0, 0.001,
      -3.003, 4.004},
     {"ortho fixed near hint 0 is kept", ORTHO, -3.0, 4.0, FIXED, 0.0, AUTO, 0.0, 0.001, 0.0, 4.004},
@@ -144,6 +149,8 @@ TEST_P(ClipPlanes, FollowTheModeRules)
     ExpectClose(c.expectFar, camera.GetFar(), "far");
 }
 
+void PrintTo(const ClipCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(AllModes, ClipPlanes, ::testing::ValuesIn(kClipCases),
                          [](const ::testing::TestParamInfo<ClipCase>& info) {
                              std::string name;
@@ -158,11 +165,11 @@ TEST(ClipPlanesModes, ResultsKeepAValidPerspectiveFrustum)
     // usable: near > 0 and far > near; near/far stays at or above the ratio
     // whenever one of the planes is free to follow it.
     const Mode modes[] = {AUTO, CONSTRAINED, FIXED};
-    const double depths[][2] = {{2.0, 100.0}, {0.5, 100.0}, {-5.0, 20.0}, {-10.0, -2.0}, {3.0, 3.0}};
+    const double depths[][2] = {
+        {2.0, 100.0}, {0.5, 100.0}, {-5.0, 20.0}, {-10.0, -2.0}, {3.0, 3.0}};
     for (Mode nM : modes)
         for (Mode fM : modes)
-            for (const auto& depth : depths)
-            {
+            for (const auto& depth : depths) {
                 ZtNvCamera camera;
                 camera.SetNear(depth[0]);
                 camera.SetFar(depth[1]);
@@ -170,8 +177,7 @@ TEST(ClipPlanesModes, ResultsKeepAValidPerspectiveFrustum)
                 EXPECT_GT(camera.GetNear(), 0.0) << nM << " " << fM << " " << depth[0];
                 EXPECT_GT(camera.GetFar(), camera.GetNear()) << nM << " " << fM << " " << depth[0];
                 EXPECT_EQ(1, camera.HasValidFrustum(0.0));
-                if (nM == AUTO || fM == AUTO)
-                {
+                if (nM == AUTO || fM == AUTO) {
                     EXPECT_GE(camera.GetNear() / camera.GetFar(), 0.01 * (1.0 - 1e-12));
                 }
             }
@@ -231,8 +237,7 @@ TEST(ClipPlanesBox, AnEmptyOrNonFiniteBoxIsASceneWithNothingToSee)
     ExpectClose(-0.999, ortho.GetFar(), "far");
 
     // So is a box with a non-finite coordinate: it has no depth to clip to.
-    for (const ZtLBox3f& box : kNonFiniteBoxes)
-    {
+    for (const ZtLBox3f& box : kNonFiniteBoxes) {
         ZtNvCamera camera;
         camera.AdjustClipPlanes(box, AUTO, 0.0, AUTO, 0.0, 0.001);
         EXPECT_EQ(1.0, camera.GetNear());
@@ -310,8 +315,7 @@ void Extent(const ZtLBox3f& box, const ZtLVec3f& dir, double* lo, double* hi)
 {
     *lo = 1e300;
     *hi = -1e300;
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         const double v = dir.Dot(ZtLVec3f(box.GetCorner(i)));
         *lo = std::fmin(*lo, v);
         *hi = std::fmax(*hi, v);
@@ -355,8 +359,7 @@ const ViewAllCase kAxisViews[] = {
 
 TEST(ViewAllBox, AxisViewFillsTheLargerAxisWithAOnePercentMargin)
 {
-    for (const ViewAllCase& c : kAxisViews)
-    {
+    for (const ViewAllCase& c : kAxisViews) {
         SCOPED_TRACE(c.name);
         ZtNvCamera camera;
         camera.SetProjection(c.projection);
@@ -393,15 +396,12 @@ TEST(ViewAllBox, AxisViewFillsTheLargerAxisWithAOnePercentMargin)
         const double sx = 0.5 * (hi - lo);
         Extent(c.box, camera.UpVector(), &lo, &hi);
         const double sy = 0.5 * (hi - lo);
-        if (c.projection == PERSP)
-        {
+        if (c.projection == PERSP) {
             const double t = std::tan(0.5 * c.heightField);
             const double frontDistance = 1.01 * std::fmax(sx / (a * t), sy / t);
             Extent(c.box, view, &lo, &hi);
             EXPECT_NEAR(frontDistance, lo - view.Dot(ZtLVec3f(camera.GetPosition())), 1e-9);
-        }
-        else
-        {
+        } else {
             EXPECT_NEAR(1.01 * std::fmax(2.0 * sy, 2.0 * sx / a), camera.GetHeightField(), 1e-9);
         }
     }
@@ -416,10 +416,10 @@ TEST(ViewAllBox, ObliqueViewShowsTheWholeBoxAndDependsOnlyOnTheDirection)
         double heightField;
     } views[] = {{PERSP, 0.785398}, {PERSP, kPi / 2.0}, {ORTHO, 5.0}};
     for (const auto& v : views)
-        for (double aspect : {0.5, 1.0, 1.8})
-        {
+        for (double aspect : {0.5, 1.0, 1.8}) {
             const ZtNvCamera::Projection projection = v.projection;
-            SCOPED_TRACE(testing::Message() << projection << " " << v.heightField << " aspect " << aspect);
+            SCOPED_TRACE(testing::Message()
+                         << projection << " " << v.heightField << " aspect " << aspect);
             ZtNvCamera near;
             near.SetProjection(projection);
             near.SetHeightField(v.heightField);
@@ -438,9 +438,9 @@ TEST(ViewAllBox, ObliqueViewShowsTheWholeBoxAndDependsOnlyOnTheDirection)
             EXPECT_GE(s.GetMin().y, 0.0);
             EXPECT_LE(s.GetMax().x, 1.0);
             EXPECT_LE(s.GetMax().y, 1.0);
-            const double larger = std::fmax(s.GetMax().x - s.GetMin().x, s.GetMax().y - s.GetMin().y);
-            if (projection == ORTHO)
-            {
+            const double larger =
+                std::fmax(s.GetMax().x - s.GetMin().x, s.GetMax().y - s.GetMin().y);
+            if (projection == ORTHO) {
                 // An orthographic projection is affine: the framing is exact.
                 EXPECT_NEAR(1.0 / 1.01, larger, 1e-9);
                 const ZtLLine3f sight(near.GetPosition(), near.ViewDir());
@@ -479,8 +479,7 @@ TEST(ViewAllBox, EmptyOrNonFiniteBoxOrInvalidFrustumLeavesTheCameraUnchanged)
     const ZtNvCamera original = camera;
     camera.ViewAll(ZtLBox3f(), 0.0);
     EXPECT_EQ(1, camera == original);
-    for (const ZtLBox3f& box : kNonFiniteBoxes)
-    {
+    for (const ZtLBox3f& box : kNonFiniteBoxes) {
         camera.ViewAll(box, 0.0);
         EXPECT_EQ(1, camera == original);
     }
@@ -521,13 +520,13 @@ const RectCase kPerspRects[] = {
      ZtLVec3f(0.0, 0.0, 0.2)},
     // NDC x 0..0.25, y -0.5..0.5 at aspect 2: vertical decides; half height
     // at depth 10 is 5, so depth 5.05; the centre x is 0.125 * 10 * 2.
-    {"vertical", 2.0, ZtLBox2f(0.5, 0.25, 0.625, 0.75), 10.0, 10.0, ZtLVec3f(2.5, 0.0, 5.05 - 10.0)},
+    {"vertical", 2.0, ZtLBox2f(0.5, 0.25, 0.625, 0.75), 10.0, 10.0,
+     ZtLVec3f(2.5, 0.0, 5.05 - 10.0)},
 };
 
 TEST(ViewAllRect, PerspectiveMovesTheEyeToFillTheRectangle)
 {
-    for (const RectCase& c : kPerspRects)
-    {
+    for (const RectCase& c : kPerspRects) {
         SCOPED_TRACE(c.name);
         ZtNvCamera camera;
         camera.SetPosition(ZtLPos3f(1.0, 2.0, 3.0));
@@ -560,8 +559,7 @@ TEST(ViewAllRect, OrthographicPansAndScalesTheHeight)
         // A zero-size rectangle halves the height (plus 1 %) and pans to it.
         {"zero size", ZtLBox2f(0.75, 0.5, 0.75, 0.5), 2.0, 0.0, 4.0 * 0.505},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZtNvCamera camera;
         camera.SetProjection(ORTHO);
@@ -579,8 +577,7 @@ TEST(ViewAllRect, OrthographicPansAndScalesTheHeight)
 
 TEST(ViewAllRect, InvalidFrustumLeavesTheCameraUnchanged)
 {
-    for (ZtNvCamera::Projection projection : {PERSP, ORTHO})
-    {
+    for (ZtNvCamera::Projection projection : {PERSP, ORTHO}) {
         ZtNvCamera camera;
         camera.SetProjection(projection);
         camera.SetHeightField(0.0);

@@ -135,9 +135,7 @@ TEST(BinaryRecordLayout, EveryDoubleComesBackBitForBit)
     std::uint64_t payload = 0x7FF8000000012345ull;  // a quiet NaN with a payload
     double nan;
     std::memcpy(&nan, &payload, sizeof nan);
-    const double values[] = {nan,
-                             -0.0,
-                             std::numeric_limits<double>::denorm_min(),
+    const double values[] = {nan, -0.0, std::numeric_limits<double>::denorm_min(),
                              -std::numeric_limits<double>::infinity(),
                              std::numeric_limits<double>::max()};
     for (double value : values) {
@@ -200,14 +198,10 @@ class ViewerVersion : public ::testing::TestWithParam<ViewerVersionCase>
 constexpr size_t kViewer46 = 4 * 8 + 4 + 9 + 4 + 3 * 8 + 3;
 
 const ViewerVersionCase kViewerVersions[] = {
-    {"v0", 0, 3 * 8, false, false, false},
-    {"v45", 45, 3 * 8, false, false, false},
-    {"v46", 46, kViewer46, true, false, false},
-    {"v49", 49, kViewer46, true, false, false},
-    {"v50", 50, kViewer46 + 16, true, true, false},
-    {"v54", 54, kViewer46 + 16, true, true, false},
-    {"v55", 55, kViewer46 + 17, true, true, true},
-    {"v120", 120, kViewer46 + 17, true, true, true},
+    {"v0", 0, 3 * 8, false, false, false},          {"v45", 45, 3 * 8, false, false, false},
+    {"v46", 46, kViewer46, true, false, false},     {"v49", 49, kViewer46, true, false, false},
+    {"v50", 50, kViewer46 + 16, true, true, false}, {"v54", 54, kViewer46 + 16, true, true, false},
+    {"v55", 55, kViewer46 + 17, true, true, true},  {"v120", 120, kViewer46 + 17, true, true, true},
 };
 
 TEST_P(ViewerVersion, RoundTripCarriesTheFieldsOfItsVersion)
@@ -246,10 +240,11 @@ TEST_P(ViewerVersion, RoundTripCarriesTheFieldsOfItsVersion)
         expected.SetGravityValue(source.GetGravityValue());
         expected.SetTerminalVelocity(source.GetTerminalVelocity());
     }
-    if (c.autoCrouch)
-        expected.SetAutoCrouch(source.IsAutoCrouch());
+    if (c.autoCrouch) expected.SetAutoCrouch(source.IsAutoCrouch());
     records::ExpectSameViewer(read, expected);
 }
+
+void PrintTo(const ViewerVersionCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ViewerVersion, ::testing::ValuesIn(kViewerVersions),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -270,8 +265,12 @@ TEST(ViewerOldLayout, StoresTheDiameterAndReadsTheRadiusBack)
 
     // Radii that doubling and halving keep exactly, down to the smallest
     // denormal and up to half the largest double.
-    const double radii[] = {0.1, 1.0 / 3.0, -2.5, std::numeric_limits<double>::denorm_min(),
-                            std::numeric_limits<double>::max() / 2.0, -0.0};
+    const double radii[] = {0.1,
+                            1.0 / 3.0,
+                            -2.5,
+                            std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::max() / 2.0,
+                            -0.0};
     for (double radius : radii) {
         viewer.SetRadius(radius);
         ZtUMemoryWriteStream o(10);
@@ -299,9 +298,10 @@ class ContentsVersion : public ::testing::TestWithParam<ContentsCase>
 };
 
 const ContentsCase kContentsVersions[] = {
-    {"below0", -3, 0x3FD}, {"v0", 0, 0x3FD},   {"v1", 1, 0x7FD},     {"v10", 10, 0x7FD},
-    {"v11", 11, 0xFFD},    {"v18", 18, 0xFFD}, {"v19", 19, 0xFFD},   {"v45", 45, 0xFFD},
-    {"v46", 46, 0xFFF},    {"v50", 50, 0xFFF}, {"v55", 55, 0xFFF}, {"v119", 119, 0xFFF}, {"v120", 120, 0xFFF},
+    {"below0", -3, 0x3FD}, {"v0", 0, 0x3FD},   {"v1", 1, 0x7FD},   {"v10", 10, 0x7FD},
+    {"v11", 11, 0xFFD},    {"v18", 18, 0xFFD}, {"v19", 19, 0xFFD}, {"v45", 45, 0xFFD},
+    {"v46", 46, 0xFFF},    {"v50", 50, 0xFFF}, {"v55", 55, 0xFFF}, {"v119", 119, 0xFFF},
+    {"v120", 120, 0xFFF},
 };
 
 TEST_P(ContentsVersion, RoundTripKeepsEveryPartOfTheVersionExactly)
@@ -330,18 +330,18 @@ TEST_P(ContentsVersion, RoundTripKeepsEveryPartOfTheVersionExactly)
         viewer.SetGravityValue(ZtNvViewer().GetGravityValue());
         viewer.SetTerminalVelocity(ZtNvViewer().GetTerminalVelocity());
     }
-    if (c.version < 55)
-        viewer.SetAutoCrouch(ZtNvViewer().IsAutoCrouch());
+    if (c.version < 55) viewer.SetAutoCrouch(ZtNvViewer().IsAutoCrouch());
     *expected.EditViewer() = viewer;
     // Data before version 19 has no LIGHTING_FULL; the user's lights
     // stand in for it.
-    if (c.version < 19)
-        expected.SetLighting(VP::LIGHTING_USER);
+    if (c.version < 19) expected.SetLighting(VP::LIGHTING_USER);
     records::ExpectSameViewPoint(read, expected);
     if (c.version < 46) {
         EXPECT_EQ(read.HasPart(VP::PART_VIEWER), 0);
     }
 }
+
+void PrintTo(const ContentsCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Thresholds, ContentsVersion, ::testing::ValuesIn(kContentsVersions),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -407,6 +407,8 @@ TEST_P(ToolWrite, WritesTheVersionsFormAndReadsItBack)
     EXPECT_NE(read.HasPart(VP::PART_TOOL), 0);
 }
 
+void PrintTo(const ToolWriteCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Versions, ToolWrite, ::testing::ValuesIn(kToolWrites),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -470,6 +472,8 @@ TEST_P(EnumRead, ChecksTheRangeAndStoresAsTheFormatSays)
     EXPECT_EQ(field, c.expected);
 }
 
+void PrintTo(const EnumReadCase& c, std::ostream* os) { *os << c.name; }
+
 INSTANTIATE_TEST_SUITE_P(Rules, EnumRead, ::testing::ValuesIn(kEnumReads),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -481,8 +485,7 @@ TEST(BinaryReadRules, CameraProjectionOutOfRangeIsStoredWithAnError)
         MakeCamera().Write(&out);
         std::vector<unsigned char> bytes = BytesOf(out);
         // The projection comes first, as 4 little-endian bytes.
-        for (int i = 0; i < 4; ++i)
-            bytes[i] = static_cast<unsigned char>(value >> (8 * i));
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>(value >> (8 * i));
         ZtNvCamera camera;
         ZtUMemoryReadStream in(bytes.data(), bytes.size(), 120);
         camera.Read(&in);
@@ -541,8 +544,7 @@ TEST(BinaryReadRules, TheTargetHoldsExactlyTheRecordsParts)
 TEST(BinaryReadRules, PrimitiveBitsAreKeptWhole)
 {
     // Bits that name no kind, the top bit included, survive a round trip.
-    for (const unsigned int bits : {0xFFFFFFFFu, 0x80000001u})
-    {
+    for (const unsigned int bits : {0xFFFFFFFFu, 0x80000001u}) {
         VP source;
         source.SetPrimitives(static_cast<ZtLPrimitiveTypes::Enum>(bits));
         ZtUMemoryWriteStream out(120);

@@ -22,7 +22,8 @@ Table LightingTable()
 // A reading stream positioned on the element <e .../> with `attributes`.
 struct Reader
 {
-    explicit Reader(const std::string& attributes) : stream(ZtUXMLDOMStream::MODE_READ)
+    explicit Reader(const std::string& attributes)
+        : stream(ZtUXMLDOMStream::MODE_READ)
     {
         const std::string text = "<ztnav><e " + attributes + "/></ztnav>";
         EXPECT_TRUE(stream.LoadFromString(text.data(), text.size()));
@@ -63,13 +64,15 @@ TEST_P(KeywordTableRead, StoresTheValueOrTheDefaultAndRecordsTheFailure)
     Table table = LightingTable();
     Reader reader(c.attributes);
     ZtNvViewPoint::Lighting field = ZtNvViewPoint::LIGHTING_USER;
-    EXPECT_EQ(table.SerialiseXML(&reader.stream, L"lighting", &field,
-                                 ZtNvViewPoint::LIGHTING_HEADLIGHT),
-              c.result);
+    EXPECT_EQ(
+        table.SerialiseXML(&reader.stream, L"lighting", &field, ZtNvViewPoint::LIGHTING_HEADLIGHT),
+        c.result);
     EXPECT_EQ(field, c.field);
     EXPECT_EQ(table.GetErrorCode(), c.code);
     EXPECT_STREQ(table.GetErrorMessage().GetString(), c.message);
 }
+
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, KeywordTableRead, ::testing::ValuesIn(kReads),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -135,8 +138,8 @@ TEST(KeywordTableRows, NullStreamOrFieldTransfersNothing)
     EXPECT_FALSE(table.SerialiseXML(nullptr, L"lighting", &field, ZtNvViewPoint::LIGHTING_NONE));
     EXPECT_EQ(field, ZtNvViewPoint::LIGHTING_FULL);
     Reader reader("lighting=\"none\"");
-    EXPECT_FALSE(table.SerialiseXML(&reader.stream, L"lighting", nullptr,
-                                    ZtNvViewPoint::LIGHTING_NONE));
+    EXPECT_FALSE(
+        table.SerialiseXML(&reader.stream, L"lighting", nullptr, ZtNvViewPoint::LIGHTING_NONE));
     EXPECT_EQ(table.GetErrorCode(), 0);
 }
 

@@ -59,8 +59,7 @@ bool Attribute(const std::string& text, const std::vector<const wchar_t*>& path,
 {
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
     bool found = stream.LoadFromString(text.data(), text.size());
-    for (const wchar_t* element : path)
-        found = stream.BeginElement(element, 1) && found;
+    for (const wchar_t* element : path) found = stream.BeginElement(element, 1) && found;
     ZtUWideStringBuffer buffer;
     found = stream.SerialiseString(name, &buffer, L"") && found;
     *value = buffer.GetString();
@@ -71,8 +70,7 @@ bool HasElement(const std::string& text, const std::vector<const wchar_t*>& path
 {
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
     bool found = stream.LoadFromString(text.data(), text.size());
-    for (const wchar_t* element : path)
-        found = stream.BeginElement(element, 1) && found;
+    for (const wchar_t* element : path) found = stream.BeginElement(element, 1) && found;
     return found;
 }
 
@@ -107,10 +105,11 @@ TEST_P(XmlRoundTrip, EveryPartComesBackBitForBit)
     VP read;
     EXPECT_TRUE(Read(text, &read));
     VP expected = MakeFullViewPoint();
-    if (!c.viewer)
-        expected.RemovePart(VP::PART_VIEWER);
+    if (!c.viewer) expected.RemovePart(VP::PART_VIEWER);
     records::ExpectSameViewPoint(read, expected);
 }
+
+void PrintTo(const RoundTripCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(FileVersions, XmlRoundTrip, ::testing::ValuesIn(kRoundTrips),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -215,13 +214,14 @@ TEST_P(XmlToolPrecedence, ToolWinsAndMissingKeywordsKeepWhatIsHeld)
 {
     const ToolCase& c = GetParam();
     VP vp;
-    if (c.heldTool >= 0)
-        vp.SetTool(static_cast<ZtNvTool::Tool>(c.heldTool));
+    if (c.heldTool >= 0) vp.SetTool(static_cast<ZtNvTool::Tool>(c.heldTool));
     EXPECT_TRUE(Read(Document(std::string("<viewpoint ") + c.attributes + "/>"), &vp));
     EXPECT_EQ(vp.GetTool(), c.tool);
     EXPECT_EQ(vp.HasPart(VP::PART_TOOL) != 0, c.part);
     EXPECT_EQ(vp.GetParts() & ~static_cast<unsigned int>(VP::PART_TOOL), 0u);
 }
+
+void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Attributes, XmlToolPrecedence, ::testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -241,7 +241,8 @@ TEST(XmlReadingRules, MissingKeywordsGiveDefaultsOnlyToPartsNotHeld)
     Read(Document("<viewpoint render=\"glossy\"/>"), &held);
     EXPECT_EQ(held.GetRenderStyle(), VP::RENDER_STYLE_WIREFRAME);
     EXPECT_EQ(held.GetLighting(), VP::LIGHTING_NONE);
-    EXPECT_EQ(held.GetParts(), static_cast<unsigned int>(VP::PART_RENDER_STYLE | VP::PART_LIGHTING));
+    EXPECT_EQ(held.GetParts(),
+              static_cast<unsigned int>(VP::PART_RENDER_STYLE | VP::PART_LIGHTING));
 }
 
 TEST(XmlReadingRules, FoundElementsTakeTheKeywordDefaultAndKeepOtherValues)
@@ -300,8 +301,8 @@ const UnchangedCase kUnchanged[] = {
      true},
     {"unparsableNumbers",
      Document("<viewpoint focal=\"abc\" linear=\"\" angular=\"1.0.0\" fov=\"0x1p3\"/>"), true},
-    {"childrenOfOtherNames", Document("<viewpoint><cam/><view/><prims/><upper/><tilts/></viewpoint>"),
-     true},
+    {"childrenOfOtherNames",
+     Document("<viewpoint><cam/><view/><prims/><upper/><tilts/></viewpoint>"), true},
     {"viewpointNotAtTheTop", Document("<group><viewpoint focal=\"1\"/></group>"), true},
     {"emptyText", "", false},
     {"notXml", "viewpoint focal=1", false},
@@ -335,10 +336,8 @@ TEST(XmlHostileDocuments, EntityExpansionAndDeepNestingAreHarmless)
     EXPECT_EQ(vp.GetRenderStyle(), MakeFullViewPoint().GetRenderStyle());
 
     std::string deep;
-    for (int i = 0; i < 20000; ++i)
-        deep += "<viewpoint>";
-    for (int i = 0; i < 20000; ++i)
-        deep += "</viewpoint>";
+    for (int i = 0; i < 20000; ++i) deep += "<viewpoint>";
+    for (int i = 0; i < 20000; ++i) deep += "</viewpoint>";
     VP nested;
     Read(Document(deep), &nested);
     EXPECT_EQ(nested.GetParts(), 0u);
@@ -379,7 +378,7 @@ TEST(XmlWriting, AViewpointWithoutPartsWritesAnEmptyElement)
 {
     const std::string text = Write(VP());
     EXPECT_TRUE(HasElement(text, {L"viewpoint"}));
-    const wchar_t* attributes[] = {L"paradigm", L"tool", L"render", L"lighting",
+    const wchar_t* attributes[] = {L"paradigm", L"tool",   L"render",  L"lighting",
                                    L"focal",    L"linear", L"angular", L"fov"};
     for (const wchar_t* name : attributes) {
         std::wstring value;
@@ -510,9 +509,7 @@ VP WithValue(KeywordKind kind, int value)
         vp.SetViewer(viewer);
         break;
     case KIND_PARADIGM:
-    case KIND_TOOL:
-        vp.SetTool(static_cast<ZtNvTool::Tool>(value));
-        break;
+    case KIND_TOOL: vp.SetTool(static_cast<ZtNvTool::Tool>(value)); break;
     case KIND_RENDER: vp.SetRenderStyle(static_cast<VP::RenderStyle>(value)); break;
     case KIND_LIGHTING: vp.SetLighting(static_cast<VP::Lighting>(value)); break;
     }
@@ -547,26 +544,26 @@ TEST_P(XmlKeyword, TravelsAsItsKeywordBothWays)
 
     if (c.kind != KIND_PARADIGM) {
         std::wstring written;
-        EXPECT_TRUE(Attribute(Write(WithValue(c.kind, c.value)), place.path, place.attribute,
-                              &written));
+        EXPECT_TRUE(
+            Attribute(Write(WithValue(c.kind, c.value)), place.path, place.attribute, &written));
         EXPECT_EQ(written, c.keyword);
     }
 
     const std::string attribute = Utf8(place.attribute) + "=\"" + Utf8(c.keyword) + "\"";
-    const std::string body =
-        place.element ? "<viewpoint><" + std::string(place.element) + " " + attribute +
-                            "/></viewpoint>"
-                      : "<viewpoint " + attribute + "/>";
+    const std::string body = place.element ? "<viewpoint><" + std::string(place.element) + " " +
+                                                 attribute + "/></viewpoint>"
+                                           : "<viewpoint " + attribute + "/>";
     VP read = WithValue(c.kind, 1);
     read.SetParts(0);
     EXPECT_TRUE(Read(Document(body), &read));
-    const int expected =
-        c.kind == KIND_PARADIGM
-            ? ZtNvTool::ToTool(static_cast<ZtNvTool::DriverParadigm>(c.value))
-            : c.value;
+    const int expected = c.kind == KIND_PARADIGM
+                             ? ZtNvTool::ToTool(static_cast<ZtNvTool::DriverParadigm>(c.value))
+                             : c.value;
     EXPECT_EQ(ValueOf(c.kind, read), expected);
     EXPECT_NE(read.GetParts(), 0u);
 }
+
+void PrintTo(const KeywordCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Tables, XmlKeyword, ::testing::ValuesIn(kKeywords),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -607,6 +604,8 @@ TEST_P(XmlNoKeyword, WritesNoAttributeAndAddsNoPart)
         EXPECT_EQ(read.GetParts(), 0u);
     }
 }
+
+void PrintTo(const NoKeywordCase& c, std::ostream* os) { *os << c.name; }
 
 INSTANTIATE_TEST_SUITE_P(Values, XmlNoKeyword, ::testing::ValuesIn(kNoKeywords),
                          [](const auto& info) { return std::string(info.param.name); });
