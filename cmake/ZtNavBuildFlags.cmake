@@ -2,9 +2,12 @@
 # ztnav_build_flags: how every target of this project is compiled and linked
 # ============================================================================
 # An INTERFACE target that each of our targets (libraries, kits, tests,
-# benchmarks, examples, fuzzers) links PRIVATE. Nothing of it reaches a host:
-# the installed targets carry no compile options, only their include
-# directories and the language standard.
+# benchmarks, examples, fuzzers) links PRIVATE; the libraries link it as
+# $<BUILD_INTERFACE:ztnav_build_flags>, since a static library's private
+# links are part of its installed package otherwise. Nothing of it reaches a
+# host: the installed targets carry no compile options, only their include
+# directories, the language standard and, when static, the define that
+# empties the export macros.
 add_library(ztnav_build_flags INTERFACE)
 
 # Warnings, none allowed.
@@ -37,7 +40,8 @@ function(ztnav_check_build_flags dir)
     get_target_property(type ${target} TYPE)
     if(type MATCHES "^(EXECUTABLE|SHARED_LIBRARY|STATIC_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
       get_target_property(libraries ${target} LINK_LIBRARIES)
-      if(NOT "ztnav_build_flags" IN_LIST libraries)
+      if(NOT "ztnav_build_flags" IN_LIST libraries AND
+         NOT "$<BUILD_INTERFACE:ztnav_build_flags>" IN_LIST libraries)
         message(FATAL_ERROR "${target} (${dir}) does not link ztnav_build_flags: "
                             "add target_link_libraries(${target} PRIVATE ztnav_build_flags)")
       endif()

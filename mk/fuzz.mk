@@ -22,15 +22,16 @@ fuzz-build: deps
 fuzz: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
-# The install test builds an uninstrumented host against the installed
-# libraries, which cannot load without the sanitizer runtime; it runs in the
+# The install tests (install.*) build uninstrumented hosts, against the
+# installed instrumented libraries, which cannot load without the sanitizer
+# runtime, or against libraries they build themselves; they run in the
 # normal build only.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZTNAV_SANITIZE=$(SANITIZE) $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E '^install\.consumer$$'
+	    ctest --test-dir $(ASAN_BUILD) --output-on-failure -j$(JOBS) -E '^install\.'
 
 memcheck: build
 	bash scripts/memcheck.sh $(BUILD) $(JOBS)
