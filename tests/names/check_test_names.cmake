@@ -3,8 +3,8 @@
 #
 #     cmake -DCTEST=<ctest> -DBUILD_DIR=<build tree> -P check_test_names.cmake
 #
-# A name is letters, digits and '_', in parts joined by '.' or '/'
-# (Suite.Test, Instance/Suite.Test/case, area.check), at most MAX_LENGTH
+# A name is letters, digits, '_' and '-', in parts joined by '.' or '/'
+# (Suite.Test, Instance/Suite.Test/case, area.some-check), at most MAX_LENGTH
 # characters, and no two tests share one. A parameter printed as bytes (with
 # the address of a string in it) or anything else outside that set fails, so
 # a name cannot change from one build to the next and `ctest -R` can select
@@ -20,8 +20,8 @@ set(MAX_LENGTH 120)
 function(check_names names)
   foreach(name IN LISTS names)
     string(LENGTH "${name}" length)
-    if(NOT name MATCHES "^[A-Za-z0-9_]+([./][A-Za-z0-9_]+)*$")
-      list(APPEND problems "not letters, digits and _ in parts joined by . or /: ${name}")
+    if(NOT name MATCHES "^[A-Za-z0-9_-]+([./][A-Za-z0-9_-]+)*$")
+      list(APPEND problems "not letters, digits, _ and - in parts joined by . or /: ${name}")
     elseif(length GREATER MAX_LENGTH)
       list(APPEND problems "${length} characters (at most ${MAX_LENGTH}): ${name}")
     endif()
@@ -47,7 +47,7 @@ string(REPEAT "x" 121 long)
 check_names("Suite.${long};area.check;area.check")
 list(LENGTH problems bad_too)
 set(problems "")
-check_names("Table/Suite.Test/a_case_2;Suite.Test;area.check")
+check_names("Table/Suite.Test/a_case_2;Suite.Test;area.check;area.some-check")
 if(NOT bad EQUAL 1 OR NOT bad_too EQUAL 3 OR problems)
   message(FATAL_ERROR "the name rules do not hold on their own samples: ${problems}")
 endif()
