@@ -4,6 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -571,9 +573,33 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
 }
 
 // ----------------------------------------------------------------------------
+namespace
+{
+// tan(heightField / 2) of the last perspective camera projected on this
+// thread: the dolly and wheel steps project every step with a camera whose
+// view angle they leave as it is. Keyed by the bit pattern of the angle, so
+// the value is always the one computed for it.
+struct HalfHeightTangent
+{
+    std::uint64_t heightBits = 0;  // the bits of 0.0, whose tangent is 0.0
+    double tangent = 0.0;
+};
+thread_local HalfHeightTangent t_halfHeightTangent;
+}  // namespace
+
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 {
-    return ProjectToScreen(box, aspect, projection == PROJECTION_ORTHO ? 0.0 : std::tan(heightField * 0.5));
+    if (projection == PROJECTION_ORTHO)
+        return ProjectToScreen(box, aspect, 0.0);
+    HalfHeightTangent& cache = t_halfHeightTangent;
+    std::uint64_t bits;
+    std::memcpy(&bits, &heightField, sizeof bits);
+    if (bits != cache.heightBits)
+    {
+        cache.heightBits = bits;
+        cache.tangent = std::tan(heightField * 0.5);
+    }
+    return ProjectToScreen(box, aspect, cache.tangent);
 }
 
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const

@@ -336,9 +336,10 @@ public:
     //! @}
 
 private:
-    friend class ZtNvNavBase;
     // ProjectToScreen for a caller that holds tan(heightField / 2) of this
-    // camera already (used in perspective only).
+    // camera already (used in perspective only). The public form keeps the
+    // tangent of the last perspective angle it projected with, per thread:
+    // a dolly or zoom step tests every step with the same angle.
     ZtLBox2f ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const;
 
     // The local axis `sign` e_i (sign +1 or -1) in world coordinates: row i

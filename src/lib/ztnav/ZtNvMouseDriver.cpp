@@ -213,14 +213,9 @@ ZtNvDriver* ZtNvSwivelMouseDriver::Clone()
 void ZtNvSwivelMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
     const double t = Geared(nav, dt);
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->RotateLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->TiltLocalAngle(nav->RequireAngularSpeed() * Response(d.y, t));
-    nav->PostEdit(0);
-    nav->PostEdit(0);
 }
 
 ZtNvSwivelWorldMouseDriver::ZtNvSwivelWorldMouseDriver()
@@ -238,13 +233,10 @@ ZtNvDriver* ZtNvSwivelWorldMouseDriver::Clone()
 void ZtNvSwivelWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
     const double t = Geared(nav, dt);
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->RotateWorldAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
-    nav->PostEdit(0);
     // The speed form scales by the angular speed itself.
     nav->TiltWorld(Response(d.y, t));
-    nav->PostEdit(0);
 }
 
 ZtNvWalkMouseDriver::ZtNvWalkMouseDriver()
@@ -262,14 +254,9 @@ ZtNvDriver* ZtNvWalkMouseDriver::Clone()
 void ZtNvWalkMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
     const double t = Geared(nav, dt);
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->RotateWorldAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->DollyWorldDist(nav->RequireLinearSpeed() * Response(d.y, t));
-    nav->PostEdit(0);
-    nav->PostEdit(0);
 }
 
 ZtNvFlyMouseDriver::ZtNvFlyMouseDriver()
@@ -287,17 +274,10 @@ ZtNvDriver* ZtNvFlyMouseDriver::Clone()
 void ZtNvFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
     // Steering uses the plain step; only the forward motion is geared.
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->RotateLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, dt));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->TiltLocalAngle(nav->RequireAngularSpeed() * Response(d.y, dt));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->DollyLocalDist(nav->RequireLinearSpeed() * Geared(nav, dt));
-    nav->PostEdit(0);
-    nav->PostEdit(0);
 }
 
 ZtNvRollFlyMouseDriver::ZtNvRollFlyMouseDriver()
@@ -314,14 +294,9 @@ ZtNvDriver* ZtNvRollFlyMouseDriver::Clone()
 
 void ZtNvRollFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->RollLocalAngle(-nav->RequireAngularSpeed() * Response(d.x, dt));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->DollyLocalDist(nav->RequireLinearSpeed() * Geared(nav, dt));
-    nav->PostEdit(0);
-    nav->PostEdit(0);
 }
 
 ZtNvPanWorldMouseDriver::ZtNvPanWorldMouseDriver()
@@ -339,14 +314,9 @@ ZtNvDriver* ZtNvPanWorldMouseDriver::Clone()
 void ZtNvPanWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
     const double t = Geared(nav, dt);
-    nav->PreEdit();
-    nav->PreEdit();
+    EditScope edit(nav);
     nav->PanRightWorldDist(nav->RequireLinearSpeed() * Response(d.x, t));
-    nav->PostEdit(0);
-    nav->PreEdit();
     nav->PanUpWorldDist(nav->RequireLinearSpeed() * Response(d.y, t));
-    nav->PostEdit(0);
-    nav->PostEdit(0);
 }
 
 // ===========================================================================
@@ -405,11 +375,10 @@ void ZtNvPanLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     // during the drag cannot shift the grabbed point.
     const ZtLPos2f p = ProjectToDistance(GetStartCamera(), pos, grabDistance);
     const ZtLVec2f d = p - grabPoint;
-    ZtNvViewPoint* vp = nav->BeginEditing();
-    vp->EditCamera()->SetPosition(GetStartCamera().GetPosition());
+    EditScope edit(nav);
+    edit.View()->EditCamera()->SetPosition(GetStartCamera().GetPosition());
     nav->PanRightLocalDist(-d.x);
     nav->PanUpLocalDist(-d.y);
-    nav->EndEditing(0);
 }
 
 ZtNvPanWorldAbsMouseDriver::ZtNvPanWorldAbsMouseDriver()
@@ -434,11 +403,10 @@ void ZtNvPanWorldAbsMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
     const ZtLPos2f p = ProjectToDistance(GetStartCamera(), pos, grabDistance);
     const ZtLVec2f d = p - grabPoint;
-    ZtNvViewPoint* vp = nav->BeginEditing();
-    vp->EditCamera()->SetPosition(GetStartCamera().GetPosition());
+    EditScope edit(nav);
+    edit.View()->EditCamera()->SetPosition(GetStartCamera().GetPosition());
     nav->PanRightWorldDist(-d.x);
     nav->PanUpWorldDist(-d.y);
-    nav->EndEditing(0);
 }
 
 ZtNvDollyLocalMouseDriver::ZtNvDollyLocalMouseDriver()
@@ -455,9 +423,13 @@ ZtNvDriver* ZtNvDollyLocalMouseDriver::Clone()
 
 void ZtNvDollyLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f&)
 {
-    nav->PreEdit();
-    const double f = nav->RequireFocalDistance();
-    nav->PostEdit(0);
+    double f;
+    {
+        // The measurement runs in a cycle of its own, closed before the
+        // camera is read.
+        EditScope edit(nav);
+        f = nav->RequireFocalDistance();
+    }
     const ZtNvCamera& camera = nav->GetViewPoint().GetCamera();
     viewDir = ZtLUnitVec3f(camera.ViewDir());
     focalPoint = camera.GetPosition() + viewDir.GetVec() * f;
@@ -481,46 +453,20 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     if (!IsFinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !IsFinite(height)))
         return;
 
-    // What the step changes, to put back if it is refused. When the step
-    // opens the outermost edit cycle the engine's snapshot is exactly the
-    // view before the step; inside a cycle the host holds open the snapshot
-    // is older, and only the step's own changes are taken back.
-    const int outermost = !nav->IsEditing();
-    ZtNvViewPoint* vp = nav->BeginEditing();
-    const ZtNvCamera cameraBefore = vp->GetCamera();
-    const int hadFocal = vp->HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
-    const double focalBefore = vp->GetFocalDistance();
-
+    // A tentative step: refused, it is taken back exactly (see EndStep).
+    MarkStep(nav);
+    EditScope edit(nav);
+    ZtNvViewPoint* vp = edit.View();
     ZtNvCamera* camera = vp->EditCamera();
     camera->SetPosition(eye);
     if (ortho)
         camera->SetHeightField(height);
     vp->SetFocalDistance(nf);
-    // Fitted with the engine's own fit: the close need not fit again unless
-    // the step is undone.
-    int fitted = 0;
-    if (nav->IsAutoClipping()) {
-        fitted = nav->HasOwnClipFit();
-        nav->AdjustClipPlanes();
-    }
+    if (nav->IsAutoClipping())
+        AdjustClipPlanesNoEdit(nav);
     // Dollying so far out that the scene shrinks below a ten-thousandth of
-    // the view is refused: the step is undone. The press state itself is
-    // never refused.
-    if (dy != 0.0 && !(nav->SceneScreenArea(*camera) >= 0.0001)) {
-        fitted = 0;
-        if (outermost) {
-            *vp = nav->GetLastView();
-        } else {
-            vp->SetCamera(cameraBefore);
-            vp->SetFocalDistance(focalBefore);
-            if (!hadFocal)
-                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
-        }
-    }
-    if (fitted)
-        nav->PostEditFitted(0);
-    else
-        nav->EndEditing(0);
+    // the view is refused. The press state itself is never refused.
+    EndStep(nav, dy == 0.0 || SceneStaysVisible(nav, *camera));
 }
 
 ZtNvRevDollyLocalMouseDriver::ZtNvRevDollyLocalMouseDriver() {}
@@ -575,10 +521,9 @@ void ZtNvRollLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     if (b.IsZero())
         return;
     const double angle = ZtLRotation2f(a, b).GetValue();
-    ZtNvViewPoint* vp = nav->BeginEditing();
-    vp->EditCamera()->SetRotation(GetStartCamera().GetRotation());
+    EditScope edit(nav);
+    edit.View()->EditCamera()->SetRotation(GetStartCamera().GetRotation());
     nav->RollLocalAngle(angle);
-    nav->EndEditing(0);
 }
 
 ZtNvZoomBoxMouseDriver::ZtNvZoomBoxMouseDriver()
@@ -605,7 +550,8 @@ void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
         return;
     ZtLBox2f box(pos, pos);
     box.ExtendBy(startPos);
-    ZtNvViewPoint* vp = nav->BeginEditing();
+    EditScope edit(nav);
+    ZtNvViewPoint* vp = edit.View();
     if (pos.x != startPos.x || pos.y != startPos.y) {
         const double d = nav->GetDistance(box, 1, ZtNvNavBase::DISTANCE_AVERAGE);
         ZtNvCamera framed = vp->GetCamera();
@@ -619,7 +565,6 @@ void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
             vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
         }
     }
-    nav->EndEditing(0);
 }
 
 // ===========================================================================
@@ -637,8 +582,7 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       axis(),
       stepAngle(0.0),
       stepSineOfHalf(0.0),
-      stepHalfKnown(0),
-      stepFitted(0)
+      stepHalfKnown(0)
 {
 }
 
@@ -648,10 +592,9 @@ void ZtNvAnimatedOrbitMouseDriver::CorrectCamera(ZtNvNavDriver*) {}
 
 double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
-    nav->PreEdit();
+    EditScope edit(nav);
     ZtLVec3f ax;
     stepHalfKnown = 0;
-    stepFitted = 0;
     double a = CalcAxisAngle(nav, pos, &ax);
     if (!IsFinite(a) || !IsFinite(ax))
         a = 0.0;
@@ -660,17 +603,13 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
             stepSineOfHalf <= 1.0) {
             // sin(a / 2) and cos(a / 2) from the sine the calculation knew.
             const double s = stepSineOfHalf;
-            nav->OrbitVecAxisHalfAngle(ax, a, a < 0.0 ? -s : s, std::sqrt((1.0 - s) * (1.0 + s)));
+            OrbitVecAxisHalfAngle(nav, ax, a, a < 0.0 ? -s : s, std::sqrt((1.0 - s) * (1.0 + s)));
         } else {
-            nav->OrbitVecAxisAngle(ax, a);
+            OrbitVecAxisAngle(nav, ax, a);
         }
         CorrectCamera(nav);
         axis = ax;
     }
-    if (stepFitted)
-        nav->PostEditFitted(0);
-    else
-        nav->PostEdit(0);
     return a;
 }
 
@@ -722,14 +661,9 @@ void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
         return;
     if (IsFinite(time)) {
         const double angle = Advance(&lastTime, time) * angularVelocity;
-        nav->PreEdit();
-        stepFitted = 0;
-        nav->OrbitVecAxisAngle(axis, angle);
+        EditScope edit(nav);
+        OrbitVecAxisAngle(nav, axis, angle);
         CorrectCamera(nav);
-        if (stepFitted)
-            nav->PostEditFitted(0);
-        else
-            nav->PostEdit(0);
     }
     RequestTimeEvent(nav);
 }
@@ -835,11 +769,7 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
 // ===========================================================================
 
 ZtNvOrbitWorldMouseDriver::ZtNvOrbitWorldMouseDriver()
-    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD),
-      reversed(0),
-      stepCamera(),
-      stepFocalDistance(0.0),
-      stepHadFocalDistance(0)
+    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD), reversed(0)
 {
 }
 
@@ -858,50 +788,32 @@ void ZtNvOrbitWorldMouseDriver::Start(ZtNvNavDriver*, double)
 double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
 {
     // Every orbit step measures its angle first, inside its edit cycle and
-    // before the camera turns: remember what the step can change (the
-    // camera, and the focal distance an orbit measures when the view has
-    // none), so that CorrectCamera can take the step back.
-    const ZtNvViewPoint& view = nav->GetViewPoint();
-    stepCamera = view.GetCamera();
-    stepFocalDistance = view.GetFocalDistance();
-    stepHadFocalDistance = view.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
+    // before the camera turns: the step is marked here, so that
+    // CorrectCamera can take it back.
+    MarkStep(nav);
     const double angle = ZtNvExamineMouseDriver::CalcAxisAngle(nav, pos, axisOut);
     return reversed ? -angle : angle;
 }
 
 void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
 {
-    const ZtNvViewPoint& view = nav->GetViewPoint();
     if (nav->GetDriverState() == ZtNvNavDriver::STATE_ACTIVE) {
         // A view without its own world-up vector is measured against the
         // one the engine would supply.
+        const ZtNvViewPoint& view = nav->GetViewPoint();
         const ZtLVec3f& up = view.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
                                  ? view.GetWorldUpVector().GetVec()
                                  : nav->GetDefaultWorldUpVector().GetVec();
-        if (view.GetCamera().UpVector().Dot(up) < 0.0) {
-            // Undo the step: what it changed is put back exactly, so the
-            // view is as it was before the step (no part is filled in from
-            // the defaults), and changes the host made in an edit cycle it
-            // holds open around the drag are kept.
-            ZtNvViewPoint* vp = nav->BeginEditing();
-            *vp->EditCamera() = stepCamera;
-            vp->SetFocalDistance(stepFocalDistance);
-            if (!stepHadFocalDistance)
-                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
-            nav->EndEditing(0);
+        // A step that turned the camera upside down is taken back: the view
+        // is as it was before the step (no part is filled in from the
+        // defaults), and changes the host made in an edit cycle it holds
+        // open around the drag are kept.
+        const int upright = !(view.GetCamera().UpVector().Dot(up) < 0.0);
+        EndStep(nav, upright);
+        if (!upright)
             return;
-        }
     }
-    nav->PreEdit();
-    // Taking out the roll turns the camera about its view direction, which
-    // leaves every depth along the view as it is: the clip planes are fitted
-    // first, so that the two computations do not wait for each other.
-    if (nav->IsAutoClipping() && nav->HasOwnClipFit()) {
-        nav->AdjustClipPlanesNoEdit();
-        SetStepFitted();
-    }
-    nav->RemoveRollNoEdit();
-    nav->PostEdit(0);
+    RemoveRollFittedNoEdit(nav);
 }
 
 // ===========================================================================

@@ -23,9 +23,10 @@
 //    counts as "now".
 //  - Clone returns a new object of the same class in its initial state:
 //    mouse drivers have no configuration, and no gesture state is copied.
-//  - No driver allocates while it handles an event. The undo of a refused
-//    dolly step copies a whole viewpoint into the current one, which
-//    reuses the storage the view already holds.
+//  - No driver allocates while it handles an event. A refused step is taken
+//    back by the engine (a tentative step, see ZtNvDriver::MarkStep), which
+//    copies a whole viewpoint into the current one, reusing the storage the
+//    view already holds.
 #ifndef ZTNAV_ZTNVMOUSEDRIVER_H
 #define ZTNAV_ZTNVMOUSEDRIVER_H
 
@@ -456,10 +457,6 @@ protected:
         stepSineOfHalf = sineOfHalf;
         stepHalfKnown = 1;
     }
-    // Called by a CorrectCamera that has fitted the clip planes with the
-    // engine's own fit and then changed nothing that the fit depends on:
-    // the step's close does not fit them again.
-    void SetStepFitted() { stepFitted = 1; }
 
 private:
     double OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos);
@@ -474,7 +471,6 @@ private:
     double stepAngle;        // SetStepHalfAngle of the running step
     double stepSineOfHalf;
     int stepHalfKnown;
-    int stepFitted;          // SetStepFitted in the running step
 };
 
 // A virtual trackball: a sphere of radius 0.4 view units centred in the
@@ -521,22 +517,15 @@ public:
     // Sets the reversed sense; every instance is started before its first
     // event.
     void Start(ZtNvNavDriver* nav, double time) override;
-    // The trackball's angle, negated once Start has run; first records
-    // what the step may change (the camera and the focal distance) for
-    // CorrectCamera.
+    // The trackball's angle, negated once Start has run; first marks the
+    // step (a tentative step of the engine) for CorrectCamera.
     double CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut) override;
-    // While the button is held, puts back a step that turned the camera
+    // While the button is held, takes back a step that turned the camera
     // upside down; otherwise removes the roll.
     void CorrectCamera(ZtNvNavDriver* nav) override;
 
 private:
     int reversed;  // 0 until Start
-
-    // The view before the current orbit step, as far as the step can
-    // change it: put back when the step would turn the camera upside down.
-    ZtNvCamera stepCamera;
-    double stepFocalDistance;
-    int stepHadFocalDistance;
 };
 
 // Only horizontal motion counts: the mouse's x moves a point on a circle

@@ -4,7 +4,8 @@
 
 #include <cfloat>
 #include <cmath>
-#include <limits>
+#include <cstdint>
+#include <cstring>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -139,6 +140,33 @@ void Turn(ZtNvCamera* camera, const ZtLRotation3f& r)
 
 using ZtNvNumbers::IsFinite;
 
+// The dolly and wheel steps keep the scene covering at least this much of
+// the view (an area in screen fractions).
+const double kMinSceneArea = 0.0001;
+
+// Whether the avatar of `vp` takes part in the clip-plane fit: the cases in
+// which ZtNvViewPoint::ApplyAvatarClipConstraint changes the fit's modes,
+// hints or depths (a first-person avatar with collision detection, a
+// third-person one).
+inline bool ConstrainsClipPlanes(const ZtNvViewPoint& vp)
+{
+    if (!vp.HasPart(ZtNvViewPoint::PART_VIEWER)) return false;
+    const ZtNvViewer& viewer = vp.GetViewer();
+    const ZtNvViewer::CameraMode mode = viewer.GetCameraMode();
+    return (mode == ZtNvViewer::CAMERA_MODE_FIRST && viewer.IsCollisionDetection()) ||
+           mode == ZtNvViewer::CAMERA_MODE_THIRD;
+}
+
+// Equal bit patterns: unlike ==, tells 0.0 from -0.0 and finds a NaN equal
+// to itself.
+inline bool SameBits(double a, double b)
+{
+    std::uint64_t x, y;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return x == y;
+}
+
 }  // namespace
 
 // ============================================================================
@@ -179,8 +207,19 @@ ZtNvNavBase::ZtNvNavBase()
       viewChangedData(),
       closing(0),
       notifyNext(-1),
-      screenHeightField(std::numeric_limits<double>::quiet_NaN()),
-      screenTangent(0.0)
+      fitPosition(),
+      fitRotation(),
+      fitNear(0.0),
+      fitFar(0.0),
+      fitProjection(ZtNvCamera::PROJECTION_PERSP),
+      fitValid(0),
+      fitRolled(0),
+      stepCamera(),
+      stepFocalDistance(0.0),
+      stepHadFocalDistance(0),
+      stepOutermost(0),
+      stepFocalAsHeld(0),
+      stepMarked(0)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -223,8 +262,19 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       viewChangedData(other.viewChangedData),
       closing(0),
       notifyNext(-1),
-      screenHeightField(std::numeric_limits<double>::quiet_NaN()),
-      screenTangent(0.0)
+      fitPosition(),
+      fitRotation(),
+      fitNear(0.0),
+      fitFar(0.0),
+      fitProjection(ZtNvCamera::PROJECTION_PERSP),
+      fitValid(0),
+      fitRolled(0),
+      stepCamera(),
+      stepFocalDistance(0.0),
+      stepHadFocalDistance(0),
+      stepOutermost(0),
+      stepFocalAsHeld(0),
+      stepMarked(0)
 {
 }
 
@@ -263,7 +313,11 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     viewChangedCBs = other.viewChangedCBs;
     viewChangedData = other.viewChangedData;
     // The closing phase and the notification cursor belong to a running
-    // PostEdit of this object, not to the values copied.
+    // PostEdit of this object, not to the values copied; so do the record of
+    // the last clip-plane fit and a marked step.
+    fitValid = 0;
+    fitRolled = 0;
+    stepMarked = 0;
     return *this;
 }
 
@@ -292,7 +346,30 @@ int ZtNvNavBase::IsInitialised()
 // Edit cycle
 // ============================================================================
 
-void ZtNvNavBase::CloseEdit(int flag, int fit)
+inline int ZtNvNavBase::ClipPlanesFitted() const
+{
+    if (!fitValid) return 0;
+    // The camera first: after most steps it has moved. Position and
+    // rotation are compared as bit patterns, so 0.0 and -0.0 differ and a
+    // NaN matches itself.
+    const ZtNvCamera& c = viewPoint.GetCamera();
+    const ZtLPos3f& p = c.GetPosition();
+    const double* q = c.GetRotation().GetValue();
+    const double* fq = fitRotation.GetValue();
+    if (!SameBits(p.x, fitPosition.x) || !SameBits(p.y, fitPosition.y) || !SameBits(p.z, fitPosition.z) ||
+        !SameBits(q[0], fq[0]) || !SameBits(q[1], fq[1]) || !SameBits(q[2], fq[2]) ||
+        !SameBits(q[3], fq[3]) || !SameBits(c.GetNear(), fitNear) || !SameBits(c.GetFar(), fitFar) ||
+        c.GetProjection() != fitProjection)
+        return 0;
+    if (adjustClipPlanesCB) return 0;
+    // An avatar that constrains the fit takes part in it; its fields are
+    // not remembered, so its view is fitted again (which gives the same
+    // planes for the same inputs). The roll removal's claim does not
+    // involve the avatar.
+    return fitRolled || !ConstrainsClipPlanes(viewPoint);
+}
+
+void ZtNvNavBase::CloseEdit(int flag)
 {
     // A close without an open cycle is ignored, so the depth never goes
     // negative and later cycles still snapshot and notify correctly.
@@ -306,7 +383,18 @@ void ZtNvNavBase::CloseEdit(int flag, int fit)
     if (closing) return;
     closing = 1;
 
-    if (autoClipping && fit) AdjustClipPlanes(&viewPoint);
+    // The engine decides whether the planes need fitting: not when its own
+    // fit would leave them as they are. A fit kept across a roll removal
+    // holds for this close only.
+    const int fitted = autoClipping && ClipPlanesFitted();
+    if (fitRolled) {
+        fitValid = 0;
+        fitRolled = 0;
+    }
+    // This fit is not remembered: the next cycle changes the view as a rule,
+    // and the fits worth remembering are those a step makes inside its own
+    // cycle (kept as they are for the camera they were made for).
+    if (autoClipping && !fitted) AdjustClipPlanes(&viewPoint);
 
     if (viewCorrectCB && !lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL))
         viewCorrectCB(lastView, &viewPoint, flag, viewCorrectData);
@@ -468,6 +556,7 @@ void ZtNvNavBase::SetBoundingBox(const ZtLBox3f& box)
 {
     PreEdit();
     boundingBox = box;
+    fitValid = 0;
     PostEdit(0);
 }
 
@@ -480,6 +569,7 @@ void ZtNvNavBase::SetMinZRatio(double ratio)
 {
     PreEdit();
     minZRatio = ratio;
+    fitValid = 0;
     PostEdit(0);
 }
 
@@ -498,6 +588,7 @@ void ZtNvNavBase::SetNearDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double 
     PreEdit();
     nearDistanceHint = hint;
     nearDistanceAdjustMode = mode;
+    fitValid = 0;
     PostEdit(0);
 }
 
@@ -516,6 +607,7 @@ void ZtNvNavBase::SetFarDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double h
     PreEdit();
     farDistanceHint = hint;
     farDistanceAdjustMode = mode;
+    fitValid = 0;
     PostEdit(0);
 }
 
@@ -536,15 +628,55 @@ void ZtNvNavBase::AdjustClipPlanes(ZtNvViewPoint* vp) const
                          farDistanceHint, minZRatio);
 }
 
-double ZtNvNavBase::SceneScreenArea(const ZtNvCamera& camera)
+void ZtNvNavBase::FitViewClipPlanes()
 {
-    const double h = camera.GetHeightField();
-    if (!(h == screenHeightField)) {
-        screenHeightField = h;
-        screenTangent = std::tan(h * 0.5);
+    AdjustClipPlanes(&viewPoint);
+    // The host's fit may depend on anything: nothing is remembered.
+    if (adjustClipPlanesCB) {
+        fitValid = 0;
+        fitRolled = 0;
+        return;
     }
-    const double t = camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO ? 0.0 : screenTangent;
-    return camera.ProjectToScreen(boundingBox, 0.0, t).Area();
+    RememberFit();
+}
+
+void ZtNvNavBase::RememberFit()
+{
+    const ZtNvCamera& c = viewPoint.GetCamera();
+    fitPosition = c.GetPosition();
+    fitRotation = c.GetRotation();
+    fitNear = c.GetNear();
+    fitFar = c.GetFar();
+    fitProjection = c.GetProjection();
+    fitValid = 1;
+    fitRolled = 0;
+}
+
+int ZtNvNavBase::SceneStaysVisible(const ZtNvCamera& camera) const
+{
+    // Written so that an area that is not a number (a camera the step has
+    // made unusable) counts as losing the scene.
+    return camera.ProjectToScreen(boundingBox, 0.0).Area() >= kMinSceneArea;
+}
+
+void ZtNvNavBase::RestoreStep()
+{
+    if (stepOutermost) {
+        // The step opened the outermost cycle: its snapshot is the view
+        // before the step.
+        viewPoint = lastView;
+        return;
+    }
+    *viewPoint.EditCamera() = stepCamera;
+    if (stepFocalAsHeld) {
+        if (stepHadFocalDistance)
+            viewPoint.SetFocalDistance(stepFocalDistance);
+        else
+            viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    } else {
+        viewPoint.SetFocalDistance(stepFocalDistance);
+        if (!stepHadFocalDistance) viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    }
 }
 
 void ZtNvNavBase::AdjustClipPlanes()
@@ -556,7 +688,7 @@ void ZtNvNavBase::AdjustClipPlanes()
 
 void ZtNvNavBase::AdjustClipPlanesNoEdit()
 {
-    AdjustClipPlanes(&viewPoint);
+    FitViewClipPlanes();
 }
 
 // ============================================================================
@@ -693,6 +825,7 @@ void ZtNvNavBase::SetAndCalcDefault(const ZtLBox3f& box)
 {
     PreEdit();
     boundingBox = box;
+    fitValid = 0;
     PostEdit(0);
     CalcDefaultLinearSpeed();
     CalcDefaultAngularSpeed();
@@ -900,6 +1033,23 @@ void ZtNvNavBase::RemoveRollNoEdit()
     Turn(camera, ZtLRotation3f(Unit(view), r, n));
 }
 
+void ZtNvNavBase::RemoveRollFittedNoEdit()
+{
+    if (!autoClipping || adjustClipPlanesCB) {
+        RemoveRollNoEdit();
+        return;
+    }
+    AdjustClipPlanes(&viewPoint);
+    RemoveRollNoEdit();
+    // In the outermost cycle the fit is kept for the camera without the
+    // roll, for that cycle's close. Inside a cycle opened around it the
+    // close fits again.
+    if (editDepth == 1) {
+        RememberFit();
+        fitRolled = 1;
+    }
+}
+
 void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
 {
     if (viewPoint.GetCamera().GetProjection() == p) return;
@@ -931,7 +1081,7 @@ void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
         viewPoint.EditCamera()->SetHeightField(2.0 * d * std::tan(h * 0.5));
     }
     viewPoint.EditCamera()->SetProjection(p);
-    if (autoClipping) AdjustClipPlanes(&viewPoint);
+    if (autoClipping) FitViewClipPlanes();
 }
 
 void ZtNvNavBase::AutoPerspective()

@@ -38,69 +38,15 @@
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztutil/ZtUVoidPtrVector.h"
 
-// The input drivers bracket their work with PreEdit/PostEdit and may use the
-// engine's primitives without an edit cycle.
+// Every input driver, the library's and a host's own, reaches the engine's
+// edit brackets, tentative steps and primitives without an edit cycle
+// through the protected section of ZtNvDriver, the one class befriended
+// here.
 class ZtNvDriver;
-class ZtNvBaseMouseDriver;
-class ZtNvDragMouseDriver;
-class ZtNvRelMouseDriver;
-class ZtNvSwivelMouseDriver;
-class ZtNvSwivelWorldMouseDriver;
-class ZtNvWalkMouseDriver;
-class ZtNvFlyMouseDriver;
-class ZtNvRollFlyMouseDriver;
-class ZtNvPanWorldMouseDriver;
-class ZtNvDeltaMouseDriver;
-class ZtNvAbsMouseDriver;
-class ZtNvPanLocalMouseDriver;
-class ZtNvPanWorldAbsMouseDriver;
-class ZtNvDollyLocalMouseDriver;
-class ZtNvRollLocalMouseDriver;
-class ZtNvRevDollyLocalMouseDriver;
-class ZtNvZoomBoxMouseDriver;
-class ZtNvAnimatedOrbitMouseDriver;
-class ZtNvExamineMouseDriver;
-class ZtNvTurntableMouseDriver;
-class ZtNvOrbitWorldMouseDriver;
-class ZtNvBaseKeyDriver;
-class ZtNvDragKeyDriver;
-class ZtNvModKeyDriver;
-class ZtNvBaseWheelDriver;
-class ZtNvTiltWorldWheelDriver;
-class ZtNvRevDollyLocalWheelDriver;
-class ZtNvOrbitUpWorldWheelDriver;
 
 class ZTNAV_EXPORT ZtNvNavBase
 {
     friend class ZtNvDriver;
-    friend class ZtNvBaseMouseDriver;
-    friend class ZtNvDragMouseDriver;
-    friend class ZtNvRelMouseDriver;
-    friend class ZtNvSwivelMouseDriver;
-    friend class ZtNvSwivelWorldMouseDriver;
-    friend class ZtNvWalkMouseDriver;
-    friend class ZtNvFlyMouseDriver;
-    friend class ZtNvRollFlyMouseDriver;
-    friend class ZtNvPanWorldMouseDriver;
-    friend class ZtNvDeltaMouseDriver;
-    friend class ZtNvAbsMouseDriver;
-    friend class ZtNvPanLocalMouseDriver;
-    friend class ZtNvPanWorldAbsMouseDriver;
-    friend class ZtNvDollyLocalMouseDriver;
-    friend class ZtNvRollLocalMouseDriver;
-    friend class ZtNvRevDollyLocalMouseDriver;
-    friend class ZtNvZoomBoxMouseDriver;
-    friend class ZtNvAnimatedOrbitMouseDriver;
-    friend class ZtNvExamineMouseDriver;
-    friend class ZtNvTurntableMouseDriver;
-    friend class ZtNvOrbitWorldMouseDriver;
-    friend class ZtNvBaseKeyDriver;
-    friend class ZtNvDragKeyDriver;
-    friend class ZtNvModKeyDriver;
-    friend class ZtNvBaseWheelDriver;
-    friend class ZtNvTiltWorldWheelDriver;
-    friend class ZtNvRevDollyLocalWheelDriver;
-    friend class ZtNvOrbitUpWorldWheelDriver;
 
 public:
     // The kind of distance asked of the distance callback. The engine itself
@@ -568,7 +514,7 @@ public:
     //! @}
 
 protected:
-    //! @name Edit cycle for subclasses and drivers
+    //! @name Edit cycle for subclasses (and, through ZtNvDriver, drivers)
     //! @{
     // Opens a cycle: at depth 0 the current view is copied into the
     // snapshot. Inline, as every motion opens one: the snapshot is taken by
@@ -589,7 +535,7 @@ protected:
             --editDepth;
             return;
         }
-        CloseEdit(flag, 1);
+        CloseEdit(flag);
     }
     //! @}
 
@@ -600,37 +546,93 @@ protected:
     virtual void KillAnimation();
 
 private:
-    // PostEdit at depth 1 or without an open cycle; `fit` zero leaves out
-    // the clip-plane fit of the outermost close.
-    void CloseEdit(int flag, int fit);
-    // PostEdit for a step that has just fitted the clip planes with the
-    // engine's own fit (no hook installed) and changed nothing since: the
-    // outermost close does not fit them again. That fit depends only on the
-    // camera's pose and projection, the avatar, the scene box and the
-    // settings, so a second one would give the same planes.
-    void PostEditFitted(int flag)
+    // PostEdit at depth 1 or without an open cycle. The outermost close fits
+    // the clip planes (auto clipping on) unless ClipPlanesFitted says that a
+    // fit would give the planes the view already has.
+    void CloseEdit(int flag);
+
+    //! @name Tentative steps
+    //! A driver step that may be refused once it has moved the view (the
+    //! dolly and wheel steps that would lose the scene, the orbit-world step
+    //! that would turn the camera upside down) marks the view at its start
+    //! and ends the step inside the edit cycle it runs in, keeping or taking
+    //! back what it changed. One step is marked at a time (a later mark
+    //! replaces it). Reached through ZtNvDriver.
+    //! @{
+    // Marks the start of a step: records whether no edit cycle is open (the
+    // step then opens the outermost one, whose snapshot is the view before
+    // the step), and otherwise the camera and the focal distance (value,
+    // and whether the view holds one). With `focalAsHeld` non-zero a refused
+    // step inside an open cycle brings the focal distance back only as a
+    // held part (see EndStep).
+    void MarkStep(int focalAsHeld)
     {
-        if (editDepth > 1) {
-            --editDepth;
-            return;
+        stepOutermost = editDepth == 0;
+        if (!stepOutermost) {
+            stepCamera = viewPoint.GetCamera();
+            stepFocalDistance = viewPoint.GetFocalDistance();
+            stepHadFocalDistance = viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
         }
-        CloseEdit(flag, 0);
+        stepFocalAsHeld = focalAsHeld;
+        stepMarked = 1;
     }
-    // Non-zero when AdjustClipPlanes(vp) uses the engine's own fit.
-    int HasOwnClipFit() const { return adjustClipPlanesCB == nullptr; }
-    // camera.ProjectToScreen(GetBoundingBox(), 0.0).Area(), the test of the
-    // dolly and wheel steps that the scene stays visible. The tangent of
-    // the half view angle is kept from the previous call: those steps move
-    // the eye and leave the angle.
-    double SceneScreenArea(const ZtNvCamera& camera);
+    // Ends the marked step inside its edit cycle, before that cycle closes.
+    // With `keep` non-zero the view stays as the step left it. Otherwise
+    // the step is taken back: a step that opened the outermost cycle
+    // returns the whole view to the cycle's snapshot; a step inside a cycle
+    // that was already open (a host's, or a driver's own around the step)
+    // returns the camera, and the focal distance with its stored value and
+    // part, to the mark, so that the cycle's other changes are kept. With
+    // `focalAsHeld` at the mark, the focal distance comes back as the
+    // snapshot would bring it back: the value the view held, or no focal
+    // distance (the stored value then stays as the step left it). Without a
+    // marked step it does nothing.
+    void EndStep(int keep)
+    {
+        if (!stepMarked) return;
+        stepMarked = 0;
+        if (!keep) RestoreStep();
+    }
+    void RestoreStep();
+    // Non-zero when the scene box, seen by `camera`, covers at least 0.0001
+    // of the view (the area of camera.ProjectToScreen(box, 0.0) in screen
+    // fractions): the test of the dolly and wheel steps. An empty box, or a
+    // camera the box cannot be projected with, covers nothing.
+    int SceneStaysVisible(const ZtNvCamera& camera) const;
+    //! @}
+
+    //! @name Clip-plane fits of the current view
+    //! The engine's own fit is a function of the eye, the rotation and the
+    //! projection, the scene box, the near/far settings and (for an avatar
+    //! that constrains it) the viewer; it gives the near and far distances.
+    //! @{
+    // AdjustClipPlanes(&viewPoint) inside a cycle, remembering, for the
+    // engine's own fit, the camera it left (RememberFit).
+    void FitViewClipPlanes();
+    void RememberFit();
+    // Non-zero when the engine's own fit (no hook installed) would leave
+    // the current view's clip planes as they are: the eye, rotation,
+    // projection and planes are, bit for bit, those the remembered fit left
+    // (the scene box and settings have not changed since: their setters
+    // forget the fit) and no avatar constrains the fit.
+    inline int ClipPlanesFitted() const;
+    //! @}
 
     //! @name Primitives without an edit cycle
+    //! Those drivers need are reached through ZtNvDriver.
     //! @{
     void AdjustClipPlanesNoEdit();
     // Turns the camera about its view direction until its right vector is
     // horizontal; nothing when it already is (within the normalisation
     // tolerance).
     void RemoveRollNoEdit();
+    // With auto clipping on and the engine's own fit: fits the clip planes,
+    // then RemoveRollNoEdit. Taking out the roll turns the camera about its
+    // view direction, which leaves every depth along the view as it is, so
+    // the fit holds for the final camera: called in the outermost cycle, it
+    // lets that cycle's close leave the planes as they are when nothing has
+    // changed since. Otherwise RemoveRollNoEdit alone.
+    void RemoveRollFittedNoEdit();
     // Converts the camera to projection p, keeping the picture's size at the
     // focal distance (see ChangeProjection).
     void ChangeProjectionNoEdit(ZtNvCamera::Projection p);
@@ -701,10 +703,24 @@ private:
     // Index of the next view-changed entry to call while notifying (-1 when
     // not notifying); RemoveViewChangedCB keeps it on the same entry.
     int notifyNext;
-    // SceneScreenArea's height field (NaN before its first call) and the
-    // tangent of its half.
-    double screenHeightField;
-    double screenTangent;
+    // What of the camera the engine's own fit of the current view last read
+    // and left, and whether it still stands for that fit (fitValid), or
+    // only for the close of the outermost cycle in which
+    // RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
+    ZtLPos3f fitPosition;
+    ZtLRotation3f fitRotation;
+    double fitNear;
+    double fitFar;
+    ZtNvCamera::Projection fitProjection;
+    int fitValid;
+    int fitRolled;
+    // The marked tentative step (MarkStep).
+    ZtNvCamera stepCamera;
+    double stepFocalDistance;
+    int stepHadFocalDistance;
+    int stepOutermost;
+    int stepFocalAsHeld;
+    int stepMarked;
 };
 
 #endif

@@ -96,7 +96,89 @@ protected:
     // `nav` is ignored.
     void CancelTimeEvent(ZtNvNavDriver* nav);
 
+    //! @name Engine access for drivers
+    //! What every driver, the library's and a host's own, may use of the
+    //! engine beyond its public operations. `nav` is the navigator a driver
+    //! operation receives; it must not be null. Each is an inline call of
+    //! the engine's own operation (ZtNvNavBase's private section).
+    //!
+    //! A step of motion runs in one edit cycle, so that its changes are
+    //! fitted, corrected and reported once. A step that may be refused after
+    //! it has moved the view marks the view first, and ends itself inside
+    //! its cycle:
+    //!
+    //!     MarkStep(nav);
+    //!     EditScope edit(nav);
+    //!     ZtNvViewPoint* vp = edit.View();
+    //!     ... move vp's camera, fit the clip planes ...
+    //!     EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+    //!
+    //! The engine decides at the outermost close whether the clip planes
+    //! need fitting again; a driver never tells it.
+    //! @{
+
+    // An edit cycle for the lifetime of the object: opened at construction,
+    // closed (flag 0) at destruction, so that no return leaves it open.
+    class EditScope
+    {
+    public:
+        explicit EditScope(ZtNvNavBase* nav) : engine(nav) { ZtNvDriver::PreEdit(nav); }
+        ~EditScope() { ZtNvDriver::PostEdit(engine, 0); }
+        // The current view, for the driver to change in place while the
+        // cycle is open (what ZtNvNavBase::BeginEditing returns).
+        ZtNvViewPoint* View() const { return ZtNvDriver::ViewOf(engine); }
+
+    private:
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+        ZtNvNavBase* engine;
+    };
+
+    // Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and
+    // PostEdit); EditScope is the usual form.
+    static void PreEdit(ZtNvNavBase* nav) { nav->PreEdit(); }
+    static void PostEdit(ZtNvNavBase* nav, int flag) { nav->PostEdit(flag); }
+
+    // A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes
+    // before the step opens its edit cycle (or inside a cycle that is open
+    // around the whole step), EndStep inside that cycle: `keep` non-zero
+    // keeps the step; zero takes it back, exactly: the whole view at the
+    // outermost level, otherwise the camera and the focal distance, so that
+    // what the host changed in a cycle of its own stays. With `focalAsHeld`
+    // the focal distance comes back only as a held part (as the whole-view
+    // restore brings it back).
+    static void MarkStep(ZtNvNavBase* nav, int focalAsHeld = 0) { nav->MarkStep(focalAsHeld); }
+    static void EndStep(ZtNvNavBase* nav, int keep) { nav->EndStep(keep); }
+    // Non-zero when the scene box, seen by `camera`, covers at least 0.0001
+    // of the view: a dolly or zoom step that fails it is taken back.
+    static int SceneStaysVisible(const ZtNvNavBase* nav, const ZtNvCamera& camera)
+    {
+        return nav->SceneStaysVisible(camera);
+    }
+
+    // Primitives without an edit cycle of their own, for use inside one.
+    // The clip-plane fit of the current view (hook or own fit).
+    static void AdjustClipPlanesNoEdit(ZtNvNavBase* nav) { nav->AdjustClipPlanesNoEdit(); }
+    // The roll removal (see ZtNvNavBase::RemoveRoll) after a clip-plane
+    // fit, which then holds for the close of the outermost cycle.
+    static void RemoveRollFittedNoEdit(ZtNvNavBase* nav) { nav->RemoveRollFittedNoEdit(); }
+    // OrbitAxisAngle about a plain vector (made unit length as
+    // ZtLUnitVec3f does), and the same for a caller that knows
+    // sinHalf = sin(angle / 2) and cosHalf = cos(angle / 2).
+    static void OrbitVecAxisAngle(ZtNvNavBase* nav, const ZtLVec3f& axis, double angle)
+    {
+        nav->OrbitVecAxisAngle(axis, angle);
+    }
+    static void OrbitVecAxisHalfAngle(ZtNvNavBase* nav, const ZtLVec3f& axis, double angle,
+                                      double sinHalf, double cosHalf)
+    {
+        nav->OrbitVecAxisHalfAngle(axis, angle, sinHalf, cosHalf);
+    }
+    //! @}
+
 private:
+    static ZtNvViewPoint* ViewOf(ZtNvNavBase* nav) { return &nav->viewPoint; }
+
     Style style;
 };
 

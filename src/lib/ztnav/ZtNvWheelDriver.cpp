@@ -11,10 +11,6 @@ using namespace ZtNvDriverKit;
 
 namespace {
 
-// A zoom step is undone when the scene would cover less of the view than
-// this (area in screen fractions).
-const double kMinScreenArea = 0.0001;
-
 ZtUComponent s_component;
 
 // A step the drivers can act on: a navigator, and a finite amount and time.
@@ -49,10 +45,8 @@ void ZtNvTiltWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, do
     if (!IsUsable(nav, delta, time))
         return;
     const double a = Geared(nav, delta);
-    ZtNvNavBase* engine = nav;
-    engine->PreEdit();
-    engine->SetTiltWorld(engine->CalcTiltWorld() - a * kPi * 0.5);
-    engine->PostEdit(0);
+    EditScope edit(nav);
+    nav->SetTiltWorld(nav->CalcTiltWorld() - a * kPi * 0.5);
 }
 
 // ===========================================================================
@@ -83,59 +77,27 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     if (!IsUsable(nav, delta, time))
         return;
     const double k = std::exp2(-2.0 * Geared(nav, delta));
-    ZtNvNavBase* engine = nav;
 
-    // What the step changes, to put back if it loses the scene. When the
-    // step opens the outermost edit cycle the engine's snapshot is exactly
-    // the view before the step; inside a cycle that is already open the
-    // snapshot is older, so the step's own changes are undone one by one.
-    const int outermost = !engine->IsEditing();
-    const ZtNvCamera cameraBefore = engine->GetViewPoint().GetCamera();
-    const int hadFocal = engine->GetViewPoint().HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
-    const double focalBefore = engine->GetViewPoint().GetFocalDistance();
-
-    engine->PreEdit();
-    const double f = engine->RequireFocalDistance();
+    // A tentative step: refused, it is taken back (see EndStep); a focal
+    // distance the view did not hold is removed again.
+    MarkStep(nav, 1);
+    EditScope edit(nav);
+    const double f = nav->RequireFocalDistance();
     const double nf = f * k;
 
-    ZtNvViewPoint* vp = &engine->viewPoint;
+    ZtNvViewPoint* vp = edit.View();
     ZtNvCamera* camera = vp->EditCamera();
     // The eye moves along the view so that the focal point stays put.
     camera->SetPosition(camera->GetPosition() + camera->ViewDir() * (f - nf));
     if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
         camera->SetHeightField(camera->GetHeightField() * k);
     vp->SetFocalDistance(nf);
+    if (nav->IsAutoClipping())
+        AdjustClipPlanesNoEdit(nav);
 
-    // Fitted with the engine's own fit: the close need not fit again unless
-    // the step is undone.
-    int fitted = 0;
-    if (engine->IsAutoClipping()) {
-        fitted = engine->HasOwnClipFit();
-        engine->PreEdit();
-        engine->AdjustClipPlanes(vp);
-        engine->PostEdit(0);
-    }
-
-    // Written so that a view the step has made unusable (a focal distance
-    // that is not finite, say) counts as losing the scene too.
-    const double area = engine->SceneScreenArea(vp->GetCamera());
-    if (!(area >= kMinScreenArea)) {
-        fitted = 0;
-        if (outermost) {
-            *vp = engine->GetLastView();
-        } else {
-            vp->SetCamera(cameraBefore);
-            if (hadFocal)
-                vp->SetFocalDistance(focalBefore);
-            else
-                vp->RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
-        }
-    }
-
-    if (fitted)
-        engine->PostEditFitted(0);
-    else
-        engine->PostEdit(0);
+    // A view the step has made unusable (a focal distance that is not
+    // finite, say) loses the scene too.
+    EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
 }
 
 // ===========================================================================
