@@ -2,14 +2,37 @@
 
 #include <cerrno>
 #include <cstdarg>
+#include <cstring>
 #include <cwchar>
+#include <exception>
+#include <string>
 #include <vector>
 
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUError.h"
 
 namespace {
 
 ZtUComponent s_component;
+
+// Runs `store`, a change of a standard string that either succeeds or
+// leaves the string as it was (as their assignments and appends do). A
+// failure, memory exhausted or a length beyond what a string can hold, is
+// posted instead of thrown; `units` is the length that was to be stored.
+template <class Store>
+void Guarded(size_t units, Store store) noexcept
+{
+    try {
+        store();
+    } catch (const std::exception&) {
+        ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
+                       "out of memory: a string of %zu characters could not be stored", units);
+    }
+}
+
+size_t Length(const char* text) { return text ? std::strlen(text) : 0; }
+
+size_t Length(const wchar_t* text) { return text ? std::wcslen(text) : 0; }
 
 // Rewrites a format with "%s means a wide string" conventions into the
 // conventions of the C library's wide printf, where %s and %c take narrow
@@ -34,15 +57,12 @@ void TranslateFormat(const wchar_t* format, std::wstring* out)
             continue;
         }
         // Flags, width, precision and argument positions.
-        while (*p && std::wcschr(L"-+ #0'123456789.*$", *p))
-            out->push_back(*p++);
+        while (*p && std::wcschr(L"-+ #0'123456789.*$", *p)) out->push_back(*p++);
         // Length modifiers.
         std::wstring length;
-        while (*p && std::wcschr(L"hlLqjzt", *p))
-            length.push_back(*p++);
+        while (*p && std::wcschr(L"hlLqjzt", *p)) length.push_back(*p++);
         const wchar_t conversion = *p;
-        if (conversion == L's' || conversion == L'c' || conversion == L'S' ||
-            conversion == L'C') {
+        if (conversion == L's' || conversion == L'c' || conversion == L'S' || conversion == L'C') {
             if (conversion == L'S' || conversion == L'C') {
                 // %S and %C are the C library's own wide forms.
                 out->append(length);
@@ -54,52 +74,70 @@ void TranslateFormat(const wchar_t* format, std::wstring* out)
         } else {
             out->append(length);
         }
-        if (conversion)
-            out->push_back(*p++);
+        if (conversion) out->push_back(*p++);
     }
 }
 
 }  // namespace
 
-ZtUString::ZtUString(const char* text, size_t length)
+ZtUString::ZtUString(const char* text)
 {
-    Assign(text, length);
+    Guarded(Length(text), [&] { m_text.assign(text ? text : ""); });
+}
+
+ZtUString::ZtUString(const char* text, size_t length) { Assign(text, length); }
+
+ZtUString::ZtUString(const ZtUString& other)
+{
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+}
+
+ZtUString& ZtUString::operator=(const ZtUString& other)
+{
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    return *this;
 }
 
 ZtUString& ZtUString::operator=(const char* text)
 {
     // Assigning from our own contents is safe: assign copies first.
-    m_text.assign(text ? text : "");
+    Guarded(Length(text), [&] { m_text.assign(text ? text : ""); });
     return *this;
 }
 
 void ZtUString::Assign(const char* text, size_t length)
 {
     if (text)
-        m_text.assign(text, length);
+        Guarded(length, [&] { m_text.assign(text, length); });
     else
         m_text.clear();
 }
 
 void ZtUString::Append(const char* text, size_t length)
 {
-    if (text)
-        m_text.append(text, length);
+    if (text) Guarded(m_text.size() + length, [&] { m_text.append(text, length); });
 }
 
-void ZtUString::Initialise()
+void ZtUString::Initialise() { s_component.Initialise("ZtUString", "kits/ztutil/ZtUString"); }
+
+void ZtUString::Terminate() { s_component.Terminate(); }
+
+int ZtUString::IsInitialised() { return s_component.IsInitialised(); }
+
+ZtUWideString::ZtUWideString(const wchar_t* text)
 {
-    s_component.Initialise("ZtUString", "kits/ztutil/ZtUString");
+    Guarded(Length(text), [&] { m_text.assign(text ? text : L""); });
 }
 
-void ZtUString::Terminate()
+ZtUWideString::ZtUWideString(const ZtUWideString& other)
 {
-    s_component.Terminate();
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
 }
 
-int ZtUString::IsInitialised()
+ZtUWideString& ZtUWideString::operator=(const ZtUWideString& other)
 {
-    return s_component.IsInitialised();
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    return *this;
 }
 
 int ZtUWideString::Equal(const wchar_t* a, const wchar_t* b)
@@ -126,6 +164,19 @@ int ZtUWideString::Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b)
                : 0;
 }
 
+ZtUWideStringBuffer::ZtUWideStringBuffer(const wchar_t* text) { Assign(text); }
+
+ZtUWideStringBuffer::ZtUWideStringBuffer(const ZtUWideStringBuffer& other)
+{
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+}
+
+ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const ZtUWideStringBuffer& other)
+{
+    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    return *this;
+}
+
 ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const wchar_t* text)
 {
     Assign(text);
@@ -134,65 +185,76 @@ ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const wchar_t* text)
 
 ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const ZtUWideString& text)
 {
-    m_text.assign(text.GetString(), text.GetLength());
+    Assign(text.GetString(), text.GetLength());
     return *this;
 }
 
 void ZtUWideStringBuffer::Assign(const wchar_t* text)
 {
-    m_text.assign(text ? text : L"");
+    Guarded(Length(text), [&] { m_text.assign(text ? text : L""); });
 }
 
 void ZtUWideStringBuffer::Assign(const wchar_t* text, size_t length)
 {
     if (text)
-        m_text.assign(text, length);
+        Guarded(length, [&] { m_text.assign(text, length); });
     else
         m_text.clear();
 }
 
 void ZtUWideStringBuffer::Append(const wchar_t* text)
 {
-    if (text)
-        m_text.append(text);
+    if (text) Guarded(m_text.size() + Length(text), [&] { m_text.append(text); });
 }
 
 int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
 {
     m_text.clear();
-    if (!format)
-        return 0;
+    if (!format) return 0;
 
-    std::wstring translated;
-    TranslateFormat(format, &translated);
+    // Everything below that allocates (the translated format, a buffer
+    // beyond the first attempt, the text) may run out of memory: the buffer
+    // then stays empty and -1 is returned.
+    size_t needed = 0;
+    try {
+        std::wstring translated;
+        needed = std::wcslen(format);
+        TranslateFormat(format, &translated);
 
-    // vswprintf does not tell the size it needs: grow until the text fits,
-    // up to a bound that keeps a failing conversion from looping forever.
-    // The first attempt, enough for any message of the library, is made on
-    // the stack.
-    constexpr size_t kLimit = size_t(1) << 22;
-    constexpr size_t kFirstCapacity = 256;
-    wchar_t first[kFirstCapacity];
-    size_t capacity = kFirstCapacity;
-    std::vector<wchar_t> buffer;
-    for (;;) {
-        wchar_t* out = first;
-        if (capacity > kFirstCapacity) {
-            buffer.resize(capacity);
-            out = buffer.data();
+        // vswprintf does not tell the size it needs: grow until the text
+        // fits, up to a bound that keeps a failing conversion from looping
+        // forever. The first attempt, enough for any message of the
+        // library, is made on the stack.
+        constexpr size_t kLimit = size_t(1) << 22;
+        constexpr size_t kFirstCapacity = 256;
+        wchar_t first[kFirstCapacity];
+        size_t capacity = kFirstCapacity;
+        std::vector<wchar_t> buffer;
+        for (;;) {
+            wchar_t* out = first;
+            if (capacity > kFirstCapacity) {
+                needed = capacity;
+                buffer.resize(capacity);
+                out = buffer.data();
+            }
+            va_list args;
+            va_start(args, format);
+            errno = 0;
+            int written = std::vswprintf(out, capacity, translated.c_str(), args);
+            va_end(args);
+            if (written >= 0) {
+                needed = static_cast<size_t>(written);
+                m_text.assign(out, static_cast<size_t>(written));
+                return written;
+            }
+            // An argument that cannot be converted fails at any size.
+            if (errno == EILSEQ || capacity >= kLimit) return -1;
+            capacity *= 4;
         }
-        va_list args;
-        va_start(args, format);
-        errno = 0;
-        int written = std::vswprintf(out, capacity, translated.c_str(), args);
-        va_end(args);
-        if (written >= 0) {
-            m_text.assign(out, static_cast<size_t>(written));
-            return written;
-        }
-        // An argument that cannot be converted fails at any size.
-        if (errno == EILSEQ || capacity >= kLimit)
-            return -1;
-        capacity *= 4;
+    } catch (const std::exception&) {
+        m_text.clear();
+        ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
+                       "out of memory: a string of %zu characters could not be formatted", needed);
+        return -1;
     }
 }

@@ -5,11 +5,18 @@
 // names and keywords. ZtUWideStringBuffer: a wide string that is built, e.g.
 // by Format. A null pointer passed where a string is expected is taken as
 // the empty string; no accessor ever returns null.
+//
+// Memory. No operation throws. One that cannot get the memory it needs
+// leaves the string as it was (a string being constructed is left empty,
+// Format leaves the buffer empty and returns -1) and posts an error through
+// ZtUError (SEVERITY_ERROR, against the component "ZtUString"). Moves,
+// comparisons, Clear and the accessors never allocate.
 #ifndef ZTUTIL_ZTUSTRING_H
 #define ZTUTIL_ZTUSTRING_H
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "ztutil/ZtUExport.h"
 
@@ -20,12 +27,26 @@ public:
     // The empty string.
     ZtUString() {}
     // A copy of the zero-terminated `text` (null: empty).
-    ZtUString(const char* text) : m_text(text ? text : "") {}
+    ZtUString(const char* text);
     // A copy of `length` bytes at `text`, which may hold zero bytes (null:
     // empty).
     ZtUString(const char* text, size_t length);
-    ZtUString(const ZtUString&) = default;             // Copies the contents.
-    ZtUString& operator=(const ZtUString&) = default;  // Copies the contents.
+    ZtUString(const ZtUString& other);             // Copies the contents.
+    ZtUString& operator=(const ZtUString& other);  // Copies the contents.
+    // Take the contents of `other`, which is left empty; never allocate.
+    ZtUString(ZtUString&& other) noexcept
+        : m_text(std::move(other.m_text))
+    {
+        other.m_text.clear();
+    }
+    ZtUString& operator=(ZtUString&& other) noexcept
+    {
+        if (this != &other) {
+            m_text.swap(other.m_text);
+            other.m_text.clear();
+        }
+        return *this;
+    }
     // Replaces the contents by a copy of the zero-terminated `text` (null:
     // empty).
     ZtUString& operator=(const char* text);
@@ -67,9 +88,9 @@ class ZTUTIL_EXPORT ZtUWideString
 public:
     ZtUWideString() {}  // The empty string.
     // A copy of the zero-terminated `text` (null: empty).
-    ZtUWideString(const wchar_t* text) : m_text(text ? text : L"") {}
-    ZtUWideString(const ZtUWideString&) = default;             // Copies the contents.
-    ZtUWideString& operator=(const ZtUWideString&) = default;  // Copies the contents.
+    ZtUWideString(const wchar_t* text);
+    ZtUWideString(const ZtUWideString& other);             // Copies the contents.
+    ZtUWideString& operator=(const ZtUWideString& other);  // Copies the contents.
 
     // The contents, zero-terminated; never null.
     const wchar_t* GetString() const { return m_text.c_str(); }
@@ -98,9 +119,9 @@ class ZTUTIL_EXPORT ZtUWideStringBuffer
 public:
     ZtUWideStringBuffer() {}  // The empty string.
     // A copy of the zero-terminated `text` (null: empty).
-    ZtUWideStringBuffer(const wchar_t* text) : m_text(text ? text : L"") {}
-    ZtUWideStringBuffer(const ZtUWideStringBuffer&) = default;             // Copies the contents.
-    ZtUWideStringBuffer& operator=(const ZtUWideStringBuffer&) = default;  // Copies the contents.
+    ZtUWideStringBuffer(const wchar_t* text);
+    ZtUWideStringBuffer(const ZtUWideStringBuffer& other);             // Copies the contents.
+    ZtUWideStringBuffer& operator=(const ZtUWideStringBuffer& other);  // Copies the contents.
     // Replaces the contents by the zero-terminated `text` (null: empty).
     ZtUWideStringBuffer& operator=(const wchar_t* text);
     // Replaces the contents by those of `text`.
@@ -127,7 +148,7 @@ public:
     // string (const char*) and `%hc` a narrow character. A null format gives the
     // empty string. Returns the number of characters stored, or -1 when the
     // text cannot be formatted (e.g. a narrow argument that is not valid in
-    // the current locale); the buffer is then empty.
+    // the current locale, or memory is exhausted); the buffer is then empty.
     int Format(const wchar_t* format, ...);
 
     // Exact comparison of the characters.
