@@ -4,6 +4,9 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <string>
+
+#include "ztutil/ZtUError.h"
 
 namespace {
 
@@ -25,15 +28,13 @@ void EncodeF64(double d, unsigned char* b)
 {
     std::uint64_t v;
     std::memcpy(&v, &d, sizeof v);
-    for (int i = 0; i < 8; ++i)
-        b[i] = static_cast<unsigned char>(v >> (8 * i));
+    for (int i = 0; i < 8; ++i) b[i] = static_cast<unsigned char>(v >> (8 * i));
 }
 
 double DecodeF64(const unsigned char* b)
 {
     std::uint64_t v = 0;
-    for (int i = 0; i < 8; ++i)
-        v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
+    for (int i = 0; i < 8; ++i) v |= static_cast<std::uint64_t>(b[i]) << (8 * i);
     double d;
     std::memcpy(&d, &v, sizeof d);
     return d;
@@ -42,6 +43,13 @@ double DecodeF64(const unsigned char* b)
 // Size of the chunks in which strings and float arrays are moved.
 constexpr size_t kChunk = 4096;
 
+// Reports memory exhausted inside a stream operation, which then records
+// ERROR_BAD_VALUE.
+void PostOutOfMemory(const char* operation)
+{
+    ZtUError::Post(ZtUSysError::SEVERITY_ERROR, nullptr, "stream: out of memory %s", operation);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -49,15 +57,11 @@ constexpr size_t kChunk = 4096;
 
 ZtUStream::~ZtUStream() = default;
 
-void ZtUStream::SetError(ErrorId id)
-{
-    SetError(static_cast<int>(id));
-}
+void ZtUStream::SetError(ErrorId id) { SetError(static_cast<int>(id)); }
 
 void ZtUStream::SetError(int id)
 {
-    if (m_error == ERROR_NONE)
-        m_error = id;
+    if (m_error == ERROR_NONE) m_error = id;
 }
 
 // ---------------------------------------------------------------------------
@@ -67,8 +71,7 @@ ZtUWriteStream::~ZtUWriteStream() = default;
 
 void ZtUWriteStream::Put(const unsigned char* bytes, size_t size)
 {
-    if (size)
-        WriteBytes(bytes, size);
+    if (size) WriteBytes(bytes, size);
 }
 
 void ZtUWriteStream::WriteEnum(unsigned int value)
@@ -94,18 +97,15 @@ void ZtUWriteStream::WriteFloat(double value)
 
 void ZtUWriteStream::WriteFloatArray(const double* values, long count)
 {
-    if (count <= 0)
-        return;
-    if (!values)
-        SetError(ERROR_BAD_VALUE);
+    if (count <= 0) return;
+    if (!values) SetError(ERROR_BAD_VALUE);
     unsigned char b[kChunk];
     const size_t perChunk = kChunk / 8;
     size_t left = static_cast<size_t>(count);
     size_t index = 0;
     while (left) {
         const size_t n = left < perChunk ? left : perChunk;
-        for (size_t i = 0; i < n; ++i)
-            EncodeF64(values ? values[index + i] : 0.0, b + 8 * i);
+        for (size_t i = 0; i < n; ++i) EncodeF64(values ? values[index + i] : 0.0, b + 8 * i);
         Put(b, 8 * n);
         index += n;
         left -= n;
@@ -137,17 +137,13 @@ ZtUReadStream::~ZtUReadStream() = default;
 int ZtUReadStream::Get(unsigned char* bytes, size_t size)
 {
     const size_t got = ReadBytes(bytes, size);
-    if (got == size)
-        return 1;
+    if (got == size) return 1;
     std::memset(bytes, 0, size);
     SetError(ERROR_END_OF_DATA);
     return 0;
 }
 
-int ZtUReadStream::IsAtEnd()
-{
-    return Remaining() == 0 ? 1 : 0;
-}
+int ZtUReadStream::IsAtEnd() { return Remaining() == 0 ? 1 : 0; }
 
 unsigned int ZtUReadStream::ReadEnum()
 {
@@ -172,8 +168,7 @@ double ZtUReadStream::ReadFloat()
 
 void ZtUReadStream::ReadFloatArray(double* values, long count)
 {
-    if (count <= 0)
-        return;
+    if (count <= 0) return;
     unsigned char b[kChunk];
     const size_t perChunk = kChunk / 8;
     size_t left = static_cast<size_t>(count);
@@ -189,8 +184,7 @@ void ZtUReadStream::ReadFloatArray(double* values, long count)
             std::memset(b, 0, 8 * n);
         }
         if (values)
-            for (size_t i = 0; i < n; ++i)
-                values[index + i] = DecodeF64(b + 8 * i);
+            for (size_t i = 0; i < n; ++i) values[index + i] = DecodeF64(b + 8 * i);
         index += n;
         left -= n;
     }
@@ -200,18 +194,15 @@ int ZtUReadStream::ReadBoolean()
 {
     unsigned char b = 0;
     Get(&b, 1);
-    if (b > 1)
-        SetError(ERROR_BAD_VALUE);
+    if (b > 1) SetError(ERROR_BAD_VALUE);
     return b ? 1 : 0;
 }
 
 void ZtUReadStream::ReadString(ZtUString* text)
 {
     unsigned char b[4];
-    if (text)
-        text->Clear();
-    if (!Get(b, sizeof b))
-        return;
+    if (text) text->Clear();
+    if (!Get(b, sizeof b)) return;
     const std::uint32_t length = DecodeU32(b);
     const long long remaining = Remaining();
     if (remaining >= 0 && static_cast<unsigned long long>(remaining) < length) {
@@ -223,35 +214,58 @@ void ZtUReadStream::ReadString(ZtUString* text)
         return;
     }
     // Move the bytes in chunks, so that memory grows only with data that
-    // actually arrives (a source of unknown size may end early).
+    // actually arrives (a source of unknown size may end early). When
+    // memory runs out the rest of the string is still consumed, so that the
+    // reads after it stay in step; the text stays empty and the value is
+    // bad.
     std::string bytes;
-    try {
-        if (remaining >= 0 && text)
+    bool keep = text != nullptr;
+    auto refuse = [&] {
+        keep = false;
+        PostOutOfMemory("reading a string");
+    };
+    if (keep && remaining >= 0) {
+        try {
             bytes.reserve(length);
-        unsigned char chunk[kChunk];
-        size_t left = length;
-        while (left) {
-            const size_t n = left < kChunk ? left : kChunk;
-            const size_t got = ReadBytes(chunk, n);
-            if (text)
-                bytes.append(reinterpret_cast<const char*>(chunk), got);
-            if (got < n) {
-                SetError(ERROR_END_OF_DATA);
-                return;
-            }
-            left -= n;
+        } catch (const std::exception&) {
+            refuse();
         }
-        if (text)
-            text->Assign(bytes.data(), bytes.size());
-    } catch (const std::bad_alloc&) {
-        SetError(ERROR_BAD_VALUE);
     }
+    unsigned char chunk[kChunk];
+    size_t left = length;
+    while (left) {
+        const size_t n = left < kChunk ? left : kChunk;
+        const size_t got = ReadBytes(chunk, n);
+        if (keep) {
+            try {
+                bytes.append(reinterpret_cast<const char*>(chunk), got);
+            } catch (const std::exception&) {
+                refuse();
+            }
+        }
+        if (got < n) {
+            SetError(ERROR_END_OF_DATA);
+            return;
+        }
+        left -= n;
+    }
+    if (!text) return;
+    if (keep) {
+        // The string kit leaves the text empty, as cleared above, when it
+        // cannot take the bytes (and posts that itself).
+        text->Assign(bytes.data(), bytes.size());
+        keep = text->GetLength() == bytes.size();
+    }
+    if (!keep) SetError(ERROR_BAD_VALUE);
 }
 
 // ---------------------------------------------------------------------------
 // Memory streams
 
-ZtUMemoryWriteStream::ZtUMemoryWriteStream(int version) : ZtUWriteStream(version) {}
+ZtUMemoryWriteStream::ZtUMemoryWriteStream(int version)
+    : ZtUWriteStream(version)
+{
+}
 
 ZtUMemoryWriteStream::~ZtUMemoryWriteStream() = default;
 
@@ -260,7 +274,9 @@ int ZtUMemoryWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
     try {
         m_bytes.insert(m_bytes.end(), bytes, bytes + size);
     } catch (const std::exception&) {
+        // The bytes are dropped: the data is incomplete from here on.
         SetError(ERROR_BAD_VALUE);
+        PostOutOfMemory("writing to memory");
         return 0;
     }
     return 1;
@@ -285,43 +301,37 @@ size_t ZtUMemoryReadStream::ReadBytes(unsigned char* bytes, size_t size)
 {
     const size_t left = m_size - m_position;
     const size_t n = size < left ? size : left;
-    if (n)
-        std::memcpy(bytes, m_data + m_position, n);
+    if (n) std::memcpy(bytes, m_data + m_position, n);
     m_position += n;
     return n;
 }
 
-long long ZtUMemoryReadStream::Remaining()
-{
-    return static_cast<long long>(m_size - m_position);
-}
+long long ZtUMemoryReadStream::Remaining() { return static_cast<long long>(m_size - m_position); }
 
 // ---------------------------------------------------------------------------
 // File streams
 
 ZtUFileWriteStream::ZtUFileWriteStream(const char* path, int version)
-    : ZtUWriteStream(version), m_file(path ? std::fopen(path, "wb") : nullptr), m_owned(1)
+    : ZtUWriteStream(version),
+      m_file(path ? std::fopen(path, "wb") : nullptr),
+      m_owned(1)
 {
-    if (!m_file)
-        SetError(ERROR_IO);
+    if (!m_file) SetError(ERROR_IO);
 }
 
 ZtUFileWriteStream::ZtUFileWriteStream(std::FILE* file, int version)
-    : ZtUWriteStream(version), m_file(file), m_owned(0)
+    : ZtUWriteStream(version),
+      m_file(file),
+      m_owned(0)
 {
-    if (!m_file)
-        SetError(ERROR_IO);
+    if (!m_file) SetError(ERROR_IO);
 }
 
-ZtUFileWriteStream::~ZtUFileWriteStream()
-{
-    Close();
-}
+ZtUFileWriteStream::~ZtUFileWriteStream() { Close(); }
 
 int ZtUFileWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 {
-    if (!m_file)
-        return 0;
+    if (!m_file) return 0;
     if (std::fwrite(bytes, 1, size, m_file) != size) {
         SetError(ERROR_IO);
         return 0;
@@ -331,8 +341,7 @@ int ZtUFileWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 
 int ZtUFileWriteStream::Flush()
 {
-    if (!m_file)
-        return 0;
+    if (!m_file) return 0;
     if (std::fflush(m_file) != 0) {
         SetError(ERROR_IO);
         return 0;
@@ -342,8 +351,7 @@ int ZtUFileWriteStream::Flush()
 
 int ZtUFileWriteStream::Close()
 {
-    if (!m_file)
-        return 0;
+    if (!m_file) return 0;
     int ok = Flush();
     if (m_owned && std::fclose(m_file) != 0) {
         SetError(ERROR_IO);
@@ -360,20 +368,19 @@ namespace {
 long long RemainingInFile(std::FILE* file)
 {
     const long here = std::ftell(file);
-    if (here < 0)
-        return -1;
-    if (std::fseek(file, 0, SEEK_END) != 0)
-        return -1;
+    if (here < 0) return -1;
+    if (std::fseek(file, 0, SEEK_END) != 0) return -1;
     const long end = std::ftell(file);
-    if (std::fseek(file, here, SEEK_SET) != 0 || end < here)
-        return -1;
+    if (std::fseek(file, here, SEEK_SET) != 0 || end < here) return -1;
     return static_cast<long long>(end - here);
 }
 
 }  // namespace
 
 ZtUFileReadStream::ZtUFileReadStream(const char* path, int version)
-    : ZtUReadStream(version), m_file(path ? std::fopen(path, "rb") : nullptr), m_owned(1),
+    : ZtUReadStream(version),
+      m_file(path ? std::fopen(path, "rb") : nullptr),
+      m_owned(1),
       m_remaining(0)
 {
     if (!m_file)
@@ -383,7 +390,10 @@ ZtUFileReadStream::ZtUFileReadStream(const char* path, int version)
 }
 
 ZtUFileReadStream::ZtUFileReadStream(std::FILE* file, int version)
-    : ZtUReadStream(version), m_file(file), m_owned(0), m_remaining(0)
+    : ZtUReadStream(version),
+      m_file(file),
+      m_owned(0),
+      m_remaining(0)
 {
     if (!m_file)
         SetError(ERROR_IO);
@@ -393,29 +403,24 @@ ZtUFileReadStream::ZtUFileReadStream(std::FILE* file, int version)
 
 ZtUFileReadStream::~ZtUFileReadStream()
 {
-    if (m_file && m_owned)
-        std::fclose(m_file);
+    if (m_file && m_owned) std::fclose(m_file);
 }
 
 size_t ZtUFileReadStream::ReadBytes(unsigned char* bytes, size_t size)
 {
-    if (!m_file)
-        return 0;
+    if (!m_file) return 0;
     const size_t got = std::fread(bytes, 1, size, m_file);
-    if (got < size && std::ferror(m_file))
-        SetError(ERROR_IO);
+    if (got < size && std::ferror(m_file)) SetError(ERROR_IO);
     if (m_remaining >= 0)
         m_remaining = got >= static_cast<unsigned long long>(m_remaining)
                           ? 0
                           : m_remaining - static_cast<long long>(got);
-    if (got < size && m_remaining > 0)
-        m_remaining = 0;  // the file was shorter than it said
+    if (got < size && m_remaining > 0) m_remaining = 0;  // the file was shorter than it said
     return got;
 }
 
 long long ZtUFileReadStream::Remaining()
 {
-    if (!m_file)
-        return 0;
+    if (!m_file) return 0;
     return m_remaining;
 }

@@ -26,6 +26,11 @@
 // the stream allocate more than the data holds. Readers of records set
 // their own errors with SetError, e.g. ERROR_ENUM_RANGE (16) for an
 // enumeration value outside its range.
+//
+// Memory. No operation throws. A memory stream that cannot grow drops the
+// bytes and records ERROR_BAD_VALUE, and a string read that cannot hold its
+// text records the same (see ReadString); both also post the failure
+// through ZtUError (SEVERITY_ERROR).
 #ifndef ZTUTIL_ZTUSTREAM_H
 #define ZTUTIL_ZTUSTREAM_H
 
@@ -49,7 +54,9 @@ public:
         ERROR_BAD_VALUE = 3,    // a value could not be encoded or decoded
                                 // (boolean byte other than 0 and 1, null
                                 // array written with a positive count,
-                                // memory exhausted)
+                                // memory exhausted; the readers of records
+                                // also set it, e.g. for a parts mask with
+                                // bits outside the known parts)
         ERROR_ENUM_RANGE = 16   // an enumeration value outside its range,
                                 // set by the readers of records
     };
@@ -74,7 +81,11 @@ public:
 
 protected:
     // A stream of format version `version` (any int), without error.
-    explicit ZtUStream(int version) : m_version(version), m_error(ERROR_NONE) {}
+    explicit ZtUStream(int version)
+        : m_version(version),
+          m_error(ERROR_NONE)
+    {
+    }
 
 private:
     int m_version;
@@ -102,7 +113,10 @@ public:
     void WriteString(ZtUString text);
 
 protected:
-    explicit ZtUWriteStream(int version) : ZtUStream(version) {}  // Produces format `version`.
+    explicit ZtUWriteStream(int version)
+        : ZtUStream(version)
+    {
+    }  // Produces format `version`.
     // Appends `size` bytes; returns 0 on failure (the stream then records
     // ERROR_IO or ERROR_BAD_VALUE itself).
     virtual int WriteBytes(const unsigned char* bytes, size_t size) = 0;
@@ -132,14 +146,19 @@ public:
     int ReadBoolean();
     unsigned int ReadBitfield();  // A bitfield (4 bytes); 0 on a short read.
     // Reads a string into `text` (empty on a short read). A null `text`
-    // consumes the string and discards it.
+    // consumes the string and discards it. When memory for the text runs
+    // out, the string is consumed all the same, `text` is empty and
+    // ERROR_BAD_VALUE is recorded (and posted through ZtUError).
     void ReadString(ZtUString* text);
 
     // Non-zero when no byte is left to read (or the source failed).
     int IsAtEnd();
 
 protected:
-    explicit ZtUReadStream(int version) : ZtUStream(version) {}  // Reads data of format `version`.
+    explicit ZtUReadStream(int version)
+        : ZtUStream(version)
+    {
+    }  // Reads data of format `version`.
     // Reads up to `size` bytes into `bytes`; returns the number read
     // (fewer only at the end of the data or on failure).
     virtual size_t ReadBytes(unsigned char* bytes, size_t size) = 0;
