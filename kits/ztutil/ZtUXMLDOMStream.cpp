@@ -5,16 +5,21 @@
 #include <charconv>
 #include <climits>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <locale.h>
+#include <new>
 #include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
 #include <pugixml.hpp>
+
+#include "ztutil/ZtUError.h"
 
 namespace {
 
@@ -63,8 +68,7 @@ private:
 template <class Out>
 void AppendUtf8(Out* out, unsigned long cp)
 {
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        cp = 0xFFFD;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     if (cp < 0x80) {
         out->push_back(static_cast<char>(cp));
     } else if (cp < 0x800) {
@@ -89,8 +93,7 @@ class Utf8Text : public ShortText<char, 128>
 public:
     explicit Utf8Text(const wchar_t* text)
     {
-        if (!text)
-            return;
+        if (!text) return;
         for (const wchar_t* p = text; *p; ++p) {
             unsigned long cp = static_cast<unsigned long>(*p);
             if (sizeof(wchar_t) == 2) {
@@ -153,8 +156,7 @@ public:
             }
             int i = 1;
             for (; i <= extra; ++i) {
-                if ((p[i] & 0xC0) != 0x80)
-                    break;
+                if ((p[i] & 0xC0) != 0x80) break;
                 cp = (cp << 6) | (p[i] & 0x3F);
             }
             if (i <= extra) {
@@ -164,8 +166,7 @@ public:
                 continue;
             }
             p += extra + 1;
-            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-                cp = 0xFFFD;
+            if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
             AppendWide(this, cp);
         }
     }
@@ -176,15 +177,13 @@ public:
 // text that cannot be read back.
 bool IsXmlName(const char* name, size_t size)
 {
-    if (size == 0)
-        return false;
+    if (size == 0) return false;
     for (size_t i = 0; i < size; ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        const bool start = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' ||
-                           c == ':' || c >= 0x80;
+        const bool start =
+            (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
         const bool more = (c >= '0' && c <= '9') || c == '-' || c == '.';
-        if (!(start || (i > 0 && more)))
-            return false;
+        if (!(start || (i > 0 && more))) return false;
     }
     return true;
 }
@@ -192,20 +191,15 @@ bool IsXmlName(const char* name, size_t size)
 // ---------------------------------------------------------------------------
 // Numbers.
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // The text without leading and trailing XML white space.
 std::pair<const char*, const char*> Trim(const char* text)
 {
     const char* b = text;
     const char* e = text + std::strlen(text);
-    while (b < e && IsSpace(*b))
-        ++b;
-    while (e > b && IsSpace(e[-1]))
-        --e;
+    while (b < e && IsSpace(*b)) ++b;
+    while (e > b && IsSpace(e[-1])) --e;
     return {b, e};
 }
 
@@ -215,34 +209,43 @@ locale_t CLocale()
     return c;
 }
 
+// Whether [b, e), after one optional sign, spells an infinity ("inf",
+// "infinity" in any case) rather than a numeral.
+bool SpellsInfinity(const char* b, const char* e)
+{
+    if (b < e && (*b == '+' || *b == '-')) ++b;
+    return b < e && (*b == 'i' || *b == 'I');
+}
+
+// Reads a double. A numeral whose value lies beyond the largest double is
+// refused: the number it stands for cannot be stored, and an infinity in
+// its place would be a value the text never held. A numeral below the
+// smallest denormal reads as the C library rounds it (a denormal or a
+// signed zero). The words for infinities and NaN read as those values.
 bool ParseDouble(const char* text, double* value)
 {
     auto [b, e] = Trim(text);
     if (b < e && *b == '+') {
         ++b;
-        if (b < e && (*b == '+' || *b == '-'))
-            return false;
+        if (b < e && (*b == '+' || *b == '-')) return false;
     }
-    if (b == e)
-        return false;
+    if (b == e) return false;
     double v = 0.0;
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
-    if (r.ptr != e)
-        return false;
+    if (r.ptr != e) return false;
     if (r.ec == std::errc::result_out_of_range) {
-        // Overflow and underflow: take the C library's rounding to an
-        // infinity, a denormal or zero, read in the C locale.
+        // Underflow (and overflow, refused below): take the C library's
+        // rounding to a denormal or zero, read in the C locale.
         locale_t c = CLocale();
-        if (c == static_cast<locale_t>(0))
-            return false;
+        if (c == static_cast<locale_t>(0)) return false;
         const std::string copy(b, e);
         char* end = nullptr;
         v = strtod_l(copy.c_str(), &end, c);
-        if (end != copy.c_str() + copy.size())
-            return false;
+        if (end != copy.c_str() + copy.size()) return false;
     } else if (r.ec != std::errc()) {
         return false;
     }
+    if (std::isinf(v) && !SpellsInfinity(b, e)) return false;
     *value = v;
     return true;
 }
@@ -253,15 +256,21 @@ void FormatDouble(double value, char* buffer, size_t size)
     *(r.ec == std::errc() ? r.ptr : buffer) = '\0';
 }
 
+// Whether [b, e) holds exactly the zero-terminated `word`.
+bool IsWord(const char* b, const char* e, const char* word)
+{
+    const size_t n = std::strlen(word);
+    return static_cast<size_t>(e - b) == n && std::memcmp(b, word, n) == 0;
+}
+
 bool ParseBool(const char* text, bool* value)
 {
     auto [b, e] = Trim(text);
-    const std::string word(b, e);
-    if (word == "true" || word == "1") {
+    if (IsWord(b, e, "true") || IsWord(b, e, "1")) {
         *value = true;
         return true;
     }
-    if (word == "false" || word == "0") {
+    if (IsWord(b, e, "false") || IsWord(b, e, "0")) {
         *value = false;
         return true;
     }
@@ -271,12 +280,10 @@ bool ParseBool(const char* text, bool* value)
 bool ParseInt(const char* text, int* value)
 {
     auto [b, e] = Trim(text);
-    if (b < e && *b == '+')
-        ++b;
+    if (b < e && *b == '+') ++b;
     int v = 0;
     const auto r = std::from_chars(b, e, v, 10);
-    if (b == e || r.ptr != e || r.ec != std::errc())
-        return false;
+    if (b == e || r.ptr != e || r.ec != std::errc()) return false;
     *value = v;
     return true;
 }
@@ -294,8 +301,7 @@ bool IsWellFormed(const pugi::xml_document& doc)
         default: break;
         }
     }
-    if (elements != 1)
-        return false;
+    if (elements != 1) return false;
 
     std::vector<const char*> names;
     auto less = [](const char* a, const char* b) { return std::strcmp(a, b) < 0; };
@@ -318,12 +324,10 @@ bool IsWellFormed(const pugi::xml_document& doc)
             if (count <= kPairwiseLimit) {
                 for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
                     for (pugi::xml_attribute b = a.next_attribute(); b; b = b.next_attribute())
-                        if (equal(a.name(), b.name()))
-                            return false;
+                        if (equal(a.name(), b.name())) return false;
             } else {
                 names.clear();
-                for (pugi::xml_attribute a : node.attributes())
-                    names.push_back(a.name());
+                for (pugi::xml_attribute a : node.attributes()) names.push_back(a.name());
                 std::sort(names.begin(), names.end(), less);
                 if (std::adjacent_find(names.begin(), names.end(), equal) != names.end())
                     return false;
@@ -333,10 +337,8 @@ bool IsWellFormed(const pugi::xml_document& doc)
             node = node.first_child();
             continue;
         }
-        while (node && node != top && !node.next_sibling())
-            node = node.parent();
-        if (!node || node == top)
-            break;
+        while (node && node != top && !node.next_sibling()) node = node.parent();
+        if (!node || node == top) break;
         node = node.next_sibling();
     }
     return true;
@@ -352,8 +354,7 @@ int DepthUpTo(const pugi::xml_document& doc, int limit)
     while (node) {
         if (node.type() == pugi::node_element && depth + 1 > deepest) {
             deepest = depth + 1;
-            if (deepest >= limit)
-                return deepest;
+            if (deepest >= limit) return deepest;
         }
         if (node.first_child()) {
             node = node.first_child();
@@ -364,8 +365,7 @@ int DepthUpTo(const pugi::xml_document& doc, int limit)
             node = node.parent();
             --depth;
         }
-        if (node)
-            node = node.next_sibling();
+        if (node) node = node.next_sibling();
     }
     return deepest;
 }
@@ -376,21 +376,51 @@ int DepthUpTo(const pugi::xml_document& doc, int limit)
 unsigned int SaveFlags(const pugi::xml_document& doc)
 {
     constexpr int kIndentDepth = 64;
-    return DepthUpTo(doc, kIndentDepth) >= kIndentDepth ? pugi::format_raw
-                                                        : pugi::format_default;
+    return DepthUpTo(doc, kIndentDepth) >= kIndentDepth ? pugi::format_raw : pugi::format_default;
 }
 
 // Appends the document's text to a string, whose capacity is reused from
-// one save to the next.
+// one save to the next. Once an append fails (memory exhausted) the rest is
+// dropped and `complete` is false.
 struct StringWriter : pugi::xml_writer
 {
-    explicit StringWriter(ZtUString* out) : text(out) {}
+    explicit StringWriter(ZtUString* out)
+        : text(out)
+    {
+    }
     void write(const void* data, size_t size) override
     {
+        if (!complete) return;
+        const size_t before = text->GetLength();
         text->Append(static_cast<const char*>(data), size);
+        complete = text->GetLength() == before + size;
     }
     ZtUString* text;
+    bool complete = true;
 };
+
+// Stores `length` units at `text` into *value; false when the string could
+// not take them (memory exhausted: the string is unchanged, and the string
+// kit has posted the failure).
+bool Store(ZtUWideStringBuffer* value, const wchar_t* text, size_t length)
+{
+    value->Assign(text, length);
+    return value->GetLength() == length && std::wmemcmp(value->GetString(), text, length) == 0;
+}
+
+bool Store(ZtUString* value, const char* text, size_t length)
+{
+    value->Assign(text, length);
+    return value->GetLength() == length && std::memcmp(value->GetString(), text, length) == 0;
+}
+
+// Reports memory exhausted inside a call of the stream, which then returns
+// as documented for that case.
+void PostOutOfMemory(const char* call)
+{
+    ZtUError::Post(ZtUSysError::SEVERITY_ERROR, nullptr,
+                   "XML stream: out of memory in %s; the call did nothing", call);
+}
 
 // One open level: its element (null for an absent level) and where its
 // opened children start in Impl::opened.
@@ -406,6 +436,10 @@ struct Level
 struct ZtUXMLDOMStream::Impl
 {
     int writing = 0;
+    // A stream whose own state could not be allocated shares one of two
+    // static states that hold no document and no level; nothing changes
+    // them.
+    bool dead = false;
     ZtUQXFileVersion::FileVersion version = ZtUQXFileVersion::FILE_VERSION_CURRENT;
     ZtUQXFileVersion::FileVersion fileVersion = ZtUQXFileVersion::FILE_VERSION_CURRENT;
     pugi::xml_document doc;
@@ -414,11 +448,26 @@ struct ZtUXMLDOMStream::Impl
     // child of that name opened. The entries of a level follow those of its
     // parent and go when it is left, so one list serves every level.
     std::vector<pugi::xml_node> opened;
+    // Levels entered while memory for them was exhausted: they are absent
+    // levels beyond `levels`, left by EndElement before any level of
+    // `levels`, so that the calls stay paired.
+    size_t lost = 0;
+
+    // The shared state of a stream without memory of its own.
+    static Impl* Dead(int writingMode)
+    {
+        static Impl reading(0);
+        static Impl writingState(1);
+        return writingMode ? &writingState : &reading;
+    }
+
+    Impl() = default;
 
     void StartAt(pugi::xml_node base)
     {
         levels.clear();
         opened.clear();
+        lost = 0;
         levels.emplace_back();
         levels.back().node = base;
     }
@@ -431,17 +480,17 @@ struct ZtUXMLDOMStream::Impl
         for (size_t i = parent.openedBegin; i < opened.size(); ++i) {
             if (std::strcmp(opened[i].name(), name) == 0) {
                 const pugi::xml_node next = opened[i].next_sibling(name);
-                if (next)
-                    opened[i] = next;
+                if (next) opened[i] = next;
                 return next;
             }
         }
         const pugi::xml_node first = parent.node.child(name);
-        if (first)
-            opened.push_back(first);
+        if (first) opened.push_back(first);
         return first;
     }
 
+    // Once the first level exists the list keeps room for it, so the
+    // restarts below allocate nothing.
     void ResetForReading()
     {
         doc.reset();
@@ -465,7 +514,13 @@ struct ZtUXMLDOMStream::Impl
 
     bool Load(const pugi::xml_parse_result& result)
     {
-        if (!result || !IsWellFormed(doc)) {
+        bool wellFormed = false;
+        try {
+            wellFormed = result && IsWellFormed(doc);
+        } catch (const std::exception&) {
+            PostOutOfMemory("loading");
+        }
+        if (!wellFormed) {
             ResetForReading();
             return false;
         }
@@ -473,9 +528,11 @@ struct ZtUXMLDOMStream::Impl
         return true;
     }
 
-    // The element transfers act on; null on an absent level.
+    // The element transfers act on; null on an absent level and in a stream
+    // without memory.
     pugi::xml_node Current() const
     {
+        if (dead || lost) return pugi::xml_node();
         const Level& level = levels.back();
         return level.absent ? pugi::xml_node() : level.node;
     }
@@ -484,8 +541,7 @@ struct ZtUXMLDOMStream::Impl
     pugi::xml_attribute Find(const wchar_t* name) const
     {
         pugi::xml_node node = Current();
-        if (!node || !name)
-            return pugi::xml_attribute();
+        if (!node || !name) return pugi::xml_attribute();
         return node.attribute(Utf8Text(name).c_str());
     }
 
@@ -494,14 +550,11 @@ struct ZtUXMLDOMStream::Impl
     bool Write(const wchar_t* name, const char* text)
     {
         pugi::xml_node node = Current();
-        if (!node || !name)
-            return false;
+        if (!node || !name) return false;
         const Utf8Text n(name);
-        if (!IsXmlName(n.c_str(), n.size()))
-            return false;
+        if (!IsXmlName(n.c_str(), n.size())) return false;
         pugi::xml_attribute a = node.attribute(n.c_str());
-        if (!a)
-            a = node.append_attribute(n.c_str());
+        if (!a) a = node.append_attribute(n.c_str());
         return a && a.set_value(text);
     }
 
@@ -511,45 +564,63 @@ struct ZtUXMLDOMStream::Impl
         FormatDouble(value, buffer, sizeof buffer);
         return Write(name, buffer);
     }
+
+private:
+    // A state without memory of its own (see Dead).
+    explicit Impl(int writingMode)
+        : writing(writingMode),
+          dead(true)
+    {
+        version = ZtUQXFileVersion::FILE_VERSION_UNKNOWN;
+        fileVersion = ZtUQXFileVersion::FILE_VERSION_UNKNOWN;
+    }
 };
 
 ZtUXMLDOMStream::ZtUXMLDOMStream(Mode mode, ZtUQXFileVersion::FileVersion version)
-    : m_impl(new Impl)
+    : m_impl(new (std::nothrow) Impl)
 {
-    m_impl->writing = mode == MODE_WRITE ? 1 : 0;
+    const int writing = mode == MODE_WRITE ? 1 : 0;
+    if (!m_impl) {
+        m_impl = Impl::Dead(writing);
+        PostOutOfMemory("creating a stream");
+        return;
+    }
+    m_impl->writing = writing;
     m_impl->version = version;
     m_impl->fileVersion = version;
-    // Room for the levels of a record, so that opening elements does not
-    // allocate.
-    m_impl->levels.reserve(8);
-    if (!m_impl->writing)
-        m_impl->opened.reserve(16);
-    if (m_impl->writing) {
-        pugi::xml_node decl = m_impl->doc.append_child(pugi::node_declaration);
-        decl.append_attribute("version").set_value("1.0");
-        decl.append_attribute("encoding").set_value("UTF-8");
-        pugi::xml_node root = m_impl->doc.append_child(kRootName);
-        root.append_attribute(kVersionName).set_value(static_cast<int>(version));
-        m_impl->StartAt(root);
-    } else {
-        m_impl->StartAt(m_impl->doc);
+    try {
+        // Room for the levels of a record, so that opening elements does
+        // not allocate; without it the lists grow when needed.
+        m_impl->levels.reserve(8);
+        if (!m_impl->writing) m_impl->opened.reserve(16);
+    } catch (const std::exception&) {
+    }
+    try {
+        if (m_impl->writing) {
+            pugi::xml_node decl = m_impl->doc.append_child(pugi::node_declaration);
+            decl.append_attribute("version").set_value("1.0");
+            decl.append_attribute("encoding").set_value("UTF-8");
+            pugi::xml_node root = m_impl->doc.append_child(kRootName);
+            root.append_attribute(kVersionName).set_value(static_cast<int>(version));
+            m_impl->StartAt(root);
+        } else {
+            m_impl->StartAt(m_impl->doc);
+        }
+    } catch (const std::exception&) {
+        delete m_impl;
+        m_impl = Impl::Dead(writing);
+        PostOutOfMemory("creating a stream");
     }
 }
 
 ZtUXMLDOMStream::~ZtUXMLDOMStream()
 {
-    delete m_impl;
+    if (!m_impl->dead) delete m_impl;
 }
 
-int ZtUXMLDOMStream::IsWriting() const
-{
-    return m_impl->writing ? 1 : 0;
-}
+int ZtUXMLDOMStream::IsWriting() const { return m_impl->writing ? 1 : 0; }
 
-ZtUQXFileVersion::FileVersion ZtUXMLDOMStream::GetVersion() const
-{
-    return m_impl->fileVersion;
-}
+ZtUQXFileVersion::FileVersion ZtUXMLDOMStream::GetVersion() const { return m_impl->fileVersion; }
 
 namespace {
 // Document type declarations are skipped (parse_doctype is not set), and
@@ -560,8 +631,7 @@ constexpr unsigned int kParseFlags =
 
 bool ZtUXMLDOMStream::LoadFromString(const char* text, size_t length)
 {
-    if (m_impl->writing)
-        return false;
+    if (m_impl->writing || m_impl->dead) return false;
     if (!text) {
         m_impl->ResetForReading();
         return false;
@@ -572,8 +642,7 @@ bool ZtUXMLDOMStream::LoadFromString(const char* text, size_t length)
 
 bool ZtUXMLDOMStream::LoadFromFile(const char* path)
 {
-    if (m_impl->writing)
-        return false;
+    if (m_impl->writing || m_impl->dead) return false;
     if (!path) {
         m_impl->ResetForReading();
         return false;
@@ -584,164 +653,225 @@ bool ZtUXMLDOMStream::LoadFromFile(const char* path)
 
 bool ZtUXMLDOMStream::SaveToString(ZtUString* text) const
 {
-    if (!text)
-        return false;
+    if (!text) return false;
     text->Clear();
+    if (m_impl->dead) return false;
     StringWriter writer(text);
     m_impl->doc.save(writer, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
+    if (!writer.complete) {
+        text->Clear();
+        return false;
+    }
     return true;
 }
 
 bool ZtUXMLDOMStream::SaveToFile(const char* path) const
 {
-    if (!path)
-        return false;
+    if (!path || m_impl->dead) return false;
     return m_impl->doc.save_file(path, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
 }
 
 bool ZtUXMLDOMStream::BeginElement(const wchar_t* name, int /*optional*/)
 {
     Impl& d = *m_impl;
-    const Utf8Text n(name);
-    pugi::xml_node child;
-    if (!d.levels.back().absent && IsXmlName(n.c_str(), n.size()))
-        child = d.writing ? d.levels.back().node.append_child(n.c_str()) : d.OpenNext(n.c_str());
-    Level level;
-    level.node = child;
-    level.absent = !child;
-    level.openedBegin = d.opened.size();
-    d.levels.push_back(level);
-    return static_cast<bool>(child);
+    if (d.dead) return false;
+    if (d.lost) {
+        ++d.lost;
+        return false;
+    }
+    try {
+        // Room for the new level first: once the child is appended or
+        // marked as opened, nothing below can fail.
+        if (d.levels.size() == d.levels.capacity()) d.levels.reserve(2 * d.levels.size() + 1);
+        const Utf8Text n(name);
+        pugi::xml_node child;
+        if (!d.levels.back().absent && IsXmlName(n.c_str(), n.size()))
+            child =
+                d.writing ? d.levels.back().node.append_child(n.c_str()) : d.OpenNext(n.c_str());
+        Level level;
+        level.node = child;
+        level.absent = !child;
+        level.openedBegin = d.opened.size();
+        d.levels.push_back(level);
+        return static_cast<bool>(child);
+    } catch (const std::exception&) {
+        ++d.lost;
+        PostOutOfMemory("BeginElement");
+        return false;
+    }
 }
 
 bool ZtUXMLDOMStream::EndElement(const wchar_t* /*name*/)
 {
-    if (m_impl->levels.size() <= 1)
-        return false;
-    m_impl->opened.resize(m_impl->levels.back().openedBegin);
-    m_impl->levels.pop_back();
+    Impl& d = *m_impl;
+    if (d.dead) return false;
+    if (d.lost) {
+        --d.lost;
+        return true;
+    }
+    if (d.levels.size() <= 1) return false;
+    d.opened.resize(d.levels.back().openedBegin);
+    d.levels.pop_back();
     return true;
 }
 
 bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* value)
 {
-    if (!name || !value)
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) {
+            // XML cannot carry a zero character: a text holding one is not
+            // written rather than written cut short.
+            if (std::wcslen(value->GetString()) != value->GetLength()) return false;
+            return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
+        }
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a) return false;
+        const WideText text(a.value());
+        return Store(value, text.c_str(), text.size());
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseString");
         return false;
-    if (m_impl->writing)
-        return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a)
-        return false;
-    *value = WideText(a.value()).c_str();
-    return true;
+    }
 }
 
 bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* value,
                                       const wchar_t* defaultValue)
 {
-    if (!name || !value)
-        return false;
-    if (m_impl->writing)
-        return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a) {
-        value->Assign(defaultValue);
+    if (!name || !value) return false;
+    if (m_impl->writing) return SerialiseString(name, value);
+    try {
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a) {
+            value->Assign(defaultValue);
+            return false;
+        }
+        const WideText text(a.value());
+        return Store(value, text.c_str(), text.size());
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseString");
         return false;
     }
-    const WideText text(a.value());
-    value->Assign(text.c_str(), text.size());
-    return true;
 }
 
 bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUString* value)
 {
-    if (!name || !value)
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) {
+            // As for wide text: a zero byte cannot be written.
+            if (std::strlen(value->GetString()) != value->GetLength()) return false;
+            return m_impl->Write(name, value->GetString());
+        }
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a) return false;
+        return Store(value, a.value(), std::strlen(a.value()));
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseString");
         return false;
-    if (m_impl->writing)
-        return m_impl->Write(name, value->GetString());
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a)
-        return false;
-    *value = a.value();
-    return true;
+    }
 }
 
 bool ZtUXMLDOMStream::WriteString(const wchar_t* name, const wchar_t* text)
 {
-    if (!name || !m_impl->writing)
+    if (!name || !m_impl->writing) return false;
+    try {
+        return m_impl->Write(name, Utf8Text(text).c_str());
+    } catch (const std::exception&) {
+        PostOutOfMemory("WriteString");
         return false;
-    return m_impl->Write(name, Utf8Text(text).c_str());
+    }
 }
 
 bool ZtUXMLDOMStream::MatchString(const wchar_t* name, const wchar_t* const* texts, int count,
                                   int* index) const
 {
-    if (!name || !texts || !index || m_impl->writing)
-        return false;
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a)
-        return false;
-    const WideText text(a.value());
-    *index = -1;
-    for (int i = 0; i < count; ++i) {
-        if (texts[i] && std::wcscmp(texts[i], text.c_str()) == 0) {
-            *index = i;
-            break;
+    if (!name || !texts || !index || m_impl->writing) return false;
+    try {
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a) return false;
+        const WideText text(a.value());
+        *index = -1;
+        for (int i = 0; i < count; ++i) {
+            if (texts[i] && std::wcscmp(texts[i], text.c_str()) == 0) {
+                *index = i;
+                break;
+            }
         }
+        return true;
+    } catch (const std::exception&) {
+        PostOutOfMemory("MatchString");
+        return false;
     }
-    return true;
 }
 
 bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, int* value)
 {
-    if (!name || !value)
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) return m_impl->Write(name, *value ? "true" : "false");
+        bool b = false;
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a || !ParseBool(a.value(), &b)) return false;
+        *value = b ? 1 : 0;
+        return true;
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseBool");
         return false;
-    if (m_impl->writing)
-        return m_impl->Write(name, *value ? "true" : "false");
-    bool b = false;
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a || !ParseBool(a.value(), &b))
-        return false;
-    *value = b ? 1 : 0;
-    return true;
+    }
 }
 
 bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, bool* value, bool defaultValue)
 {
-    if (!name || !value)
-        return false;
-    if (m_impl->writing)
-        return m_impl->Write(name, *value ? "true" : "false");
-    bool b = false;
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a || !ParseBool(a.value(), &b)) {
-        *value = defaultValue;
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) return m_impl->Write(name, *value ? "true" : "false");
+        bool b = false;
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a || !ParseBool(a.value(), &b)) {
+            *value = defaultValue;
+            return false;
+        }
+        *value = b;
+        return true;
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseBool");
         return false;
     }
-    *value = b;
-    return true;
 }
 
 bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value)
 {
-    if (!name || !value)
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) return m_impl->WriteDouble(name, *value);
+        double v = 0.0;
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a || !ParseDouble(a.value(), &v)) return false;
+        *value = v;
+        return true;
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseDouble");
         return false;
-    if (m_impl->writing)
-        return m_impl->WriteDouble(name, *value);
-    double v = 0.0;
-    pugi::xml_attribute a = m_impl->Find(name);
-    if (!a || !ParseDouble(a.value(), &v))
-        return false;
-    *value = v;
-    return true;
+    }
 }
 
 bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value, double defaultValue)
 {
-    if (SerialiseDouble(name, value))
+    if (!name || !value) return false;
+    try {
+        if (m_impl->writing) return m_impl->WriteDouble(name, *value);
+        double v = 0.0;
+        pugi::xml_attribute a = m_impl->Find(name);
+        if (!a || !ParseDouble(a.value(), &v)) {
+            // An absent or unparsable attribute stores the default.
+            *value = defaultValue;
+            return false;
+        }
+        *value = v;
         return true;
-    // Reading an absent or unparsable attribute stores the default.
-    if (name && value && !m_impl->writing)
-        *value = defaultValue;
-    return false;
+    } catch (const std::exception&) {
+        PostOutOfMemory("SerialiseDouble");
+        return false;
+    }
 }

@@ -25,10 +25,15 @@
 // bit-identical; NaN, infinities and -0.0 are written "nan" (or "-nan"),
 // "inf", "-inf" and "-0". Reading accepts decimal and exponent forms with
 // optional surrounding whitespace, "nan", "inf", "infinity" (any case, with
-// a sign); anything else is unparsable. Booleans are written "true" and
+// a sign); anything else is unparsable. A numeral beyond the range of
+// doubles ("1e999", "-1e400") is unparsable too, as the number it stands
+// for cannot be stored (one below the smallest denormal reads as the
+// nearest denormal or a signed zero). Booleans are written "true" and
 // "false"; reading accepts "true", "false", "1" and "0". Names and wide
 // strings travel as UTF-8; narrow strings (ZtUString) are written as their
-// bytes and read back as UTF-8 bytes.
+// bytes and read back as UTF-8 bytes. XML cannot carry a zero character: a
+// string holding one is not written (the transfer returns false) rather
+// than written cut short at it.
 //
 // Elements. Reading, BeginElement opens the first child of that name that
 // has not been opened yet under the current element, so repeated elements
@@ -46,7 +51,14 @@
 // an empty document: every element is then absent.
 //
 // Errors never throw and never stop the stream; the results are the only
-// report.
+// report. Memory exhausted is also posted through ZtUError (SEVERITY_ERROR):
+// a transfer that cannot get memory returns false and changes nothing; an
+// element that cannot be entered is an absent level (and still needs its
+// EndElement); a load that cannot check the document fails as for
+// malformed text; SaveToString returns false with an empty text. A stream
+// that cannot allocate its own state keeps its direction but holds no
+// document, has the version FILE_VERSION_UNKNOWN, loads and saves nothing,
+// and every element in it is absent.
 #ifndef ZTUTIL_ZTUXMLDOMSTREAM_H
 #define ZTUTIL_ZTUXMLDOMSTREAM_H
 
@@ -84,9 +96,8 @@ public:
     // the file version written to the root, or, for reading, the version of
     // a document that does not state one. A reading stream holds an empty
     // document until a Load call succeeds.
-    explicit ZtUXMLDOMStream(Mode mode,
-                             ZtUQXFileVersion::FileVersion version
-                             = ZtUQXFileVersion::FILE_VERSION_CURRENT);
+    explicit ZtUXMLDOMStream(
+        Mode mode, ZtUQXFileVersion::FileVersion version = ZtUQXFileVersion::FILE_VERSION_CURRENT);
     ~ZtUXMLDOMStream();  // Releases the document.
 
     // 1 when the stream writes, 0 when it reads.
@@ -124,16 +135,18 @@ public:
     // when no level was open.
     bool EndElement(const wchar_t* name);
 
-    // String attribute into a wide buffer. Writing: writes the buffer.
+    // String attribute into a wide buffer. Writing: writes the buffer; a
+    // buffer holding a zero character writes nothing and returns false.
     // Reading: when present, stores the text into the buffer; when absent,
-    // leaves the buffer unchanged. Result: written or present.
+    // leaves the buffer unchanged. Result: written or present (and stored).
     bool SerialiseString(const wchar_t* name, ZtUWideStringBuffer* value);
     // As above; reading an absent attribute stores `defaultValue` (null:
     // empty). Writing writes the buffer whatever the default.
     bool SerialiseString(const wchar_t* name, ZtUWideStringBuffer* value,
                          const wchar_t* defaultValue);
-    // Narrow string attribute. Reading an absent attribute leaves `value`
-    // unchanged. Result: written or present.
+    // Narrow string attribute. Writing a string holding a zero byte writes
+    // nothing and returns false. Reading an absent attribute leaves `value`
+    // unchanged. Result: written or present (and stored).
     bool SerialiseString(const wchar_t* name, ZtUString* value);
 
     // Writing streams: writes the wide `text` (null: empty) as
@@ -148,8 +161,7 @@ public:
     // converted to a buffer, so a match allocates nothing. Writing streams,
     // an absent level, a null name, `texts` or `index` return false and
     // leave *index unchanged.
-    bool MatchString(const wchar_t* name, const wchar_t* const* texts, int count,
-                     int* index) const;
+    bool MatchString(const wchar_t* name, const wchar_t* const* texts, int count, int* index) const;
 
     // Boolean attribute from an int (written "true" for any non-zero).
     // Reading stores 1 or 0; an absent or unparsable attribute leaves

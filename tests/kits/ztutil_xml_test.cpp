@@ -38,14 +38,14 @@ void Load(ZtUXMLDOMStream* in, const std::string& text)
 std::wstring Name(const char* prefix, size_t i)
 {
     std::wstring name;
-    for (const char* p = prefix; *p; ++p)
-        name.push_back(static_cast<wchar_t>(*p));
+    for (const char* p = prefix; *p; ++p) name.push_back(static_cast<wchar_t>(*p));
     return name + std::to_wstring(i);
 }
 
 TEST(ZtUXMLDOMStreamTest, DirectionAndVersion)
 {
-    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE, static_cast<ZtUQXFileVersion::FileVersion>(75));
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE,
+                        static_cast<ZtUQXFileVersion::FileVersion>(75));
     EXPECT_EQ(1, out.IsWriting());
     EXPECT_EQ(75, out.GetVersion());
     const std::string text = Save(out);
@@ -91,17 +91,25 @@ TEST(ZtUXMLDOMStreamTest, VersionOfDocumentsThatDoNotStateOne)
 TEST(ZtUXMLDOMStreamTest, DoublesRoundTripBitIdentical)
 {
     std::vector<double> values = {
-        0.0, -0.0, 0.1, 1.0 / 3.0, -2.5e-300, 1e300,
-        std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-        std::numeric_limits<double>::lowest(), std::numeric_limits<double>::epsilon(),
-        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        0.0,
+        -0.0,
+        0.1,
+        1.0 / 3.0,
+        -2.5e-300,
+        1e300,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(),
+        std::numeric_limits<double>::epsilon(),
+        std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(),
     };
     std::mt19937_64 random(20240611u);
     for (int i = 0; i < 2000; ++i) {
         double d = FromBits(random());
-        if (!std::isnan(d))
-            values.push_back(d);
+        if (!std::isnan(d)) values.push_back(d);
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -161,13 +169,35 @@ TEST(ZtUXMLDOMStreamTest, ReadingParsesNumbersAndBooleansStrictly)
         bool found;
         double value;  // the default 7.0 when not found
     } numbers[] = {
-        {"1.5", true, 1.5},       {" 1.5\t", true, 1.5},   {"+2", true, 2.0},
-        {"-1e3", true, -1000.0},  {"1E-2", true, 0.01},    {"INF", true, inf},
-        {"-Infinity", true, -inf}, {"1e400", true, inf},   {"-1e400", true, -inf},
-        {"1e-400", true, 0.0},    {"4.9e-324", true, 4.9e-324},
-        {"", false, 7.0},         {"abc", false, 7.0},     {"1.5x", false, 7.0},
-        {"1,5", false, 7.0},      {"--1", false, 7.0},     {"+-1", false, 7.0},
-        {"0x10", false, 7.0},     {"1 2", false, 7.0},
+        {"1.5", true, 1.5},
+        {" 1.5\t", true, 1.5},
+        {"+2", true, 2.0},
+        {"-1e3", true, -1000.0},
+        {"1E-2", true, 0.01},
+        {"INF", true, inf},
+        {"-Infinity", true, -inf},
+        {"1e-400", true, 0.0},
+        {"-1e-400", true, -0.0},
+        {"4.9e-324", true, 4.9e-324},
+        {"1.7976931348623157e308", true, std::numeric_limits<double>::max()},
+        // Numerals beyond the range of doubles are unparsable, not infinite.
+        {"1e400", false, 7.0},
+        {"-1e400", false, 7.0},
+        {"+1e999", false, 7.0},
+        {" 1.8e308 ", false, 7.0},
+        {"-1797693134862315807937289714053034150799341327100378269361737789804449682927647509466490"
+         "17977587207096330286416692887910946555547851940402630657488671505820681908902000708383676"
+         "27385484581771153176447573027006985557136695962284291481986083493647529271907416844436551"
+         "0704342711559699508093042880177904174497792",
+         false, 7.0},
+        {"", false, 7.0},
+        {"abc", false, 7.0},
+        {"1.5x", false, 7.0},
+        {"1,5", false, 7.0},
+        {"--1", false, 7.0},
+        {"+-1", false, 7.0},
+        {"0x10", false, 7.0},
+        {"1 2", false, 7.0},
     };
     const struct
     {
@@ -175,9 +205,9 @@ TEST(ZtUXMLDOMStreamTest, ReadingParsesNumbersAndBooleansStrictly)
         bool found;
         bool value;  // the default when not found
     } booleans[] = {
-        {"true", true, true}, {"1", true, true},     {"false", true, false}, {"0", true, false},
-        {" true ", true, true}, {"yes", false, true}, {"TRUE", false, true},  {"", false, true},
-        {"2", false, true},
+        {"true", true, true},  {"1", true, true},      {"false", true, false},
+        {"0", true, false},    {" true ", true, true}, {"yes", false, true},
+        {"TRUE", false, true}, {"", false, true},      {"2", false, true},
     };
 
     std::string text = "<ztnav><n";
@@ -278,13 +308,41 @@ TEST(ZtUXMLDOMStreamTest, StringsRoundTripWithAwkwardCharacters)
     EXPECT_STREQ("kept", keptNarrow.GetString());
 }
 
+// XML cannot carry a zero character: a string holding one is refused
+// rather than written cut short at it.
+TEST(ZtUXMLDOMStreamTest, StringsWithAZeroCharacterAreNotWritten)
+{
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+    ZtUString narrow("ab\0cd", 5);
+    ZtUWideStringBuffer wide;
+    wide.Assign(L"ab\0cd", 5);
+    ZtUWideStringBuffer wideDefault;
+    wideDefault.Assign(L"\0", 1);
+    ZtUString plain("abcd");
+    EXPECT_FALSE(out.SerialiseString(L"narrow", &narrow));
+    EXPECT_FALSE(out.SerialiseString(L"wide", &wide));
+    EXPECT_FALSE(out.SerialiseString(L"wideDefault", &wideDefault, L"x"));
+    EXPECT_TRUE(out.SerialiseString(L"plain", &plain));
+
+    ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ);
+    Load(&in, Save(out));
+    for (const wchar_t* name : {L"narrow", L"wide", L"wideDefault"}) {
+        ZtUString value("kept");
+        EXPECT_FALSE(in.SerialiseString(name, &value));
+        EXPECT_STREQ("kept", value.GetString());
+    }
+    ZtUString value;
+    EXPECT_TRUE(in.SerialiseString(L"plain", &value));
+    EXPECT_STREQ("abcd", value.GetString());
+}
+
 // Keywords: written from a constant, matched against a list on reading,
 // with the same conversions as the string transfers (short and long texts,
 // non-ASCII, malformed bytes).
 TEST(ZtUXMLDOMStreamTest, ConstantStringsAreWrittenAndMatchedAgainstAList)
 {
-    const std::wstring longText = std::wstring(150, L'k') + L"\u00e9\U0001D11E" +
-                                  std::wstring(150, L'z');
+    const std::wstring longText =
+        std::wstring(150, L'k') + L"\u00e9\U0001D11E" + std::wstring(150, L'z');
     const std::wstring longName = std::wstring(140, L'n') + L"\u00e9";
     ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
     EXPECT_TRUE(out.WriteString(L"word", L"b\u00e9ta"));
@@ -340,12 +398,11 @@ TEST(ZtUXMLDOMStreamTest, ConstantStringsAreWrittenAndMatchedAgainstAList)
 
 TEST(ZtUXMLDOMStreamTest, ElementsAreOpenedInOrderAndMissingOnesAreHarmless)
 {
-    const char* text =
-        "<ztnav version='100' top='1'>"
-        "  <tilt min='-1'/>"
-        "  <camera near='1'><position x='5'/></camera>"
-        "  <camera near='2'/>"
-        "</ztnav>";
+    const char* text = "<ztnav version='100' top='1'>"
+                       "  <tilt min='-1'/>"
+                       "  <camera near='1'><position x='5'/></camera>"
+                       "  <camera near='2'/>"
+                       "</ztnav>";
     ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ);
     Load(&in, text);
 
@@ -445,7 +502,8 @@ TEST(ZtUXMLDOMStreamTest, MalformedTextLeavesAnEmptyDocument)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ, static_cast<ZtUQXFileVersion::FileVersion>(60));
+        ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ,
+                           static_cast<ZtUQXFileVersion::FileVersion>(60));
         // A good document first, so that the failure must drop it.
         Load(&in, "<ztnav version='3'><camera near='1'/></ztnav>");
         EXPECT_FALSE(in.LoadFromString(c.text.data(), c.text.size()));
@@ -492,16 +550,13 @@ TEST(ZtUXMLDOMStreamTest, DeepAndWideDocumentsStayLinear)
 {
     const int depth = 100000;
     std::string deep = "<ztnav>";
-    for (int i = 0; i < depth; ++i)
-        deep += "<a>";
-    for (int i = 0; i < depth; ++i)
-        deep += "</a>";
+    for (int i = 0; i < depth; ++i) deep += "<a>";
+    for (int i = 0; i < depth; ++i) deep += "</a>";
     deep += "</ztnav>";
     ZtUXMLDOMStream in(ZtUXMLDOMStream::MODE_READ);
     Load(&in, deep);
     int opened = 0;
-    while (in.BeginElement(L"a", 1))
-        ++opened;
+    while (in.BeginElement(L"a", 1)) ++opened;
     EXPECT_EQ(depth, opened);
     // Saved without indentation: about as long as the input, not the
     // square of the depth.
@@ -531,7 +586,8 @@ protected:
 
 TEST_F(ZtUXMLFileTest, SaveAndLoadAFile)
 {
-    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE, static_cast<ZtUQXFileVersion::FileVersion>(77));
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE,
+                        static_cast<ZtUQXFileVersion::FileVersion>(77));
     ASSERT_TRUE(out.BeginElement(L"viewpoint", 0));
     double focal = 12.5;
     out.SerialiseDouble(L"focal", &focal, 0.0);
