@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -508,20 +509,79 @@ TEST(BinaryReadRules, CameraModeIsStoredWithoutRangeCheck)
     EXPECT_EQ(read.GetCameraMode(), 7);
 }
 
-TEST(BinaryReadRules, BitsAboveThePartsAndOutsideTheMaskAreIgnored)
+TEST(BinaryReadRules, PartsOutsideTheReadersMaskAreNotHeld)
 {
     ZtUMemoryWriteStream out(120);
-    out.WriteBitfield(0xFFFFF000u | VP::PART_FOCAL_DISTANCE);
+    out.WriteBitfield(VP::PART_FOCAL_DISTANCE | VP::PART_PRIMITIVES);
     out.WriteFloat(2.5);
 
     VP read;
     ZtUMemoryReadStream in(out);
-    read.Read(&in, static_cast<VP::Parts>(0xFFFFFFFFu));
+    read.Read(&in, VP::PART_FOCAL_DISTANCE);
     EXPECT_EQ(read.GetParts(), static_cast<unsigned int>(VP::PART_FOCAL_DISTANCE));
     EXPECT_EQ(read.GetFocalDistance(), 2.5);
     EXPECT_EQ(in.GetPosition(), out.GetSize());
     EXPECT_EQ(in.GetError(), ZtUStream::ERROR_NONE);
 }
+
+// A bitfield with a bit outside the parts the record can hold is corrupt:
+// the reader records a bad value and still reads the parts it knows.
+struct CorruptMaskCase
+{
+    const char* name;
+    bool contents;  // read with ReadContents, else Read with PART_ALL
+    int version;
+    unsigned int bits;
+};
+
+class CorruptMask : public ::testing::TestWithParam<CorruptMaskCase>
+{
+};
+
+const CorruptMaskCase kCorruptMasks[] = {
+    {"bitAboveTheParts", false, 120, 0x1000u | VP::PART_FOCAL_DISTANCE},
+    {"topBit", false, 120, 0x80000000u | VP::PART_FOCAL_DISTANCE},
+    {"everyBit", false, 120, 0xFFFFF000u | VP::PART_FOCAL_DISTANCE},
+    {"contentsAboveTheParts", true, 120, 0x2000u | VP::PART_FOCAL_DISTANCE},
+    {"contentsViewerBeforeVersion46", true, 45, VP::PART_VIEWER | VP::PART_FOCAL_DISTANCE},
+    {"contentsPrimitivesBeforeVersion11", true, 10, VP::PART_PRIMITIVES | VP::PART_FOCAL_DISTANCE},
+    {"contentsFovBeforeVersion1", true, 0, VP::PART_PREFERRED_FOV | VP::PART_FOCAL_DISTANCE},
+};
+
+TEST_P(CorruptMask, IsABadValueAndTheKnownPartsAreRead)
+{
+    const CorruptMaskCase& c = GetParam();
+    ZtUMemoryWriteStream out(c.version);
+    out.WriteBitfield(c.bits);
+    out.WriteFloat(2.5);
+
+    VP read;
+    ZtUMemoryReadStream in(out);
+    if (c.contents)
+        VP::ReadContents(&in, &read);
+    else
+        read.Read(&in, VP::PART_ALL);
+    EXPECT_EQ(in.GetError(), ZtUStream::ERROR_BAD_VALUE);
+    EXPECT_EQ(read.GetParts(), static_cast<unsigned int>(VP::PART_FOCAL_DISTANCE));
+    EXPECT_EQ(read.GetFocalDistance(), 2.5);
+    EXPECT_EQ(in.GetPosition(), out.GetSize());
+
+    // The same record without the stray bit reads cleanly.
+    ZtUMemoryWriteStream clean(c.version);
+    clean.WriteBitfield(VP::PART_FOCAL_DISTANCE);
+    clean.WriteFloat(2.5);
+    ZtUMemoryReadStream cleanIn(clean);
+    VP cleanRead;
+    if (c.contents)
+        VP::ReadContents(&cleanIn, &cleanRead);
+    else
+        cleanRead.Read(&cleanIn, VP::PART_ALL);
+    EXPECT_EQ(cleanIn.GetError(), ZtUStream::ERROR_NONE);
+    EXPECT_EQ(cleanRead, read);
+}
+
+INSTANTIATE_TEST_SUITE_P(Masks, CorruptMask, ::testing::ValuesIn(kCorruptMasks),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BinaryReadRules, TheTargetHoldsExactlyTheRecordsParts)
 {
@@ -638,7 +698,7 @@ TEST(BinaryHostileData, EveryTruncationReportsAShortReadAndYieldsNoGarbage)
     }
 }
 
-TEST(BinaryHostileData, CorruptedBytesNeverLeaveAToolOutOfRange)
+TEST(BinaryHostileData, CorruptedBytesNeverLeaveAToolOutOfRangeNorAStrayPartUnreported)
 {
     const VP source = MakeFullViewPoint();
     const int versions[] = {55, 119, 120};
@@ -658,6 +718,13 @@ TEST(BinaryHostileData, CorruptedBytesNeverLeaveAToolOutOfRange)
                 EXPECT_EQ(read.GetParts() & ~0xFFFu, 0u);
                 EXPECT_GE(static_cast<int>(read.GetTool()), 0);
                 EXPECT_LE(static_cast<int>(read.GetTool()), 612);
+                // A bitfield corrupted into naming a part no record holds
+                // is reported.
+                const unsigned int bits = corrupt[0] | (corrupt[1] << 8) | (corrupt[2] << 16) |
+                                          (static_cast<unsigned int>(corrupt[3]) << 24);
+                if (bits & ~0xFFFu) {
+                    EXPECT_NE(in.GetError(), ZtUStream::ERROR_NONE) << "byte " << at;
+                }
             }
         }
     }

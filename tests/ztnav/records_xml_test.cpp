@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include "posted_errors.h"
 #include "records_fixtures.h"
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvViewPoint.h"
+#include "ztutil/ZtUStream.h"
 #include "ztutil/ZtUString.h"
 #include "ztutil/ZtUXMLDOMStream.h"
 
@@ -204,13 +206,16 @@ const ToolCase kToolCases[] = {
     {"unknownToolAlone", -1, "tool=\"hover\"", 0, false},
     {"unknownParadigmAlone", -1, "paradigm=\"hover\"", 0, false},
     {"nothing", -1, "", 0, false},
-    {"heldToolStaysWithoutAttributes", 508, "", 508, true},
-    {"heldToolStaysWithUnknownTool", 508, "tool=\"hover\"", 508, true},
+    // A held tool follows the same rules: the part stays, the value is the
+    // document's, no tool when it names none.
+    {"heldToolBecomesNoneWithoutAttributes", 508, "", 0, true},
+    {"heldToolBecomesNoneWithUnknownTool", 508, "tool=\"hover\"", 0, true},
+    {"heldToolTakesParadigmDespiteUnknownTool", 508, "paradigm=\"fly\" tool=\"hover\"", 604, true},
     {"heldToolTakesParadigm", 508, "paradigm=\"examine\"", 602, true},
     {"heldToolTakesTool", 508, "tool=\"navigator_pan_world\"", 609, true},
 };
 
-TEST_P(XmlToolPrecedence, ToolWinsAndMissingKeywordsKeepWhatIsHeld)
+TEST_P(XmlToolPrecedence, ToolWinsAndMissingKeywordsMeanNoTool)
 {
     const ToolCase& c = GetParam();
     VP vp;
@@ -226,7 +231,7 @@ void PrintTo(const ToolCase& c, std::ostream* os) { *os << c.name; }
 INSTANTIATE_TEST_SUITE_P(Attributes, XmlToolPrecedence, ::testing::ValuesIn(kToolCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(XmlReadingRules, MissingKeywordsGiveDefaultsOnlyToPartsNotHeld)
+TEST(XmlReadingRules, MissingOrUnknownKeywordsGiveTheDefaultsHeldOrNot)
 {
     VP empty;
     Read(Document("<viewpoint/>"), &empty);
@@ -235,14 +240,60 @@ TEST(XmlReadingRules, MissingKeywordsGiveDefaultsOnlyToPartsNotHeld)
     EXPECT_EQ(empty.GetLighting(), VP::LIGHTING_HEADLIGHT);
     EXPECT_EQ(empty.GetTool(), ZtNvTool::TOOL_NONE);
 
+    // Held parts keep their bits and take the defaults too: an unknown
+    // keyword and a missing one alike.
     VP held;
     held.SetRenderStyle(VP::RENDER_STYLE_WIREFRAME);
     held.SetLighting(VP::LIGHTING_NONE);
+    held.SetTool(ZtNvTool::TOOL_NAVIGATOR_WALK);
     Read(Document("<viewpoint render=\"glossy\"/>"), &held);
-    EXPECT_EQ(held.GetRenderStyle(), VP::RENDER_STYLE_WIREFRAME);
-    EXPECT_EQ(held.GetLighting(), VP::LIGHTING_NONE);
+    EXPECT_EQ(held.GetRenderStyle(), VP::RENDER_STYLE_SHADED);
+    EXPECT_EQ(held.GetLighting(), VP::LIGHTING_HEADLIGHT);
+    EXPECT_EQ(held.GetTool(), ZtNvTool::TOOL_NONE);
     EXPECT_EQ(held.GetParts(),
-              static_cast<unsigned int>(VP::PART_RENDER_STYLE | VP::PART_LIGHTING));
+              static_cast<unsigned int>(VP::PART_RENDER_STYLE | VP::PART_LIGHTING | VP::PART_TOOL));
+
+    // Known keywords are taken whatever was held.
+    Read(Document("<viewpoint render=\"preview\" lighting=\"user\" tool=\"vantix_walk\"/>"), &held);
+    EXPECT_EQ(held.GetRenderStyle(), VP::RENDER_STYLE_PREVIEW);
+    EXPECT_EQ(held.GetLighting(), VP::LIGHTING_USER);
+    EXPECT_EQ(held.GetTool(), ZtNvTool::TOOL_VANTIX_WALK);
+}
+
+// A numeral beyond the range of doubles cannot be read: the attribute
+// counts as unparsable, so the part is not added and a held value stays.
+// Infinities written as such are values and are read.
+TEST(XmlReadingRules, NumbersBeyondTheDoubleRangeAreNotTaken)
+{
+    VP empty;
+    Read(Document("<viewpoint focal=\"1e999\" linear=\"-1e400\" angular=\"inf\" "
+                  "fov=\"1.7976931348623157e308\"/>"),
+         &empty);
+    EXPECT_EQ(empty.GetParts(),
+              static_cast<unsigned int>(VP::PART_ANGULAR_SPEED | VP::PART_PREFERRED_FOV));
+    EXPECT_EQ(empty.GetAngularSpeed(), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(empty.GetPreferredFov(), std::numeric_limits<double>::max());
+
+    VP held = MakeFullViewPoint();
+    Read(Document("<viewpoint tool=\"navigator_orbit_world\" render=\"hiddenline\" "
+                  "lighting=\"full\" focal=\"1e999\">"
+                  "<camera projection=\"ortho\" near=\"1e999\" far=\"2\">"
+                  "<position x=\"-1e999\" y=\"3\"/></camera>"
+                  "<viewer radius=\"1e400\" height=\"2\" camera_mode=\"third\"/>"
+                  "<tilt min=\"-1e999\" max=\"1\"/></viewpoint>"),
+         &held);
+    VP expected = MakeFullViewPoint();
+    ZtNvCamera camera = MakeCamera();
+    camera.SetFar(2.0);
+    camera.EditPosition()->y = 3.0;
+    expected.SetCamera(camera);
+    ZtNvViewer viewer = MakeViewer();
+    viewer.SetHeight(2.0);
+    expected.SetViewer(viewer);
+    double tiltMin = 0.0;
+    expected.GetTiltLimits(&tiltMin, nullptr);
+    expected.SetTiltLimits(tiltMin, 1.0);
+    records::ExpectSameViewPoint(held, expected);
 }
 
 TEST(XmlReadingRules, FoundElementsTakeTheKeywordDefaultAndKeepOtherValues)
@@ -276,12 +327,15 @@ TEST(XmlReadingRules, CameraAndViewerReportWhetherTheirElementWasFound)
 }
 
 // A viewpoint that holds every part reads each of these documents without
-// a change: they carry no part, or only values that cannot be taken.
+// a change, except that a viewpoint element present gives the tool, render
+// style and lighting the format's defaults: they carry no part, or only
+// values that cannot be taken.
 struct UnchangedCase
 {
     const char* name;
     std::string text;
     bool loads;
+    bool viewpoint;  // the document has a viewpoint element under its root
 };
 
 // Test names show the case's name (instead of the struct's bytes, padding
@@ -293,33 +347,44 @@ class XmlReadingOnlyAdds : public ::testing::TestWithParam<UnchangedCase>
 };
 
 const UnchangedCase kUnchanged[] = {
-    {"emptyViewpoint", Document("<viewpoint/>"), true},
-    {"noViewpoint", Document("<view tool=\"navigator_walk\"/>"), true},
-    {"foreignRoot", "<scene><camera projection=\"persp\"/></scene>", true},
+    {"emptyViewpoint", Document("<viewpoint/>"), true, true},
+    {"noViewpoint", Document("<view tool=\"navigator_walk\"/>"), true, false},
+    {"foreignRoot", "<scene><camera projection=\"persp\"/></scene>", true, false},
     {"unknownKeywords",
      Document("<viewpoint tool=\"hover\" paradigm=\"hover\" render=\"glossy\" lighting=\"dim\"/>"),
-     true},
+     true, true},
     {"unparsableNumbers",
-     Document("<viewpoint focal=\"abc\" linear=\"\" angular=\"1.0.0\" fov=\"0x1p3\"/>"), true},
+     Document("<viewpoint focal=\"abc\" linear=\"\" angular=\"1.0.0\" fov=\"0x1p3\"/>"), true,
+     true},
+    {"overflowingNumbers",
+     Document("<viewpoint focal=\"1e999\" linear=\"-1e999\" angular=\"2e308\" fov=\"1e400\">"
+              "<tilt min=\"-1e999\" max=\"1e999\"/></viewpoint>"),
+     true, true},
     {"childrenOfOtherNames",
-     Document("<viewpoint><cam/><view/><prims/><upper/><tilts/></viewpoint>"), true},
-    {"viewpointNotAtTheTop", Document("<group><viewpoint focal=\"1\"/></group>"), true},
-    {"emptyText", "", false},
-    {"notXml", "viewpoint focal=1", false},
-    {"unclosedElement", Document("<viewpoint focal=\"1\">"), false},
-    {"truncatedAttribute", "<ztnav version=\"100\"><viewpoint focal=\"1", false},
-    {"mismatchedTags", Document("<viewpoint focal=\"1\"></camera>"), false},
-    {"duplicateAttribute", Document("<viewpoint focal=\"1\" focal=\"2\"/>"), false},
-    {"twoRoots", Document("<viewpoint focal=\"1\"/>") + "<ztnav/>", false},
-    {"binaryBytes", "\x01\xff\xfe" + Document("<viewpoint focal=\"1\"/>"), false},
+     Document("<viewpoint><cam/><view/><prims/><upper/><tilts/></viewpoint>"), true, true},
+    {"viewpointNotAtTheTop", Document("<group><viewpoint focal=\"1\"/></group>"), true, false},
+    {"emptyText", "", false, false},
+    {"notXml", "viewpoint focal=1", false, false},
+    {"unclosedElement", Document("<viewpoint focal=\"1\">"), false, false},
+    {"truncatedAttribute", "<ztnav version=\"100\"><viewpoint focal=\"1", false, false},
+    {"mismatchedTags", Document("<viewpoint focal=\"1\"></camera>"), false, false},
+    {"duplicateAttribute", Document("<viewpoint focal=\"1\" focal=\"2\"/>"), false, false},
+    {"twoRoots", Document("<viewpoint focal=\"1\"/>") + "<ztnav/>", false, false},
+    {"binaryBytes", "\x01\xff\xfe" + Document("<viewpoint focal=\"1\"/>"), false, false},
 };
 
-TEST_P(XmlReadingOnlyAdds, AHeldViewpointStaysExactlyAsItWas)
+TEST_P(XmlReadingOnlyAdds, AHeldViewpointKeepsEveryPartAndEveryValueTaken)
 {
     const UnchangedCase& c = GetParam();
     VP vp = MakeFullViewPoint();
     EXPECT_EQ(Read(c.text, &vp), c.loads);
-    records::ExpectSameViewPoint(vp, MakeFullViewPoint());
+    VP expected = MakeFullViewPoint();
+    if (c.viewpoint) {
+        expected.SetTool(ZtNvTool::TOOL_NONE);
+        expected.SetRenderStyle(VP::RENDER_STYLE_SHADED);
+        expected.SetLighting(VP::LIGHTING_HEADLIGHT);
+    }
+    records::ExpectSameViewPoint(vp, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, XmlReadingOnlyAdds, ::testing::ValuesIn(kUnchanged),
@@ -333,7 +398,10 @@ TEST(XmlHostileDocuments, EntityExpansionAndDeepNestingAreHarmless)
         Document("<viewpoint render=\"&c;\" focal=\"2\"/>");
     VP vp = MakeFullViewPoint();
     Read(bomb, &vp);
-    EXPECT_EQ(vp.GetRenderStyle(), MakeFullViewPoint().GetRenderStyle());
+    // The reference stays text, which names no render style (the default),
+    // and the rest of the element is read.
+    EXPECT_EQ(vp.GetRenderStyle(), VP::RENDER_STYLE_SHADED);
+    EXPECT_EQ(vp.GetFocalDistance(), 2.0);
 
     std::string deep;
     for (int i = 0; i < 20000; ++i) deep += "<viewpoint>";
@@ -388,6 +456,70 @@ TEST(XmlWriting, AViewpointWithoutPartsWritesAnEmptyElement)
     for (const wchar_t* name : children) {
         EXPECT_FALSE(HasElement(text, {L"viewpoint", name}));
     }
+}
+
+// `viewer` with the avatar name `name` (any bytes), as only a binary record
+// can give it: the version 55 record, field by field.
+ZtNvViewer WithAvatarBytes(const ZtNvViewer& v, const std::string& name)
+{
+    ZtUMemoryWriteStream out(55);
+    out.WriteFloat(v.GetRadius());
+    out.WriteFloat(v.GetHeight());
+    out.WriteFloat(v.GetActualHeight());
+    out.WriteFloat(v.GetEyeHeightOffset());
+    out.WriteString(ZtUString(name.data(), name.size()));
+    out.WriteEnum(static_cast<unsigned int>(v.GetCameraMode()));
+    out.WriteFloat(v.GetFirstToThirdAngle());
+    out.WriteFloat(v.GetFirstToThirdDistance());
+    out.WriteFloat(v.GetFirstToThirdParam());
+    out.WriteBoolean(v.IsFirstToThirdCorrection());
+    out.WriteBoolean(v.IsCollisionDetection());
+    out.WriteBoolean(v.IsGravity());
+    out.WriteFloat(v.GetGravityValue());
+    out.WriteFloat(v.GetTerminalVelocity());
+    out.WriteBoolean(v.IsAutoCrouch());
+    ZtNvViewer read;
+    ZtUMemoryReadStream in(out);
+    read.Read(&in);
+    EXPECT_EQ(in.GetError(), ZtUStream::ERROR_NONE);
+    return read;
+}
+
+// An avatar name with a zero byte comes only from a binary record, which
+// keeps it whole; XML cannot carry it. Writing leaves the name out and
+// posts an error instead of writing the name cut short.
+TEST(XmlWriting, AnAvatarNameWithAZeroByteIsAWriteError)
+{
+    const ZtNvViewer source = WithAvatarBytes(MakeViewer(), std::string("walk\0er", 7));
+    ASSERT_EQ(source.GetAvatar().GetLength(), 7u);
+    VP vp;
+    vp.SetViewer(source);
+
+    ztnav_test::PostedErrors posted;
+    const std::string text = Write(vp);
+    EXPECT_EQ(posted.Errors(), 1);
+    std::wstring value;
+    EXPECT_FALSE(Attribute(text, {L"viewpoint", L"viewer"}, L"avatar", &value)) << value;
+    EXPECT_TRUE(Attribute(text, {L"viewpoint", L"viewer"}, L"radius", &value));
+
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+    ZtNvViewer copy = source;
+    EXPECT_FALSE(copy.SerialiseXML(&out));
+    EXPECT_EQ(posted.Errors(), 2);
+    // A name without zero bytes is written again.
+    copy.SetAvatar("walker");
+    EXPECT_TRUE(copy.SerialiseXML(&out));
+    EXPECT_EQ(posted.Errors(), 2);
+
+    // Read back, the viewer keeps its own name and takes every other value.
+    VP read;
+    ZtNvViewer held;
+    held.SetAvatar("held");
+    read.SetViewer(held);
+    Read(text, &read);
+    ZtNvViewer expected = source;
+    expected.SetAvatar("held");
+    records::ExpectSameViewer(read.GetViewer(), expected);
 }
 
 // ----------------------------------------------------------------------------

@@ -243,13 +243,10 @@ public:
     void AdjustClipPlanes(const ZtLBox3f& scene, AdjustMode nearMode, double nearHint,
                           AdjustMode farMode, double farHint, double minZRatio)
     {
-        if (!HasContents(scene))
-        {
+        if (!HasContents(scene)) {
             near = -1.0;
             far = -1.0;
-        }
-        else
-        {
+        } else {
             DepthInterval(scene, ViewDir().GetNormalized(), position, &near, &far);
         }
         AdjustClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
@@ -277,19 +274,17 @@ public:
     //   beyond it when they would cross.
     // A mode value outside the enumeration has no rule of its own: a distance
     // that the rules would pick by that mode keeps its value.
-    void AdjustClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode,
-                          double farHint, double minZRatio)
+    void AdjustClipPlanes(AdjustMode nearMode, double nearHint, AdjustMode farMode, double farHint,
+                          double minZRatio)
     {
         // The usual case inline: both planes automatic, in perspective, a
         // scene in front of the eye whose widened interval already keeps
         // the ratio. Everything else takes the whole set of rules.
         if (nearMode == ADJUST_AUTO && farMode == ADJUST_AUTO && projection != PROJECTION_ORTHO &&
-            !(far < near) && minZRatio > 0.0 && minZRatio < 1.0)
-        {
+            !(far < near) && minZRatio > 0.0 && minZRatio < 1.0) {
             const double n = WithinRange(near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT);
             const double f = WithinRange(far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN);
-            if (f > 0.0 && n >= f * minZRatio && !(f == n))
-            {
+            if (f > 0.0 && n >= f * minZRatio && !(f == n)) {
                 near = n;
                 far = f;
                 return;
@@ -330,8 +325,10 @@ public:
     // stream's direction. Returns true when the element was written, or
     // found when reading. Reading a document without the element leaves the
     // camera exactly as it was; inside a found element a missing or unknown
-    // "projection" gives PROJECTION_PERSP and any other missing value keeps
-    // the camera's own.
+    // "projection" gives PROJECTION_PERSP and any other missing or
+    // unparsable value (a numeral beyond the range of doubles included)
+    // keeps the camera's own. The binary record keeps every double as
+    // stored, infinities and NaNs included.
     bool SerialiseXML(ZtUXMLDOMStream* stream);
     //! @}
 
@@ -352,12 +349,10 @@ private:
     ZtLVec3f LocalAxis(int i, double sign) const
     {
         const double n2 = rotation.Length2();
-        if (n2 > 0.0 && n2 <= DBL_MAX)
-        {
+        if (n2 > 0.0 && n2 <= DBL_MAX) {
             // 2 / n2, exactly 2 for the unit quaternions the library builds.
             const double s = ZtLVec::IsUnitLength2(n2) ? 2.0 : 2.0 / n2;
-            if (s <= DBL_MAX)
-            {
+            if (s <= DBL_MAX) {
                 ZtLVec3f r = ZtLMatrix3f::RotationRow(rotation, s, i);
                 return sign < 0.0 ? -r : r;
             }
@@ -371,13 +366,11 @@ private:
     // coordinate finite (a NaN or an infinity has no depth, centre or size).
     static bool HasContents(const ZtLBox3f& box)
     {
-        if (box.IsEmpty())
-            return false;
+        if (box.IsEmpty()) return false;
         const ZtLPos3f& lo = box.GetMin();
         const ZtLPos3f& hi = box.GetMax();
         for (int i = 0; i < 3; ++i)
-            if (!std::isfinite(lo[i]) || !std::isfinite(hi[i]))
-                return false;
+            if (!std::isfinite(lo[i]) || !std::isfinite(hi[i])) return false;
         return true;
     }
 
@@ -392,8 +385,7 @@ private:
         const double e = n.Dot(ZtLVec3f(eye));
         double zn = 0.0;
         double zf = 0.0;
-        for (int i = 0; i < 3; ++i)
-        {
+        for (int i = 0; i < 3; ++i) {
             zn += n[i] * (n[i] > 0.0 ? lo[i] : hi[i]);
             zf += n[i] * (n[i] > 0.0 ? hi[i] : lo[i]);
         }

@@ -1,9 +1,13 @@
 #include "ztnav/ZtNvViewPoint.h"
 
+#include <cstring>
+#include <utility>
+
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLVec.h"
 #include "ztnav/ZtNvXMLKeywordTable.h"
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUError.h"
 #include "ztutil/ZtUStream.h"
 #include "ztutil/ZtUXMLDOMStream.h"
 
@@ -53,10 +57,7 @@ int ZtNvViewer::operator==(const ZtNvViewer& other) const
     return 1;
 }
 
-int ZtNvViewer::operator!=(const ZtNvViewer& other) const
-{
-    return *this == other ? 0 : 1;
-}
+int ZtNvViewer::operator!=(const ZtNvViewer& other) const { return *this == other ? 0 : 1; }
 
 double ZtNvViewer::GetRadius() const { return radius; }
 void ZtNvViewer::SetRadius(double value) { radius = value; }
@@ -100,8 +101,8 @@ void ZtNvViewer::ScaleBy(double factor)
 
 ZtLBox3f ZtNvViewer::BoundingBox() const
 {
-    return ZtLBox3f(-radius, eyeHeightOffset - actualHeight - radius, -radius,
-                    radius, eyeHeightOffset, radius);
+    return ZtLBox3f(-radius, eyeHeightOffset - actualHeight - radius, -radius, radius,
+                    eyeHeightOffset, radius);
 }
 
 void ZtNvViewer::GetFirstToThirdTransform(ZtLTransform3f* transform) const
@@ -160,23 +161,20 @@ ZtNvViewPoint::ZtNvViewPoint()
 {
 }
 
-ZtNvViewPoint::ZtNvViewPoint(const ZtNvViewPoint& other) : ZtNvViewPoint()
+ZtNvViewPoint::ZtNvViewPoint(const ZtNvViewPoint& other)
+    : ZtNvViewPoint()
 {
     CopyFrom(other, PART_ALL);
 }
 
 ZtNvViewPoint::~ZtNvViewPoint() = default;
 
-int ZtNvViewPoint::operator==(const ZtNvViewPoint& other) const
-{
-    return Equals(other, PART_ALL);
-}
+int ZtNvViewPoint::operator==(const ZtNvViewPoint& other) const { return Equals(other, PART_ALL); }
 
 int ZtNvViewPoint::operator!=(const ZtNvViewPoint& other) const
 {
     return Equals(other, PART_ALL) ? 0 : 1;
 }
-
 
 void ZtNvViewPoint::SetCamera(const ZtNvCamera& value)
 {
@@ -196,7 +194,6 @@ void ZtNvViewPoint::SetWorldUpVector(const ZtLUnitVec3f& value)
     worldUpVector = value;
     parts |= PART_WORLD_UP_VECTOR;
 }
-
 
 void ZtNvViewPoint::SetLinearSpeed(double value)
 {
@@ -274,8 +271,7 @@ ZtNvTool::Tool ZtNvViewPoint::ToViewPointTool(ZtNvTool::Tool value)
 ZtNvCamera ZtNvViewPoint::GetRenderCamera() const
 {
     ZtNvCamera c(camera);
-    if ((parts & PART_VIEWER) && viewer.GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD)
-    {
+    if ((parts & PART_VIEWER) && viewer.GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD) {
         ZtLTransform3f f;
         viewer.GetFirstToThirdTransform(&f);
         f.MultRight(CameraToWorld(c));
@@ -286,8 +282,7 @@ ZtNvCamera ZtNvViewPoint::GetRenderCamera() const
 
 void ZtNvViewPoint::SetCameraFromRenderCamera(const ZtNvCamera& renderCamera)
 {
-    if ((parts & PART_VIEWER) && viewer.GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD)
-    {
+    if ((parts & PART_VIEWER) && viewer.GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD) {
         ZtNvCamera c(renderCamera);
         ZtLTransform3f f;
         viewer.GetFirstToThirdTransform(&f);
@@ -295,9 +290,7 @@ void ZtNvViewPoint::SetCameraFromRenderCamera(const ZtNvCamera& renderCamera)
         t.MultLeft(f.Inverse());
         PlaceCamera(t, &c);
         camera = c;
-    }
-    else
-    {
+    } else {
         camera = renderCamera;
     }
     parts |= PART_CAMERA;
@@ -324,8 +317,7 @@ void ZtNvViewPoint::NormalisePosition(const ZtLBox3f& box)
     camera.SetNear(nearDistance - s);
     camera.SetFar(farDistance - s);
 
-    if (parts & PART_FOCAL_DISTANCE)
-    {
+    if (parts & PART_FOCAL_DISTANCE) {
         const double f = focalDistance - s;
         if (f >= 0.0)
             focalDistance = f;
@@ -341,8 +333,8 @@ void ZtNvViewPoint::Transform(const ZtLTransform3f& transform)
         worldUpVector.SetUnitValue(worldUpVector.GetVec() * transform);
 
     if ((parts & (PART_VIEWER | PART_LINEAR_SPEED)) &&
-        (transform.GetTraits() & (ZtLTransform3f::TRAIT_UNIFORM_SCALE | ZtLTransform3f::TRAIT_SCALE)))
-    {
+        (transform.GetTraits() &
+         (ZtLTransform3f::TRAIT_UNIFORM_SCALE | ZtLTransform3f::TRAIT_SCALE))) {
         ZtLVec3f s;
         ZtLMatrix3f scaleOrientation;
         ZtLMatrix3f rotation;
@@ -357,14 +349,12 @@ void ZtNvViewPoint::Transform(const ZtLTransform3f& transform)
 ZtLBox3f ZtNvViewPoint::ViewerBoundingBox() const
 {
     ZtLBox3f b;
-    if (!(parts & PART_VIEWER))
-    {
+    if (!(parts & PART_VIEWER)) {
         b.MakeEmpty();
         return b;
     }
     b = viewer.BoundingBox();
-    if (parts & PART_CAMERA)
-    {
+    if (parts & PART_CAMERA) {
         b.Rotate(ZtLMatrix3f(camera.GetRotation()));
         const ZtLVec3f p = camera.GetPosition().GetVec();
         b.SetValue(b.GetMin() + p, b.GetMax() + p);
@@ -381,23 +371,19 @@ void ZtNvViewPoint::ApplyAvatarClipConstraint(ZtNvCamera::AdjustMode* nearMode, 
 
     double limit;
     const ZtNvViewer::CameraMode mode = viewer.GetCameraMode();
-    if (mode == ZtNvViewer::CAMERA_MODE_FIRST && viewer.IsCollisionDetection())
-    {
+    if (mode == ZtNvViewer::CAMERA_MODE_FIRST && viewer.IsCollisionDetection()) {
         // The eye never comes closer than one radius to a surface.
         limit = viewer.GetRadius() * 0.5;
-    }
-    else if (mode == ZtNvViewer::CAMERA_MODE_THIRD)
-    {
+    } else if (mode == ZtNvViewer::CAMERA_MODE_THIRD) {
         // The avatar begins about d - radius in front of the render camera.
         const double d = viewer.GetFirstToThirdDistance() * viewer.GetFirstToThirdParam();
         const double halfRadius = viewer.GetRadius() * 0.5;
         limit = d - viewer.GetRadius();
         if (limit < halfRadius) limit = halfRadius;
         if (nearDistance && limit < *nearDistance) *nearDistance = limit;
-        if (farDistance && d + viewer.GetHeight() > *farDistance) *farDistance = d + viewer.GetHeight();
-    }
-    else
-    {
+        if (farDistance && d + viewer.GetHeight() > *farDistance)
+            *farDistance = d + viewer.GetHeight();
+    } else {
         return;
     }
 
@@ -407,8 +393,7 @@ void ZtNvViewPoint::ApplyAvatarClipConstraint(ZtNvCamera::AdjustMode* nearMode, 
     *nearHint = limit;
     *nearMode = ZtNvCamera::ADJUST_CONSTRAINED;
 
-    if (*farMode != ZtNvCamera::ADJUST_AUTO && !(*nearHint < *farHint))
-    {
+    if (*farMode != ZtNvCamera::ADJUST_AUTO && !(*nearHint < *farHint)) {
         if (*farMode == ZtNvCamera::ADJUST_FIXED)
             *nearMode = ZtNvCamera::ADJUST_AUTO;
         else
@@ -422,7 +407,8 @@ void ZtNvViewPoint::AdjustClipPlanes(ZtNvCamera::AdjustMode nearMode, double nea
 {
     double nearDistance = camera.GetNear();
     double farDistance = camera.GetFar();
-    ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, &nearDistance, &farDistance);
+    ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, &nearDistance,
+                              &farDistance);
     camera.SetNear(nearDistance);
     camera.SetFar(farDistance);
     camera.AdjustClipPlanes(nearMode, nearHint, farMode, farHint, minZRatio);
@@ -430,8 +416,7 @@ void ZtNvViewPoint::AdjustClipPlanes(ZtNvCamera::AdjustMode nearMode, double nea
 
 void ZtNvViewPoint::Initialise()
 {
-    if (s_viewPointComponent.Initialise("ZtNvViewPoint", "src/lib/ztnav/ZtNvViewPoint"))
-    {
+    if (s_viewPointComponent.Initialise("ZtNvViewPoint", "src/lib/ztnav/ZtNvViewPoint")) {
         ZtNvCamera::Initialise();
         ZtUString::Initialise();
     }
@@ -439,17 +424,13 @@ void ZtNvViewPoint::Initialise()
 
 void ZtNvViewPoint::Terminate()
 {
-    if (s_viewPointComponent.Terminate())
-    {
+    if (s_viewPointComponent.Terminate()) {
         ZtNvCamera::Terminate();
         ZtUString::Terminate();
     }
 }
 
-int ZtNvViewPoint::IsInitialised()
-{
-    return s_viewPointComponent.IsInitialised();
-}
+int ZtNvViewPoint::IsInitialised() { return s_viewPointComponent.IsInitialised(); }
 
 // ============================================================================
 // Records: binary (versioned stream) and XML
@@ -458,15 +439,14 @@ int ZtNvViewPoint::IsInitialised()
 // enumeration sets the stream's error and reading goes on; a short record
 // yields the stream's zero values for what is missing.
 
-namespace
-{
+namespace {
 
 // Versions of the binary format at which the records change.
-constexpr int VERSION_VIEWER_RECORD = 46;     // the viewer's own fields
-constexpr int VERSION_VIEWER_GRAVITY = 50;    // gravity value, terminal velocity
-constexpr int VERSION_VIEWER_CROUCH = 55;     // auto crouch
-constexpr int VERSION_LIGHTING_FULL = 19;     // LIGHTING_FULL may be stored
-constexpr int VERSION_TOOL_VALUE = 120;       // the tool itself, not its paradigm
+constexpr int VERSION_VIEWER_RECORD = 46;   // the viewer's own fields
+constexpr int VERSION_VIEWER_GRAVITY = 50;  // gravity value, terminal velocity
+constexpr int VERSION_VIEWER_CROUCH = 55;   // auto crouch
+constexpr int VERSION_LIGHTING_FULL = 19;   // LIGHTING_FULL may be stored
+constexpr int VERSION_TOOL_VALUE = 120;     // the tool itself, not its paradigm
 // File version of XML documents from which the viewer element is carried.
 constexpr int XML_VERSION_VIEWER = 76;
 
@@ -558,10 +538,8 @@ ZtNvViewPoint::Parts ContentsMask(int version)
     unsigned int mask = ZtNvViewPoint::PART_ALL;
     if (version < VERSION_VIEWER_RECORD)
         mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_VIEWER);
-    if (version < 11)
-        mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PRIMITIVES);
-    if (version < 1)
-        mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PREFERRED_FOV);
+    if (version < 11) mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PRIMITIVES);
+    if (version < 1) mask &= ~static_cast<unsigned int>(ZtNvViewPoint::PART_PREFERRED_FOV);
     return static_cast<ZtNvViewPoint::Parts>(mask);
 }
 
@@ -571,8 +549,7 @@ ZtNvViewPoint::Parts ContentsMask(int version)
 int ReadCheckedEnum(ZtUReadStream* stream, int first, int last)
 {
     const int value = static_cast<int>(stream->ReadEnum());
-    if (value < first || value > last)
-        stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
+    if (value < first || value > last) stream->SetError(ZtUStream::ERROR_ENUM_RANGE);
     return value;
 }
 
@@ -583,10 +560,8 @@ void WriteRecord(const ZtNvViewPoint& viewPoint, ZtUWriteStream* stream, unsigne
 {
     const unsigned int present = viewPoint.GetParts() & mask & ZtNvViewPoint::PART_ALL;
     stream->WriteBitfield(present);
-    if (present & ZtNvViewPoint::PART_CAMERA)
-        viewPoint.GetCamera().Write(stream);
-    if (present & ZtNvViewPoint::PART_VIEWER)
-        viewPoint.GetViewer().Write(stream);
+    if (present & ZtNvViewPoint::PART_CAMERA) viewPoint.GetCamera().Write(stream);
+    if (present & ZtNvViewPoint::PART_VIEWER) viewPoint.GetViewer().Write(stream);
     if (present & ZtNvViewPoint::PART_WORLD_UP_VECTOR) {
         const ZtLUnitVec3f& up = viewPoint.GetWorldUpVector();
         const double xyz[3] = {up.GetX(), up.GetY(), up.GetZ()};
@@ -594,8 +569,7 @@ void WriteRecord(const ZtNvViewPoint& viewPoint, ZtUWriteStream* stream, unsigne
     }
     if (present & ZtNvViewPoint::PART_FOCAL_DISTANCE)
         stream->WriteFloat(viewPoint.GetFocalDistance());
-    if (present & ZtNvViewPoint::PART_LINEAR_SPEED)
-        stream->WriteFloat(viewPoint.GetLinearSpeed());
+    if (present & ZtNvViewPoint::PART_LINEAR_SPEED) stream->WriteFloat(viewPoint.GetLinearSpeed());
     if (present & ZtNvViewPoint::PART_ANGULAR_SPEED)
         stream->WriteFloat(viewPoint.GetAngularSpeed());
     if (present & ZtNvViewPoint::PART_TOOL) {
@@ -629,32 +603,27 @@ void WriteRecord(const ZtNvViewPoint& viewPoint, ZtUWriteStream* stream, unsigne
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewer::CameraMode>* table)
 {
-    if (table)
-        table->Add(kCameraModeKeywords);
+    if (table) table->Add(kCameraModeKeywords);
 }
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::DriverParadigm>* table)
 {
-    if (table)
-        table->Add(kParadigmKeywords);
+    if (table) table->Add(kParadigmKeywords);
 }
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvTool::Tool>* table)
 {
-    if (table)
-        table->Add(kToolKeywords);
+    if (table) table->Add(kToolKeywords);
 }
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::RenderStyle>* table)
 {
-    if (table)
-        table->Add(kRenderStyleKeywords);
+    if (table) table->Add(kRenderStyleKeywords);
 }
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::Lighting>* table)
 {
-    if (table)
-        table->Add(kLightingKeywords);
+    if (table) table->Add(kLightingKeywords);
 }
 
 // ----------------------------------------------------------------------------
@@ -662,8 +631,7 @@ void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvViewPoint::Lighting>* table)
 
 void ZtNvViewer::Write(ZtUWriteStream* stream) const
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     const int version = stream->GetFormatVersion();
     if (version < VERSION_VIEWER_RECORD) {
         // The old layout: twice the radius, the height, twice the radius.
@@ -675,7 +643,12 @@ void ZtNvViewer::Write(ZtUWriteStream* stream) const
     stream->WriteFloat(height);
     stream->WriteFloat(actualHeight);
     stream->WriteFloat(eyeHeightOffset);
-    stream->WriteString(avatar);
+    // WriteString takes its text by value. The copy is made here so that a
+    // copy that fails (memory exhausted: the string kit leaves it empty and
+    // posts that) is recorded as a bad value; the record keeps its layout.
+    ZtUString name(avatar);
+    if (name != avatar) stream->SetError(ZtUStream::ERROR_BAD_VALUE);
+    stream->WriteString(std::move(name));
     stream->WriteEnum(static_cast<unsigned int>(cameraMode));
     stream->WriteFloat(firstToThirdAngle);
     stream->WriteFloat(firstToThirdDistance);
@@ -687,14 +660,12 @@ void ZtNvViewer::Write(ZtUWriteStream* stream) const
         stream->WriteFloat(gravityValue);
         stream->WriteFloat(terminalVelocity);
     }
-    if (version >= VERSION_VIEWER_CROUCH)
-        stream->WriteBoolean(autoCrouch);
+    if (version >= VERSION_VIEWER_CROUCH) stream->WriteBoolean(autoCrouch);
 }
 
 void ZtNvViewer::Read(ZtUReadStream* stream)
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     const int version = stream->GetCurrentReadVersion();
     if (version < VERSION_VIEWER_RECORD) {
         // The first number is the diameter the writer stores; halving it
@@ -723,45 +694,49 @@ void ZtNvViewer::Read(ZtUReadStream* stream)
         gravityValue = stream->ReadFloat();
         terminalVelocity = stream->ReadFloat();
     }
-    if (version >= VERSION_VIEWER_CROUCH)
-        autoCrouch = stream->ReadBoolean();
+    if (version >= VERSION_VIEWER_CROUCH) autoCrouch = stream->ReadBoolean();
 }
 
 bool ZtNvViewer::SerialiseXML(ZtUXMLDOMStream* stream)
 {
-    if (!stream)
-        return false;
-    // Reading goes into a copy that replaces this viewer only when the
-    // element was found, so a document without "viewer" leaves the viewer
-    // (its camera mode included) as it was.
+    if (!stream) return false;
     const bool writing = stream->IsWriting() != 0;
-    ZtNvViewer read(*this);
-    ZtNvViewer* target = writing ? this : &read;
-
     ZtNvXMLEnumTable<CameraMode> cameraModes;
     cameraModes.Add(kCameraModeKeywords);
 
-    const bool found = stream->BeginElement(L"viewer", 1);
-    stream->SerialiseDouble(L"radius", &target->radius);
-    stream->SerialiseDouble(L"height", &target->height);
-    stream->SerialiseDouble(L"actual_height", &target->actualHeight);
-    stream->SerialiseDouble(L"eye_height", &target->eyeHeightOffset);
-    stream->SerialiseString(L"avatar", &target->avatar);
-    cameraModes.SerialiseXML(stream, L"camera_mode", &target->cameraMode, CAMERA_MODE_FIRST);
-    stream->SerialiseDouble(L"first_to_third_angle", &target->firstToThirdAngle);
-    stream->SerialiseDouble(L"first_to_third_distance", &target->firstToThirdDistance);
-    stream->SerialiseDouble(L"first_to_third_param", &target->firstToThirdParam);
-    stream->SerialiseBool(L"first_to_third_correction", &target->firstToThirdCorrection);
-    stream->SerialiseBool(L"collision_detection", &target->collisionDetection);
-    stream->SerialiseBool(L"auto_crouch", &target->autoCrouch);
-    stream->SerialiseBool(L"gravity", &target->gravity);
-    stream->SerialiseDouble(L"gravity_value", &target->gravityValue);
-    stream->SerialiseDouble(L"terminal_velocity", &target->terminalVelocity);
+    // Values are transferred only inside a found element, so that reading a
+    // document without "viewer" leaves the viewer (its camera mode
+    // included) as it was. Inside it every transfer keeps the value held
+    // when its attribute is missing or cannot be taken.
+    bool done = stream->BeginElement(L"viewer", 1);
+    if (done) {
+        stream->SerialiseDouble(L"radius", &radius);
+        stream->SerialiseDouble(L"height", &height);
+        stream->SerialiseDouble(L"actual_height", &actualHeight);
+        stream->SerialiseDouble(L"eye_height", &eyeHeightOffset);
+        if (writing && std::strlen(avatar.GetString()) != avatar.GetLength()) {
+            // XML cannot carry a zero byte: the name is not written, rather
+            // than written cut short, and the element is incomplete.
+            done = false;
+            ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_viewPointComponent,
+                           "viewer: the avatar name holds a zero byte, which XML cannot "
+                           "carry; it is not written");
+        } else {
+            stream->SerialiseString(L"avatar", &avatar);
+        }
+        cameraModes.SerialiseXML(stream, L"camera_mode", &cameraMode, CAMERA_MODE_FIRST);
+        stream->SerialiseDouble(L"first_to_third_angle", &firstToThirdAngle);
+        stream->SerialiseDouble(L"first_to_third_distance", &firstToThirdDistance);
+        stream->SerialiseDouble(L"first_to_third_param", &firstToThirdParam);
+        stream->SerialiseBool(L"first_to_third_correction", &firstToThirdCorrection);
+        stream->SerialiseBool(L"collision_detection", &collisionDetection);
+        stream->SerialiseBool(L"auto_crouch", &autoCrouch);
+        stream->SerialiseBool(L"gravity", &gravity);
+        stream->SerialiseDouble(L"gravity_value", &gravityValue);
+        stream->SerialiseDouble(L"terminal_velocity", &terminalVelocity);
+    }
     stream->EndElement(L"viewer");
-
-    if (!writing && found)
-        *this = read;
-    return found;
+    return done;
 }
 
 // ----------------------------------------------------------------------------
@@ -769,36 +744,39 @@ bool ZtNvViewer::SerialiseXML(ZtUXMLDOMStream* stream)
 
 void ZtNvViewPoint::Write(ZtUWriteStream* stream, Parts mask) const
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     WriteRecord(*this, stream, mask, lighting);
 }
 
 void ZtNvViewPoint::Read(ZtUReadStream* stream, Parts mask)
 {
-    if (!stream)
-        return;
+    if (!stream) return;
+    ReadRecord(stream, mask, PART_ALL);
+}
+
+void ZtNvViewPoint::ReadRecord(ZtUReadStream* stream, unsigned int mask, unsigned int known)
+{
     const int version = stream->GetCurrentReadVersion();
-    const unsigned int present = stream->ReadBitfield() & mask & PART_ALL;
+    const unsigned int bits = stream->ReadBitfield();
+    // A bit outside the parts the record can hold is a corrupt mask: what
+    // follows may belong to a part the reader knows nothing of. The known
+    // parts are read all the same.
+    if (bits & ~known) stream->SetError(ZtUStream::ERROR_BAD_VALUE);
+    const unsigned int present = bits & mask & PART_ALL;
     // The viewpoint holds exactly what the record carries; the fields of
     // dropped parts keep their values.
     parts = present;
 
-    if (present & PART_CAMERA)
-        camera.Read(stream);
-    if (present & PART_VIEWER)
-        viewer.Read(stream);
+    if (present & PART_CAMERA) camera.Read(stream);
+    if (present & PART_VIEWER) viewer.Read(stream);
     if (present & PART_WORLD_UP_VECTOR) {
         double xyz[3];
         stream->ReadFloatArray(xyz, 3);
         worldUpVector = ZtLUnitVec3f(xyz[0], xyz[1], xyz[2]);
     }
-    if (present & PART_FOCAL_DISTANCE)
-        focalDistance = stream->ReadFloat();
-    if (present & PART_LINEAR_SPEED)
-        linearSpeed = stream->ReadFloat();
-    if (present & PART_ANGULAR_SPEED)
-        angularSpeed = stream->ReadFloat();
+    if (present & PART_FOCAL_DISTANCE) focalDistance = stream->ReadFloat();
+    if (present & PART_LINEAR_SPEED) linearSpeed = stream->ReadFloat();
+    if (present & PART_ANGULAR_SPEED) angularSpeed = stream->ReadFloat();
     if (present & PART_TOOL) {
         const unsigned int value = stream->ReadEnum();
         if (version < VERSION_TOOL_VALUE) {
@@ -829,16 +807,14 @@ void ZtNvViewPoint::Read(ZtUReadStream* stream, Parts mask)
     if (present & PART_RENDER_STYLE)
         renderStyle = static_cast<RenderStyle>(
             ReadCheckedEnum(stream, RENDER_STYLE_TEXTURED, RENDER_STYLE_HIDDENLINE));
-    if (present & PART_PREFERRED_FOV)
-        preferredFov = stream->ReadFloat();
+    if (present & PART_PREFERRED_FOV) preferredFov = stream->ReadFloat();
     if (present & PART_PRIMITIVES)
         primitives = static_cast<ZtLPrimitiveTypes::Enum>(stream->ReadBitfield());
 }
 
 void ZtNvViewPoint::WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& viewPoint)
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     const int version = stream->GetFormatVersion();
     // Data older than LIGHTING_FULL knows only the user's lights in its
     // place.
@@ -851,9 +827,11 @@ void ZtNvViewPoint::WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& v
 
 void ZtNvViewPoint::ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint)
 {
-    if (!stream || !viewPoint)
-        return;
-    viewPoint->Read(stream, ContentsMask(stream->GetCurrentReadVersion()));
+    if (!stream || !viewPoint) return;
+    // The version fixes the mask: a part outside it is no part of the
+    // record.
+    const Parts mask = ContentsMask(stream->GetCurrentReadVersion());
+    viewPoint->ReadRecord(stream, mask, mask);
 }
 
 // ----------------------------------------------------------------------------
@@ -861,11 +839,13 @@ void ZtNvViewPoint::ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint
 
 void ZtNvViewPoint::SerialiseXML(ZtUXMLDOMStream* stream)
 {
-    if (!stream)
-        return;
-    stream->BeginElement(L"viewpoint", 0);
-    SerialiseAttributesXML(stream);
-    SerialiseContentsXML(stream);
+    if (!stream) return;
+    // Reading a document without the element leaves the viewpoint exactly
+    // as it was.
+    if (stream->BeginElement(L"viewpoint", 0)) {
+        SerialiseAttributesXML(stream);
+        SerialiseContentsXML(stream);
+    }
     stream->EndElement(L"viewpoint");
 }
 
@@ -883,31 +863,27 @@ void ZtNvViewPoint::SerialiseAttributesXML(ZtUXMLDOMStream* stream)
     const bool writing = stream->IsWriting() != 0;
 
     // Tool: "tool" wins over "paradigm", which older documents carry
-    // instead; writing produces only "tool". A tool already held stays when
-    // the document names none.
+    // instead; writing produces only "tool". An element that names neither
+    // (or only unknown ones) means no tool, also for a tool already held.
     if (!writing) {
-        if (!(parts & PART_TOOL))
-            tool = ZtNvTool::TOOL_NONE;
+        tool = ZtNvTool::TOOL_NONE;
         ZtNvTool::DriverParadigm paradigm = ZtNvTool::PARADIGM_APP;
         if (paradigms.SerialiseXML(stream, L"paradigm", &paradigm, ZtNvTool::PARADIGM_APP))
             SetTool(ZtNvTool::ToTool(paradigm));
     }
     if (!writing || (parts & PART_TOOL)) {
-        if (tools.SerialiseXML(stream, L"tool", &tool, tool))
-            parts |= PART_TOOL;
+        if (tools.SerialiseXML(stream, L"tool", &tool, tool)) parts |= PART_TOOL;
     }
 
-    // Keywords: a missing or unknown keyword gives a part that is not held
-    // the format's default value; a held part keeps its value.
+    // Keywords: a missing or unknown keyword gives the field the format's
+    // default value, whether or not its part is held (a held part keeps its
+    // bit; one not held is not added).
     if (!writing || (parts & PART_RENDER_STYLE)) {
-        const RenderStyle readDefault =
-            (parts & PART_RENDER_STYLE) ? renderStyle : RENDER_STYLE_SHADED;
-        if (renderStyles.SerialiseXML(stream, L"render", &renderStyle, readDefault))
+        if (renderStyles.SerialiseXML(stream, L"render", &renderStyle, RENDER_STYLE_SHADED))
             parts |= PART_RENDER_STYLE;
     }
     if (!writing || (parts & PART_LIGHTING)) {
-        const Lighting readDefault = (parts & PART_LIGHTING) ? lighting : LIGHTING_HEADLIGHT;
-        if (lightings.SerialiseXML(stream, L"lighting", &lighting, readDefault))
+        if (lightings.SerialiseXML(stream, L"lighting", &lighting, LIGHTING_HEADLIGHT))
             parts |= PART_LIGHTING;
     }
 
@@ -926,8 +902,7 @@ void ZtNvViewPoint::SerialiseAttributesXML(ZtUXMLDOMStream* stream)
         {L"fov", PART_PREFERRED_FOV, &preferredFov},
     };
     for (const DoublePart& entry : doubles) {
-        if (writing && !(parts & entry.part))
-            continue;
+        if (writing && !(parts & entry.part)) continue;
         double value = *entry.field;
         if (stream->SerialiseDouble(entry.name, &value, 0.0)) {
             parts |= entry.part;
@@ -941,18 +916,15 @@ void ZtNvViewPoint::SerialiseContentsXML(ZtUXMLDOMStream* stream)
     const bool writing = stream->IsWriting() != 0;
 
     if (!writing || (parts & PART_CAMERA)) {
-        if (camera.SerialiseXML(stream))
-            parts |= PART_CAMERA;
+        if (camera.SerialiseXML(stream)) parts |= PART_CAMERA;
     }
     if (static_cast<int>(stream->GetVersion()) >= XML_VERSION_VIEWER) {
         if (!writing || (parts & PART_VIEWER)) {
-            if (viewer.SerialiseXML(stream))
-                parts |= PART_VIEWER;
+            if (viewer.SerialiseXML(stream)) parts |= PART_VIEWER;
         }
     }
     if (!writing || (parts & PART_PRIMITIVES)) {
-        if (SerialisePrimitivesXML(stream))
-            parts |= PART_PRIMITIVES;
+        if (SerialisePrimitivesXML(stream)) parts |= PART_PRIMITIVES;
     }
     if (!writing || (parts & PART_WORLD_UP_VECTOR)) {
         if (stream->BeginElement(L"up", 1)) {
@@ -992,15 +964,13 @@ bool ZtNvViewPoint::SerialisePrimitivesXML(ZtUXMLDOMStream* stream)
             flag.value = (static_cast<unsigned int>(primitives) & flag.bit) != 0;
 
     const bool found = stream->BeginElement(L"primitives", 1);
-    for (Flag& flag : flags)
-        stream->SerialiseBool(flag.name, &flag.value, false);
+    for (Flag& flag : flags) stream->SerialiseBool(flag.name, &flag.value, false);
     stream->EndElement(L"primitives");
 
     if (!writing && found) {
         unsigned int bits = 0;
         for (const Flag& flag : flags)
-            if (flag.value)
-                bits |= flag.bit;
+            if (flag.value) bits |= flag.bit;
         primitives = static_cast<ZtLPrimitiveTypes::Enum>(bits);
     }
     return found;

@@ -8,8 +8,12 @@
 // - Comparisons are exact: doubles with IEEE ==, no tolerance (0.0 equals
 //   -0.0, a NaN is unequal to everything); truth values and enumerations as
 //   plain integers, so two different non-zero truth values are unequal.
-// - Nothing is reported and nothing throws; degenerate input leaves the value
-//   unchanged or falls back as documented per operation.
+// - Nothing throws; degenerate input leaves the value unchanged or falls back
+//   as documented per operation. The one thing reported is memory exhausted
+//   (and an avatar name that XML cannot carry): it is posted through the
+//   utility kit's error channel (ZtUError, SEVERITY_ERROR) and the call
+//   returns normally, leaving its objects as documented. The avatar name is
+//   the only part that needs memory to copy.
 #ifndef ZTNAV_ZTNVVIEWPOINT_H
 #define ZTNAV_ZTNVVIEWPOINT_H
 
@@ -52,7 +56,10 @@ public:
     //! @{
     // The defaults listed above.
     ZtNvViewer();
-    // Field-by-field copy (the name is copied).
+    // Field-by-field copy (the name is copied). When memory for the name
+    // runs out, every other field is copied all the same and the name is
+    // empty (construction) or stays the old one (assignment); the failure
+    // is posted.
     ZtNvViewer(const ZtNvViewer& other);
     ZtNvViewer& operator=(const ZtNvViewer& other);
     ~ZtNvViewer();  // Releases the name.
@@ -88,7 +95,8 @@ public:
     void SetEyeHeightOffset(double eyeHeightOffset);
 
     // Name of the avatar figure; default empty. Only stored and compared. A
-    // null name is stored as the empty string.
+    // null name is stored as the empty string. When memory for the name
+    // runs out, the old name stays and the failure is posted.
     const ZtUString& GetAvatar() const;
     void SetAvatar(const char* avatar);
 
@@ -174,22 +182,30 @@ public:
     // collision detection and gravity switches (booleans); from version 50
     // also the gravity value and terminal velocity (floats); from version 55
     // also auto crouch (boolean), last. Below version 46: one float array of
-    // (2 * radius, height, 2 * radius).
+    // (2 * radius, height, 2 * radius). A name that cannot be copied for
+    // writing (memory exhausted) is written empty and sets the stream's
+    // error ZtUStream::ERROR_BAD_VALUE (3).
     void Write(ZtUWriteStream* stream) const;
     // Reads the record of the stream's read version. Fields that the
     // version does not carry keep their values; below version 46 only the
     // radius (half the first number) and the height are read, so a write
     // and read at such a version keeps the radius. The camera mode is
     // stored as read, without a range check. Data that ends early gives the
-    // stream's zero values for what is missing.
+    // stream's zero values for what is missing. A name that cannot be held
+    // (memory exhausted) reads as empty with ERROR_BAD_VALUE, and the fields
+    // after it are read in step.
     void Read(ZtUReadStream* stream);
     // Transfers the viewer as the child element "viewer" of the stream's
     // current element, all fields as attributes, in the stream's direction.
-    // Returns true when the element was written, or found when reading.
+    // Returns true when the element was written whole, or found when
+    // reading. An avatar name holding a zero byte, which XML cannot carry,
+    // is not written (rather than written cut short): the element goes
+    // without "avatar", the error is posted and the result is false.
     // Reading a document without the element leaves the viewer exactly as
     // it was; inside a found element a missing or unknown "camera_mode"
-    // gives CAMERA_MODE_FIRST and any other missing value keeps the
-    // viewer's own.
+    // gives CAMERA_MODE_FIRST and any other missing or unparsable value
+    // (a numeral beyond the range of doubles included) keeps the viewer's
+    // own.
     bool SerialiseXML(ZtUXMLDOMStream* stream);
     //! @}
 
@@ -267,7 +283,10 @@ public:
     // No parts; default camera and viewer; every other field zero.
     ZtNvViewPoint();
     // A new viewpoint, then CopyFrom(other, PART_ALL): the copy holds the
-    // parts of `other` in PART_ALL; fields of parts it lacks are zero.
+    // parts of `other` in PART_ALL; fields of parts it lacks are zero. The
+    // copies of the viewer follow ZtNvViewer's: when memory for the avatar
+    // name runs out, everything else is copied, the name of a new copy is
+    // empty, an assigned one keeps its old name, and the failure is posted.
     ZtNvViewPoint(const ZtNvViewPoint& other);
     // Self-assignment does nothing. Otherwise the mask is cleared and
     // CopyFrom(other, PART_ALL) follows: the target ends with exactly the
@@ -503,9 +522,10 @@ public:
     // (bitfield).
     void Write(ZtUWriteStream* stream, Parts mask) const;
     // Reads a record written with `mask` or a narrower one. The viewpoint
-    // then holds exactly the parts of the record within `mask` (bits above
-    // PART_PRIMITIVES are ignored); fields of parts it no longer holds keep
-    // their values. Enumerations out of range set the stream's error
+    // then holds exactly the parts of the record within `mask`; fields of
+    // parts it no longer holds keep their values. A record bit above
+    // PART_PRIMITIVES names no part: it sets the stream's error
+    // ZtUStream::ERROR_BAD_VALUE (3), and the known parts are read. Enumerations out of range set the stream's error
     // ZtUStream::ERROR_ENUM_RANGE (16): a paradigm above 12 (below version
     // 120) or a tool outside 0..612 (from 120) gives TOOL_NONE, while a bad
     // lighting (outside 0..3) or render style (outside 0..4) is stored as
@@ -522,7 +542,8 @@ public:
     // viewpoint is not changed).
     static void WriteContents(ZtUWriteStream* stream, const ZtNvViewPoint& viewPoint);
     // Reads into `viewPoint` the record WriteContents wrote at the stream's
-    // read version.
+    // read version. A record bit outside the version's mask sets
+    // ERROR_BAD_VALUE (3); the parts of the mask are read.
     static void ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint);
 
     // Transfers the viewpoint as the child element "viewpoint" of the
@@ -530,13 +551,18 @@ public:
     // Writing emits an attribute or element for every part held (every
     // value, defaults and zeros included), except a tool, render style or
     // lighting without keyword; the viewer only at file versions from 76.
-    // Reading only adds parts: a part is added when its attribute or
-    // element is present (and its keyword known), and a part whose
-    // attribute or element is missing keeps its bit and its value. A
-    // keyword part that is not held gets the format's default in its field
-    // when its attribute is missing or unknown: TOOL_NONE (or the tool of
-    // an old "paradigm" attribute), RENDER_STYLE_SHADED, LIGHTING_HEADLIGHT.
-    // "tool" wins over "paradigm".
+    // Reading a document without the element leaves the viewpoint exactly
+    // as it was. Reading only adds parts: a part is added when its
+    // attribute or element is present (and parses, or its keyword is
+    // known), and a part whose attribute or element is missing keeps its
+    // bit; it keeps its value too, except a keyword part. A keyword part
+    // takes the format's default when its attribute is missing or unknown,
+    // whether or not it is held: TOOL_NONE (or the tool of an old
+    // "paradigm" attribute), RENDER_STYLE_SHADED, LIGHTING_HEADLIGHT.
+    // "tool" wins over "paradigm". A missing camera or viewer element
+    // leaves the held camera or viewer exactly as it was. A numeral beyond
+    // the range of doubles is unparsable, so it adds no part and changes no
+    // value.
     void SerialiseXML(ZtUXMLDOMStream* stream);
     //! @}
 
@@ -559,6 +585,10 @@ private:
     void SerialiseContentsXML(ZtUXMLDOMStream* stream);
     bool SerialisePrimitivesXML(ZtUXMLDOMStream* stream);
 
+    // Read and ReadContents: a viewpoint record whose parts within `mask`
+    // are read; a bit of its bitfield outside `known` is a bad value.
+    void ReadRecord(ZtUReadStream* stream, unsigned int mask, unsigned int known);
+
     unsigned int parts;
     ZtNvCamera camera;
     ZtNvViewer viewer;
@@ -580,7 +610,7 @@ private:
 inline ZtNvViewPoint::Parts operator|(ZtNvViewPoint::Parts a, ZtNvViewPoint::Parts b)
 {
     return static_cast<ZtNvViewPoint::Parts>(static_cast<unsigned int>(a) |
-                                              static_cast<unsigned int>(b));
+                                             static_cast<unsigned int>(b));
 }
 
 // The engine copies the whole view at the start of every edit cycle and
@@ -627,8 +657,7 @@ inline void ZtNvViewPoint::CopyFrom(const ZtNvViewPoint& source, unsigned int ma
     if (c & PART_LINEAR_SPEED) linearSpeed = source.linearSpeed;
     if (c & PART_ANGULAR_SPEED) angularSpeed = source.angularSpeed;
     if (c & PART_TOOL) tool = source.tool;
-    if (c & PART_TILT_LIMITS)
-    {
+    if (c & PART_TILT_LIMITS) {
         tiltMin = source.tiltMin;
         tiltMax = source.tiltMax;
     }
@@ -645,8 +674,7 @@ inline int ZtNvViewPoint::Equals(const ZtNvViewPoint& other, unsigned int mask) 
 
     if ((m & PART_CAMERA) && camera != other.camera) return 0;
     if ((m & PART_VIEWER) && viewer != other.viewer) return 0;
-    if (m & PART_WORLD_UP_VECTOR)
-    {
+    if (m & PART_WORLD_UP_VECTOR) {
         const ZtLVec3f& a = worldUpVector.GetVec();
         const ZtLVec3f& b = other.worldUpVector.GetVec();
         if (a.x != b.x || a.y != b.y || a.z != b.z) return 0;
