@@ -5,6 +5,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -533,6 +534,8 @@ struct CorruptMaskCase
     int version;
     unsigned int bits;
 };
+
+void PrintTo(const CorruptMaskCase& c, std::ostream* os) { *os << c.name; }
 
 class CorruptMask : public ::testing::TestWithParam<CorruptMaskCase>
 {
