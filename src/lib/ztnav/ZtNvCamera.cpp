@@ -11,6 +11,7 @@
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLVec2f.h"
 #include "ztnav/ZtNvXMLKeywordTable.h"
+#include "ztnav/internal/ZtNvThreadLocal.h"
 #include "ztutil/ZtUComponent.h"
 #include "ztutil/ZtUStream.h"
 #include "ztutil/ZtUXMLDOMStream.h"
@@ -584,7 +585,7 @@ struct HalfHeightTangent
     std::uint64_t heightBits = 0;  // the bits of 0.0, whose tangent is 0.0
     double tangent = 0.0;
 };
-thread_local HalfHeightTangent t_halfHeightTangent;
+ZTNAV_THREAD_LOCAL HalfHeightTangent t_halfHeightTangent;
 }  // namespace
 
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const

@@ -1,10 +1,10 @@
 #include "ztnav/ZtNvMouseDriver.h"
 
-#include <cfloat>
 #include <cmath>
 
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztnav/internal/ZtNvDriverKit.h"
+#include "ztnav/internal/ZtNvThreadLocal.h"
 #include "ztutil/ZtUComponent.h"
 
 using namespace ZtNvDriverKit;
@@ -579,14 +579,29 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       sampleIndex(0),
       angularVelocity(0.0),
       lastTime(),
-      axis(),
-      stepAngle(0.0),
-      stepSineOfHalf(0.0),
-      stepHalfKnown(0)
+      axis()
 {
 }
 
 ZtNvAnimatedOrbitMouseDriver::~ZtNvAnimatedOrbitMouseDriver() {}
+
+namespace {
+
+// What a CalcAxisAngle that knows the sine of half its angle without
+// trigonometry (the trackball: its chord over its diameter) leaves for the
+// orbit step that asked it: the driver, the angle it returns and
+// sin(|angle| / 2). The step builds its turn from the sine when the angle it
+// receives still has that magnitude (a subclass may negate it). The step
+// clears the note before it asks; steps run one at a time on a thread.
+struct StepHalfAngle
+{
+    const ZtNvAnimatedOrbitMouseDriver* driver = nullptr;
+    double angle = 0.0;
+    double sineOfHalf = 0.0;
+};
+ZTNAV_THREAD_LOCAL StepHalfAngle t_stepHalfAngle;
+
+}  // namespace
 
 void ZtNvAnimatedOrbitMouseDriver::CorrectCamera(ZtNvNavDriver*) {}
 
@@ -594,15 +609,16 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
 {
     EditScope edit(nav);
     ZtLVec3f ax;
-    stepHalfKnown = 0;
+    StepHalfAngle& half = t_stepHalfAngle;
+    half.driver = nullptr;
     double a = CalcAxisAngle(nav, pos, &ax);
     if (!IsFinite(a) || !IsFinite(ax))
         a = 0.0;
     if (a != 0.0) {
-        if (stepHalfKnown && std::fabs(a) == std::fabs(stepAngle) && stepSineOfHalf >= 0.0 &&
-            stepSineOfHalf <= 1.0) {
+        if (half.driver == this && std::fabs(a) == std::fabs(half.angle) && half.sineOfHalf >= 0.0 &&
+            half.sineOfHalf <= 1.0) {
             // sin(a / 2) and cos(a / 2) from the sine the calculation knew.
-            const double s = stepSineOfHalf;
+            const double s = half.sineOfHalf;
             OrbitVecAxisHalfAngle(nav, ax, a, a < 0.0 ? -s : s, std::sqrt((1.0 - s) * (1.0 + s)));
         } else {
             OrbitVecAxisAngle(nav, ax, a);
@@ -685,16 +701,6 @@ ZtLPos3f TrackballPoint(const ZtLPos2f& p)
     return ZtLPos3f(x, y, d2 < r2 ? std::sqrt(r2 - d2) : 0.0);
 }
 
-// The length that ZtLVec3f::Normalize returns for v, without normalising:
-// the plain length in the range where the kit returns it.
-double NormalizedLength(const ZtLVec3f& v)
-{
-    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (l2 >= DBL_MIN && l2 <= DBL_MAX) return std::sqrt(l2);
-    ZtLVec3f u(v);
-    return u.Normalize();
-}
-
 // Arc angle for a chord ratio s (sine of half the angle).
 double ArcAngle(double s)
 {
@@ -730,7 +736,7 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
 {
     const ZtLPos3f c = TrackballPoint(pos);
     const ZtLVec3f d = c - lastPoint;
-    const double length = NormalizedLength(d);
+    const double length = d.StableLength();
     const double s = length * 1.25;  // half the chord over the radius 0.4
     // Motion too small to measure accumulates until it is not.
     if (s < ZtLVec::GetResop())
@@ -760,7 +766,10 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
     *axisOut = ax * m;
     // The angle is 2 asin(s) (a half turn from s = 1 on): the step needs
     // no sine or cosine of it.
-    SetStepHalfAngle(-angle, s >= 1.0 ? 1.0 : s);
+    StepHalfAngle& half = t_stepHalfAngle;
+    half.driver = this;
+    half.angle = -angle;
+    half.sineOfHalf = s >= 1.0 ? 1.0 : s;
     return -angle;
 }
 

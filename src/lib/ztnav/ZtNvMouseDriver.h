@@ -446,18 +446,6 @@ protected:
     // here.
     virtual void CorrectCamera(ZtNvNavDriver* nav);
 
-    // Called by a CalcAxisAngle that knows the sine of half its angle
-    // without trigonometry (a trackball's chord over its diameter): the
-    // step's rotation is then built from it. `angle` is the value the
-    // calculation returns, `sineOfHalf` = sin(|angle| / 2). The step uses it
-    // only when the angle it receives still has that magnitude.
-    void SetStepHalfAngle(double angle, double sineOfHalf)
-    {
-        stepAngle = angle;
-        stepSineOfHalf = sineOfHalf;
-        stepHalfKnown = 1;
-    }
-
 private:
     double OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos);
 
@@ -468,9 +456,6 @@ private:
     double angularVelocity;  // spin rate at release, radians per second
     ZtUTime lastTime;        // press, then latest drag (and spin step)
     ZtLVec3f axis;           // world axis of the latest turning step
-    double stepAngle;        // SetStepHalfAngle of the running step
-    double stepSineOfHalf;
-    int stepHalfKnown;
 };
 
 // A virtual trackball: a sphere of radius 0.4 view units centred in the

@@ -2,7 +2,6 @@
 // directions, motions and corrections.
 #include "ztnav/ZtNvNavBase.h"
 
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,49 +28,6 @@ const ZtLVec3f kLocalView(0.0, 0.0, -1.0);
 const ZtLVec3f kLocalRight(1.0, 0.0, 0.0);
 const ZtLVec3f kLocalUp(0.0, 1.0, 0.0);
 const ZtLVec3f kLocalBack(0.0, 0.0, 1.0);
-
-// v made unit length by the kit's rule. A vector that is unit length up to
-// rounding is kept bit for bit by the kit; that case is recognised here
-// without the call and its square root, since most vectors normalised on
-// the per-event paths (rotated axes, view directions) already are unit.
-inline ZtLVec3f Unit(const ZtLVec3f& v)
-{
-    const double l2 = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON) return v;
-    ZtLVec3f u(v);
-    u.Normalize();
-    return u;
-}
-
-// The matrix of a rotation, as ZtLMatrix3f(r) gives it; for a quaternion
-// unit length up to rounding (every rotation the library builds) without
-// the division by its squared length.
-inline ZtLMatrix3f UnitRotationMatrix(const ZtLRotation3f& r)
-{
-    const double* q = r.GetValue();
-    const double x = q[0], y = q[1], z = q[2], w = q[3];
-    const double n2 = x * x + y * y + z * z + w * w;
-    if (!(std::fabs(n2 - 1.0) <= 8.0 * DBL_EPSILON)) return ZtLMatrix3f(r);
-    ZtLMatrix3f m;
-    m.SetValue(1.0 - 2.0 * (y * y + z * z), 2.0 * (x * y + z * w), 2.0 * (x * z - y * w),
-               2.0 * (x * y - z * w), 1.0 - 2.0 * (x * x + z * z), 2.0 * (y * z + x * w),
-               2.0 * (x * z + y * w), 2.0 * (y * z - x * w), 1.0 - 2.0 * (x * x + y * y));
-    return m;
-}
-
-// The rotation by `angle` about `axis`, as ZtLRotation3f(axis, angle)
-// builds it; for a unit axis and a finite angle without normalising the
-// axis again.
-inline ZtLRotation3f AxisAngle(const ZtLVec3f& axis, double angle)
-{
-    const double l2 = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
-    if (std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON && std::isfinite(angle)) {
-        const double h = angle * 0.5;
-        const double s = std::sin(h);
-        return ZtLRotation3f(axis.x * s, axis.y * s, axis.z * s, std::cos(h));
-    }
-    return ZtLRotation3f(axis, angle);
-}
 
 // The horizontal direction r = up x (crossLocal M) of a camera, falling back
 // to refLocal M when the cross product vanishes, and flipped to the side of
@@ -102,7 +58,7 @@ ZtLVec3f HorizontalUnit(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLV
                         const ZtLVec3f& crossLocal, int orient)
 {
     const ZtLMatrix3f m(camera.GetRotation());
-    return Unit(HorizontalVector(up, refLocal * m, crossLocal * m, orient));
+    return HorizontalVector(up, refLocal * m, crossLocal * m, orient).GetNormalized();
 }
 
 // The angle between two unit vectors from their dot product, safe at +-1.
@@ -116,7 +72,7 @@ double AngleFromCos(double c)
 // Signed world tilt of a camera for the world-up vector `up`.
 double TiltOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 {
-    const ZtLVec3f v = Unit(camera.ViewDir());
+    const ZtLVec3f v = camera.ViewDir().GetNormalized();
     const ZtLUnitVec3f h = HorizontalDirection(camera, up, kLocalView, kLocalRight, 1);
     const double angle = AngleFromCos(v.Dot(h));
     return v.Dot(up) < 0.0 ? -angle : angle;
@@ -125,7 +81,7 @@ double TiltOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 // Signed world roll of a camera for the world-up vector `up`.
 double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 {
-    const ZtLVec3f r = Unit(camera.RightVector());
+    const ZtLVec3f r = camera.RightVector().GetNormalized();
     const ZtLUnitVec3f n = HorizontalDirection(camera, up, kLocalRight, kLocalBack, 0);
     const double angle = AngleFromCos(r.Dot(n));
     return n.Dot(camera.UpVector()) < 0.0 ? -angle : angle;
@@ -1001,7 +957,7 @@ void ZtNvNavBase::RemoveRollNoEdit()
     // from one rotation matrix (they are its rows).
     const ZtLUnitVec3f& up = RequireWorldUpVector(&viewPoint);
     ZtNvCamera* camera = viewPoint.EditCamera();
-    const ZtLMatrix3f m = UnitRotationMatrix(camera->GetRotation());
+    const ZtLMatrix3f m = ZtLMatrix3f::UnitRotation(camera->GetRotation());
     const ZtLVec3f right = m.GetRow(0);
     const ZtLVec3f camUp = m.GetRow(1);
     const ZtLVec3f back = m.GetRow(2);
@@ -1020,17 +976,15 @@ void ZtNvNavBase::RemoveRollNoEdit()
         const double R = std::sqrt(a * a + b * b);
         if (R >= ZtLVec::GetResop() && R <= 2.0 && b > 0.0) {
             if (R - b < ZtLVec::GetResnor() * R) return;
-            const double h = R + b;
-            const double inv = 1.0 / std::sqrt(a * a + h * h);
-            const double sv = a * inv;
-            Turn(camera, ZtLRotation3f(view.x * sv, view.y * sv, view.z * sv, h * inv));
+            ZtLRotation3f turn;
+            Turn(camera, turn.SetScaledHalfAngle(view, a, R + b));
             return;
         }
     }
-    const ZtLVec3f n = Unit(HorizontalVector(up, right, back, 0));
-    const ZtLVec3f r = Unit(right);
+    const ZtLVec3f n = HorizontalVector(up, right, back, 0).GetNormalized();
+    const ZtLVec3f r = right.GetNormalized();
     if (1.0 - r.Dot(n) < ZtLVec::GetResnor()) return;
-    Turn(camera, ZtLRotation3f(Unit(view), r, n));
+    Turn(camera, ZtLRotation3f(view.GetNormalized(), r, n));
 }
 
 void ZtNvNavBase::RemoveRollFittedNoEdit()
@@ -1232,7 +1186,7 @@ void ZtNvNavBase::RotateLocalAngle(double a)
     if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, AxisAngle(Unit(camera->UpVector()), a));
+    Turn(camera, ZtLRotation3f(camera->UpVector().GetNormalized(), a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1250,7 +1204,7 @@ void ZtNvNavBase::RotateWorldAngle(double a)
     if (!IsFinite(a)) return;
     PreEdit();
     const ZtLVec3f axis = RequireWorldUpVector();
-    Turn(viewPoint.EditCamera(), AxisAngle(axis, a));
+    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1268,7 +1222,7 @@ void ZtNvNavBase::TiltLocalAngle(double a)
     if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, AxisAngle(Unit(camera->RightVector()), a));
+    Turn(camera, ZtLRotation3f(camera->RightVector().GetNormalized(), a));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1302,7 +1256,7 @@ void ZtNvNavBase::RollLocalAngle(double a)
     if (!IsFinite(a)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    Turn(camera, AxisAngle(Unit(camera->ViewDir()), a));
+    Turn(camera, ZtLRotation3f(camera->ViewDir().GetNormalized(), a));
     PostEdit(0);
 }
 
@@ -1321,7 +1275,7 @@ void ZtNvNavBase::SetTiltWorld(double tilt)
     RemoveTilt();
     const ZtLVec3f axis = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
                                          kLocalRight, kLocalBack, 0);
-    Turn(viewPoint.EditCamera(), AxisAngle(axis, t));
+    Turn(viewPoint.EditCamera(), ZtLRotation3f(axis, t));
     PostEdit(0);
 }
 
@@ -1340,22 +1294,22 @@ void ZtNvNavBase::SetRollWorld(double roll)
 
 void ZtNvNavBase::OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle)
 {
-    // The caller's axis may live in the view (the world-up vector); Unit
-    // takes a copy before the view changes.
-    OrbitUnitAxisTurn(Unit(axis), angle, nullptr);
+    // The caller's axis may live in the view (the world-up vector); the
+    // normalised copy is taken before the view changes.
+    OrbitUnitAxisTurn(axis.GetVec().GetNormalized(), angle, nullptr);
 }
 
 void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
 {
     // As OrbitAxisAngle(ZtLUnitVec3f(axis), angle): the vector made unit as
     // the unit vector does, then as OrbitAxisAngle does.
-    OrbitUnitAxisTurn(Unit(Unit(axis)), angle, nullptr);
+    OrbitUnitAxisTurn(axis.GetNormalized().GetNormalized(), angle, nullptr);
 }
 
 void ZtNvNavBase::OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
 {
     const double half[2] = {sinHalf, cosHalf};
-    OrbitUnitAxisTurn(Unit(Unit(axis)), angle, half);
+    OrbitUnitAxisTurn(axis.GetNormalized().GetNormalized(), angle, half);
 }
 
 void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half)
@@ -1369,14 +1323,17 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
     if (angle != 0.0 && !axis.IsZero()) {
         ZtNvCamera* camera = viewPoint.EditCamera();
         const ZtLPos3f eye = camera->GetPosition();
-        const ZtLPos3f focal = eye + Unit(camera->ViewDir()) * f;
+        const ZtLPos3f focal = eye + camera->ViewDir().GetNormalized() * f;
         // The point of the axis line through the focal point closest to the
         // eye: the centre of the eye's circle.
         const ZtLPos3f c = focal + axis * axis.Dot(eye - focal);
-        const double l2 = axis.x * axis.x + axis.y * axis.y + axis.z * axis.z;
-        const ZtLRotation3f r = (half && std::fabs(l2 - 1.0) <= 8.0 * DBL_EPSILON)
-                                    ? ZtLRotation3f(axis.x * half[0], axis.y * half[0], axis.z * half[0], half[1])
-                                    : AxisAngle(axis, angle);
+        // A known half angle (finite, checked above) about a unit axis builds
+        // the turn without trigonometry.
+        ZtLRotation3f r;
+        if (half && ZtLVec::IsUnitLength2(axis.Length2()))
+            r.SetHalfAngle(axis, half[0], half[1]);
+        else
+            r.SetValue(axis, angle);
         Turn(camera, r);
         camera->SetPosition(c + (eye - c) * r);
     }
@@ -1502,7 +1459,7 @@ void ZtNvNavBase::Straighten(double angle)
     // Turns the camera so that `cur` goes onto `target` when they are within
     // the snapping angle; `cur` then follows.
     auto snap = [this, c](ZtLVec3f* cur, const ZtLVec3f& target) -> bool {
-        const ZtLVec3f t = Unit(target);
+        const ZtLVec3f t = target.GetNormalized();
         if (!(cur->Dot(t) > c)) return false;
         Turn(viewPoint.EditCamera(), ZtLRotation3f(*cur, t));
         *cur = t;
@@ -1516,12 +1473,12 @@ void ZtNvNavBase::Straighten(double angle)
         ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
         ZtLVec3f(-1, 0, 0), ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
 
-    ZtLVec3f cur = Unit(viewPoint.GetCamera().RightVector());
+    ZtLVec3f cur = viewPoint.GetCamera().RightVector().GetNormalized();
     if (hasUp) snap(&cur, NormRightVector(1));
     for (const ZtLVec3f& t : kRightTargets)
         if (snap(&cur, t)) break;
 
-    cur = Unit(viewPoint.GetCamera().ViewDir());
+    cur = viewPoint.GetCamera().ViewDir().GetNormalized();
     if (hasUp) snap(&cur, NormViewDir(1));
     for (const ZtLVec3f& t : kViewTargets)
         if (snap(&cur, t)) break;
@@ -1555,8 +1512,8 @@ void ZtNvNavBase::RemoveTilt()
     KillAnimation();
     const ZtLUnitVec3f w = NormViewDir(1);
     ZtNvCamera* camera = viewPoint.EditCamera();
-    const ZtLVec3f v = Unit(camera->ViewDir());
-    const ZtLVec3f r = Unit(camera->RightVector());
+    const ZtLVec3f v = camera->ViewDir().GetNormalized();
+    const ZtLVec3f r = camera->RightVector().GetNormalized();
     Turn(camera, ZtLRotation3f(r, v, w));
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
@@ -1568,7 +1525,7 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     if (!IsFinite(dir)) return;
     PreEdit();
     KillAnimation();
-    const ZtLVec3f z = Unit(-dir);
+    const ZtLVec3f z = (-dir).GetNormalized();
     if (z.IsZero() || !IsFinite(z)) {
         // No view direction to build an orientation from.
         PostEdit(0);
@@ -1586,7 +1543,7 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
     // vector that is not finite gives none either.
     auto rightFrom = [&z](const ZtLVec3f& u, ZtLVec3f* x) -> bool {
         if (!IsFinite(u)) return false;
-        ZtLVec3f c = Unit(u).Cross(z);
+        ZtLVec3f c = u.GetNormalized().Cross(z);
         if (!(c.Normalize() >= ZtLVec::GetResop())) return false;
         *x = c;
         return true;
@@ -1599,7 +1556,7 @@ void ZtNvNavBase::Align(const ZtLVec3f& dir, const ZtLVec3f& up, int keepFocal)
         if (!found) found = rightFrom(ZtLVec3f(0.0, 1.0, 0.0), &x);
         if (!found) rightFrom(ZtLVec3f(0.0, 0.0, 1.0), &x);
     }
-    const ZtLVec3f y = Unit(z.Cross(x));
+    const ZtLVec3f y = z.Cross(x).GetNormalized();
     ZtNvCamera* camera = viewPoint.EditCamera();
     camera->SetRotation(ZtLMatrix3f(x, y, z).ConvertRotation());
     if (keepFocal) camera->SetPosition(focal - camera->ViewDir() * f);
@@ -1615,7 +1572,7 @@ void ZtNvNavBase::ViewAll()
     // An empty scene has no centre: the camera has not moved and the focal
     // distance stays as it was.
     if (!boundingBox.IsEmpty()) {
-        const ZtLVec3f n = Unit(camera->ViewDir());
+        const ZtLVec3f n = camera->ViewDir().GetNormalized();
         const ZtLVec3f centre(boundingBox.GetCenter());
         const ZtLVec3f eye(camera->GetPosition());
         // A box beyond the number range gives no usable distance.
