@@ -231,4 +231,55 @@ TEST(TentativeStepWholeView, RefusedOutermostStepTakesBackEverythingItsCycleChan
     ZtNvNavigator::Terminate();
 }
 
+// A host's own driver reaches the same door: a wheel driver that moves the
+// eye back by the wheel amount and keeps the step only while the scene stays
+// visible, written with EditScope, MarkStep, EndStep and SceneStaysVisible.
+class HostBackOffDriver : public ZtNvBaseWheelDriver
+{
+public:
+    HostBackOffDriver() : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL) {}
+    ZtNvDriver* Clone() override { return new HostBackOffDriver(); }
+    void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta, double) override
+    {
+        MarkStep(nav);
+        EditScope edit(nav);
+        ZtNvCamera* camera = edit.View()->EditCamera();
+        camera->SetPosition(camera->GetPosition() + ZtLVec3f(0.0, 0.0, delta));
+        EndStep(nav, SceneStaysVisible(nav, *camera));
+    }
+};
+
+TEST(TentativeStepHostDriver, HostDriverKeepsOrTakesBackItsStepThroughTheDoor)
+{
+    ZtNvNavigator::Initialise();
+    for (int hostCycle = 0; hostCycle <= 1; ++hostCycle) {
+        SCOPED_TRACE(hostCycle ? "inside a host cycle" : "outermost");
+        ZtNvNavDriver nav;
+        HostBackOffDriver prototype;
+        nav.EditDriverTable(nav.GetDriverParadigm())
+            ->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0, &prototype);
+        nav.SetBoundingBox(ZtLBox3f(ZtLPos3f(-1, -1, -1), ZtLPos3f(1, 1, 1)));
+        ZtNvViewPoint* vp = nav.BeginEditing();
+        ZtNvCamera camera;
+        camera.SetPosition(ZtLPos3f(0, 0, 5));
+        vp->SetCamera(camera);
+        nav.EndEditing(0);
+        if (hostCycle)
+            nav.BeginEditing()->SetAngularSpeed(3.0);
+
+        nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 2.0, 0.0);  // 7 away: kept
+        const ZtNvCamera kept = nav.GetViewPoint().GetCamera();
+        EXPECT_TRUE(Near(kept.GetPosition(), ZtLPos3f(0, 0, 7), 0.0));
+        nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 1000.0, 0.0);  // the box all but vanishes
+        EXPECT_TRUE(SameCameraBits(nav.GetViewPoint().GetCamera(), kept));
+        if (hostCycle) {
+            EXPECT_EQ(3.0, nav.GetViewPoint().GetAngularSpeed());
+            nav.EndEditing(0);
+        }
+        nav.EditDriverTable(nav.GetDriverParadigm())
+            ->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0, nullptr);
+    }
+    ZtNvNavigator::Terminate();
+}
+
 }  // namespace
