@@ -51,8 +51,11 @@ bool App::LoadScene() {
     }
     std::string reason;
     if (!LoadModel(options_.model, &scene_, &reason)) {
-        std::fprintf(stderr, "ztnav-viewer: cannot read %s: %s; opening the default scene\n",
-                     options_.model.c_str(), reason.c_str());
+        // A batch run has nothing to show without its model; an interactive
+        // one opens the default scene and says why in the status line.
+        message = "cannot read " + options_.model + ": " + reason;
+        std::fprintf(stderr, "ztnav-viewer: %s%s\n", message.c_str(),
+                     options_.batch ? "" : "; opening the default scene");
         scene_ = BuildDefaultScene();
         return false;
     }
@@ -60,7 +63,7 @@ bool App::LoadScene() {
 }
 
 int App::Run() {
-    LoadScene();
+    if (!LoadScene() && options_.batch) return 1;
     if (!options_.replay.empty()) {
         std::string error;
         if (!log_.Load(options_.replay, &error)) {
@@ -187,9 +190,19 @@ bool App::DeliverLogEvent(const Event& e) {
         return true;
     }
     std::string error;
-    if (!host_->Apply(e, &error)) {
+    if (!Execute(e, &error)) {
         std::fprintf(stderr, "ztnav-viewer: %s\n", error.c_str());
         return false;
+    }
+    return true;
+}
+
+bool App::Execute(const Event& e, std::string* error) {
+    // The host checks every command, and carries out all but the viewer's.
+    if (!host_->Apply(e, error)) return false;
+    if (e.kind == Event::COMMAND && e.command == "quit") {
+        if (replay_) replay_->SkipRest();
+        window_.RequestClose();
     }
     return true;
 }
@@ -205,7 +218,7 @@ void App::Submit(Event event) {
         recorder_.Write(event);
     }
     std::string error;
-    if (!host_->Apply(event, &error)) message = error;
+    if (!Execute(event, &error)) message = error;
     RequestFrames(2);
 }
 

@@ -59,6 +59,9 @@ private:
     // everything else executed by the host.
     bool DeliverLogEvent(const Event& event);
     static bool DeliverLogEvent(const Event& event, void* data);
+    // Executes an event of the window, the controls or a replay: the host's
+    // part, then the viewer's own commands (quit).
+    bool Execute(const Event& event, std::string* error);
     bool TakeScreenshot(const std::string& path);
     void Finish();
     double Now() const;

@@ -448,6 +448,9 @@ const std::vector<Host::Command>& Host::Commands() {
         // The replay runs on to the line's moment and does nothing there.
         {"wait", "", "does nothing: the replay runs on up to this line's time",
          [](Host&, const std::string&, bool, std::string*) { return true; }},
+        // Carried out by the viewer: the rest of the log is skipped.
+        {"quit", "", "ends the viewer; a replay's results (screenshot, viewpoint) are taken here",
+         [](Host&, const std::string&, bool, std::string*) { return true; }},
     };
     return commands;
 }

@@ -149,8 +149,8 @@ public:
         // the usage does not say why, else with `*reason` left empty.
         bool (*action)(Host& host, const std::string& argument, bool run, std::string* reason);
     };
-    // Every command, in the order of the help; `screenshot` and `wait` are
-    // checked here and carried out by the replay and the window code.
+    // Every command, in the order of the help; `screenshot`, `wait` and
+    // `quit` are checked here and carried out by the replay and the viewer.
     static const std::vector<Command>& Commands();
 
 private:

@@ -1,9 +1,11 @@
 // Models read from files with the model importer (assimp); kept apart from
 // Scene.cpp so that the default scene builds without it.
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unordered_set>
 
 #include <assimp/cimport.h>
@@ -31,14 +33,38 @@ Color MaterialColor(const aiMaterial* material) {
     return {0.8f, 0.8f, 0.8f};
 }
 
-// One line: assimp's messages may span lines.
-std::string OneLine(const char* text) {
+// The importer's message as one line without the file's name (the caller
+// names the file): its messages may span lines and often end "... for PATH."
+// or "... of file \"PATH\".".
+std::string Reason(const char* text, const std::string& path) {
     std::string s = text ? text : "";
     for (char& ch : s) {
         if (ch == '\n' || ch == '\r') ch = ' ';
     }
-    while (!s.empty() && s.back() == ' ') s.pop_back();
+    for (const std::string& name : {"\"" + path + "\"", path}) {
+        for (size_t at = s.find(name); !name.empty() && at != std::string::npos; at = s.find(name)) {
+            s.erase(at, name.size());
+        }
+    }
+    auto strip = [&s](const char* tail) {
+        const size_t n = std::strlen(tail);
+        if (s.size() >= n && s.compare(s.size() - n, n, tail) == 0) s.erase(s.size() - n);
+    };
+    for (const char* tail : {" ", ".", " ", " of file", " for", " file"}) strip(tail);
     return s.empty() ? std::string("unknown error") : s;
+}
+
+// A PLY file whose header does not reach its end_header line: the importer's
+// PLY header parser of the packaged version never stops on such a file (it
+// spins at the end of the file), so it is refused before import. Only the
+// start of the file is read.
+bool IsPlyWithoutHeaderEnd(std::FILE* file) {
+    std::string head(1 << 20, '\0');
+    head.resize(std::fread(&head[0], 1, head.size(), file));
+    if (head.compare(0, 3, "ply") != 0 || head.size() < 4 || !std::isspace(static_cast<unsigned char>(head[3]))) {
+        return false;
+    }
+    return head.find("end_header") == std::string::npos;
 }
 
 }  // namespace
@@ -46,14 +72,31 @@ std::string OneLine(const char* text) {
 bool LoadModel(const std::string& path, Scene* scene, std::string* reason) {
     // The importer's own message for a missing file is vague; the system's
     // reason is clearer.
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) {
+        *reason = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        *reason = std::strerror(EISDIR);
+        return false;
+    }
     std::FILE* probe = std::fopen(path.c_str(), "rb");
     if (!probe) {
         *reason = std::strerror(errno);
         return false;
     }
+    const bool plyCutInHeader = IsPlyWithoutHeaderEnd(probe);
     std::fclose(probe);
+    if (plyCutInHeader) {
+        *reason = "PLY header without end_header (the file is cut short)";
+        return false;
+    }
 
-    const unsigned int flags = aiProcess_Triangulate | aiProcess_PreTransformVertices |
+    // The importer's check of its own output comes first: a damaged file
+    // (a truncated binary PLY, say) can leave indices out of range, which
+    // every later step would follow.
+    const unsigned int flags = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_PreTransformVertices |
                                aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
                                aiProcess_SortByPType;
     // Normals made for files without them are smooth only across edges of
@@ -63,7 +106,7 @@ bool LoadModel(const std::string& path, Scene* scene, std::string* reason) {
     const aiScene* ai = aiImportFileExWithProperties(path.c_str(), flags, nullptr, properties);
     aiReleasePropertyStore(properties);
     if (!ai) {
-        *reason = OneLine(aiGetErrorString());
+        *reason = Reason(aiGetErrorString(), path);
         return false;
     }
 

@@ -10,7 +10,9 @@ const char* kUsage =
     "usage: ztnav-viewer [options] [MODEL]\n"
     "\n"
     "Opens MODEL (any format the model importer reads: OBJ, STL, PLY, glTF,\n"
-    "FBX, COLLADA, 3DS, ...) or, without one, the built-in default scene.\n"
+    "FBX, COLLADA, 3DS, ...) or, without one, the built-in default scene. A\n"
+    "model that cannot be read ends a --batch run (status 1); a window opens\n"
+    "the default scene instead and says why.\n"
     "\n"
     "  --record FILE        write every event given to the navigator to FILE\n"
     "  --replay FILE        play the events of FILE back on the replay's clock\n"
@@ -23,8 +25,9 @@ const char* kUsage =
     "  --size WxH           window size (default 1024x768)\n"
     "  --help               this text\n"
     "\n"
-    "Exit status: 0 done, 1 failed, 2 wrong usage or log, 3 no window could be\n"
-    "opened (no display).\n";
+    "Exit status: 0 done, 1 failed (the model or a file could not be read or\n"
+    "written, or the replay stopped at an error), 2 wrong usage or log, 3 no\n"
+    "window could be opened (no display).\n";
 
 }  // namespace
 

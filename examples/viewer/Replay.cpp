@@ -76,6 +76,8 @@ void Replay::RunToEnd() {
     }
 }
 
+void Replay::SkipRest() { index_ = log_.events.size(); }
+
 bool LogViewSize(const EventLog& log, int* width, int* height) {
     for (const Event& e : log.events) {
         if (e.kind != Event::COMMAND) break;

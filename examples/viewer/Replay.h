@@ -45,6 +45,9 @@ public:
     bool Advance(double until);
     // Plays the rest of the log at once.
     void RunToEnd();
+    // Skips the rest of the log (its `quit` line): Advance returns false
+    // from now on, without failure.
+    void SkipRest();
 
     bool Failed() const { return failed_; }
     // The replay's clock: the moment of the last delivered event or frame.

@@ -133,6 +133,7 @@ void Window::Close() {
 }
 
 bool Window::ShouldClose() const { return glfwWindowShouldClose(window_); }
+void Window::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 void Window::Poll() { glfwPollEvents(); }
 void Window::Wait() { glfwWaitEvents(); }
 void Window::FramebufferSize(int* width, int* height) const { glfwGetFramebufferSize(window_, width, height); }

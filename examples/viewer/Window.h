@@ -51,6 +51,8 @@ public:
     bool IsOpen() const { return window_ != nullptr; }
 
     bool ShouldClose() const;
+    // The loop ends at its next turn.
+    void RequestClose();
     // Handles pending window events, or waits for one.
     void Poll();
     void Wait();

@@ -449,6 +449,7 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
         // Taken by the replay: the host accepts the line and changes nothing.
         {"screenshot", "01-view-all", nullptr, nullptr},
         {"wait", "", nullptr, nullptr},
+        {"quit", "", nullptr, nullptr},
     };
     // The keyword commands once per keyword of their tables.
     for (const Host::ToolEntry& tool : Host::Tools()) {

@@ -9,8 +9,9 @@
 #               scene (centred on those taken right after View All)
 #   model       open the small committed model; its box must be read right
 #               and the framed picture must show it centred
-#   unreadable  open a missing and a broken file; each gives one line on
-#               standard error naming the file, and the default scene opens
+#   unreadable  open each damaged model of models/broken, a directory and a
+#               missing file: a batch run exits 1 with one line naming the
+#               file; a window opens the default scene instead
 #   record      replay a short session while recording it, then replay the
 #               recording: both end in the same viewpoint
 #
@@ -64,22 +65,36 @@ model)
     "$check" image "$out/model.png" --centred
     ;;
 unreadable)
-    # Each file with a word its reason must hold.
-    for pair in "no-such-model.obj:No such file" "broken.glb:."; do
-        model="$source_dir/models/${pair%%:*}"
-        reason=${pair#*:}
-        run_viewer --info "$model" >"$out/info.txt" 2>"$out/error.txt"
-        cat "$out/error.txt"
+    # Every file of the folder of damaged models, the folder itself and a
+    # missing file: a batch run ends with status 1 (never a crash, never 0)
+    # and one line on standard error naming the file, and prints nothing.
+    status=0
+    for model in "$source_dir"/models/broken/* "$source_dir/models/broken" \
+            "$source_dir/models/no-such-model.obj"; do
+        rc=0
+        run_viewer --info "$model" >"$out/info.txt" 2>"$out/error.txt" || rc=$?
+        echo "$model: status $rc: $(cat "$out/error.txt")"
         lines=$(wc -l <"$out/error.txt")
-        if [ "$lines" -ne 1 ] || ! grep -q "cannot read $model: .*$reason" "$out/error.txt"; then
-            echo "check failed: expected one line naming $model and the reason"
-            exit 1
-        fi
-        if ! grep -q '^scene default scene:' "$out/info.txt"; then
-            echo "check failed: the default scene did not open instead of $model"
-            exit 1
+        if [ "$rc" -ne 1 ] || [ "$lines" -ne 1 ] || [ -s "$out/info.txt" ] ||
+                ! grep -q "cannot read $model: ." "$out/error.txt"; then
+            echo "check failed: expected status 1 and one line naming $model and the reason"
+            status=1
         fi
     done
+    [ "$status" -eq 0 ] || exit 1
+    # A window instead opens the default scene and says why; its replay
+    # quits at once.
+    printf 'ztnav-events 1\n0 quit\n' >"$out/quit.events"
+    model="$source_dir/models/no-such-model.obj"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --replay "$out/quit.events" --info \
+        "$model" >"$out/info.txt" 2>"$out/error.txt"
+    cat "$out/error.txt"
+    if ! grep -q "cannot read $model: No such file.*opening the default scene" "$out/error.txt" ||
+            ! grep -q '^scene default scene:' "$out/info.txt"; then
+        echo "check failed: the window did not open the default scene instead of $model"
+        exit 1
+    fi
     ;;
 record)
     run_viewer --replay "$source_dir/check/record-replay.events" --record "$out/recorded.events" \
