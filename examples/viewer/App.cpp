@@ -14,7 +14,8 @@ namespace viewer {
 
 namespace {
 
-bool MakeDirectory(const std::string& path) {
+bool MakeDirectory(const std::string& path)
+{
     struct stat st;
     if (stat(path.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
     return mkdir(path.c_str(), 0777) == 0;
@@ -22,11 +23,15 @@ bool MakeDirectory(const std::string& path) {
 
 }  // namespace
 
-App::App(const Options& options) : options_(options), window_(*this) {
+App::App(const Options& options)
+    : options_(options),
+      window_(*this)
+{
     viewFilePath = "viewpoints.xml";
 }
 
-App::~App() {
+App::~App()
+{
     // The host first: its navigator may still ask for a distance while it
     // ends a driver. The renderer's GL objects go while the context lives.
     replay_.reset();
@@ -38,13 +43,16 @@ App::~App() {
 
 double App::Now() const { return ZtUTime::GetTimeOfDay().GetSeconds(); }
 
-bool App::RenderedDistance(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type, const ZtLBox2f& region,
-                           int viewWidth, int viewHeight, double* distance, void* data) {
-    return static_cast<Renderer*>(data)->Distance(eye, viewWidth, viewHeight,
-                                                  type == ZtNvNavBase::DISTANCE_NEAREST, region, distance);
+bool App::RenderedDistance(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type,
+                           const ZtLBox2f& region, int viewWidth, int viewHeight, double* distance,
+                           void* data)
+{
+    return static_cast<Renderer*>(data)->Distance(
+        eye, viewWidth, viewHeight, type == ZtNvNavBase::DISTANCE_NEAREST, region, distance);
 }
 
-bool App::LoadScene() {
+bool App::LoadScene()
+{
     if (options_.model.empty()) {
         scene_ = BuildDefaultScene();
         return true;
@@ -62,7 +70,8 @@ bool App::LoadScene() {
     return true;
 }
 
-int App::Run() {
+int App::Run()
+{
     if (!LoadScene() && options_.batch) return 1;
     if (!options_.replay.empty()) {
         std::string error;
@@ -73,8 +82,8 @@ int App::Run() {
     }
 
     std::string error;
-    if (!window_.Open(options_.width, options_.height, "ztnav viewer - " + scene_.name, !options_.batch,
-                      &error) ||
+    if (!window_.Open(options_.width, options_.height, "ztnav viewer - " + scene_.name,
+                      !options_.batch, &error) ||
         !renderer_.Init(&error)) {
         std::fprintf(stderr, "ztnav-viewer: %s\n", error.c_str());
         return kExitNoWindow;
@@ -101,13 +110,15 @@ int App::Run() {
         return 2;
     }
     if (!options_.screenshotDir.empty() && !MakeDirectory(options_.screenshotDir)) {
-        std::fprintf(stderr, "ztnav-viewer: cannot make the directory %s\n", options_.screenshotDir.c_str());
+        std::fprintf(stderr, "ztnav-viewer: cannot make the directory %s\n",
+                     options_.screenshotDir.c_str());
         return 1;
     }
 
     if (!options_.record.empty()) {
         if (!recorder_.Open(options_.record, &error)) {
-            std::fprintf(stderr, "ztnav-viewer: cannot write %s: %s\n", options_.record.c_str(), error.c_str());
+            std::fprintf(stderr, "ztnav-viewer: cannot write %s: %s\n", options_.record.c_str(),
+                         error.c_str());
             return 1;
         }
         recordStart_ = Now();
@@ -132,7 +143,8 @@ int App::Run() {
     return status;
 }
 
-int App::RunBatch() {
+int App::RunBatch()
+{
     if (replay_) {
         replay_->RunToEnd();
         replayFailed_ = replay_->Failed();
@@ -143,15 +155,16 @@ int App::RunBatch() {
     return replayFailed_ ? 1 : 0;
 }
 
-void App::Finish() {
+void App::Finish()
+{
     // Replay is over: nothing may go on moving on the replay's clock.
     host_->Navigator().StopAnimation();
     if (!options_.screenshot.empty() && !TakeScreenshot(options_.screenshot)) replayFailed_ = true;
     if (options_.printInfo) {
         const ZtLBox3f& b = scene_.box;
-        std::printf("scene %s: %zu triangles, box (%.9g %.9g %.9g) (%.9g %.9g %.9g)\n", scene_.name.c_str(),
-                    scene_.TriangleCount(), b.GetMin().x, b.GetMin().y, b.GetMin().z, b.GetMax().x,
-                    b.GetMax().y, b.GetMax().z);
+        std::printf("scene %s: %zu triangles, box (%.9g %.9g %.9g) (%.9g %.9g %.9g)\n",
+                    scene_.name.c_str(), scene_.TriangleCount(), b.GetMin().x, b.GetMin().y,
+                    b.GetMin().z, b.GetMax().x, b.GetMax().y, b.GetMax().z);
     }
     if (options_.printViewpoint) {
         ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_WRITE);
@@ -160,12 +173,14 @@ void App::Finish() {
         ZtUString text;
         stream.SaveToString(&text);
         std::fputs(text.GetString(), stdout);
-        if (text.GetLength() && text.GetString()[text.GetLength() - 1] != '\n') std::fputc('\n', stdout);
+        if (text.GetLength() && text.GetString()[text.GetLength() - 1] != '\n')
+            std::fputc('\n', stdout);
     }
     std::fflush(stdout);
 }
 
-bool App::TakeScreenshot(const std::string& path) {
+bool App::TakeScreenshot(const std::string& path)
+{
     std::vector<unsigned char> rgb;
     const int w = host_->ViewWidth(), h = host_->ViewHeight();
     if (!renderer_.Capture(host_->MakeFrame(), w, h, &rgb) || !WritePng(path, w, h, rgb)) {
@@ -175,9 +190,13 @@ bool App::TakeScreenshot(const std::string& path) {
     return true;
 }
 
-bool App::DeliverLogEvent(const Event& e, void* data) { return static_cast<App*>(data)->DeliverLogEvent(e); }
+bool App::DeliverLogEvent(const Event& e, void* data)
+{
+    return static_cast<App*>(data)->DeliverLogEvent(e);
+}
 
-bool App::DeliverLogEvent(const Event& e) {
+bool App::DeliverLogEvent(const Event& e)
+{
     const bool screenshot = e.kind == Event::COMMAND && e.command == "screenshot";
     // Recording a replay writes what reached the navigator, its time events
     // included, on the replay's clock.
@@ -197,7 +216,8 @@ bool App::DeliverLogEvent(const Event& e) {
     return true;
 }
 
-bool App::Execute(const Event& e, std::string* error) {
+bool App::Execute(const Event& e, std::string* error)
+{
     // The host checks every command, and carries out all but the viewer's.
     if (!host_->Apply(e, error)) return false;
     if (e.kind == Event::COMMAND && e.command == "quit") {
@@ -207,11 +227,13 @@ bool App::Execute(const Event& e, std::string* error) {
     return true;
 }
 
-void App::RequestFrames(int count) {
+void App::RequestFrames(int count)
+{
     if (framesToDraw_ < count) framesToDraw_ = count;
 }
 
-void App::Submit(Event event) {
+void App::Submit(Event event)
+{
     if (IsReplaying()) return;  // the log drives the navigator until it ends
     if (recorder_.IsOpen()) {
         event.time = Now() - recordStart_;
@@ -222,14 +244,16 @@ void App::Submit(Event event) {
     RequestFrames(2);
 }
 
-void App::ViewResized(int width, int height) {
+void App::ViewResized(int width, int height)
+{
     RequestFrames(2);
     if (width <= 0 || height <= 0) return;  // minimised
     if (IsReplaying()) return;              // a replay keeps the log's view size
     Submit(Event::Command("size", std::to_string(width) + " " + std::to_string(height)));
 }
 
-void App::DrawFrame() {
+void App::DrawFrame()
+{
     const double start = ZtUTime::SystemClock(nullptr);
     int fw = 1, fh = 1;
     window_.FramebufferSize(&fw, &fh);
@@ -239,7 +263,8 @@ void App::DrawFrame() {
     frameMilliseconds = (ZtUTime::SystemClock(nullptr) - start) * 1000.0;
 }
 
-int App::RunInteractive() {
+int App::RunInteractive()
+{
     const double replayStart = ZtUTime::SystemClock(nullptr);
     bool finished = false;
     while (!window_.ShouldClose()) {

@@ -19,7 +19,8 @@
 
 namespace viewer {
 
-class App {
+class App
+{
 public:
     explicit App(const Options& options);
     ~App();

@@ -14,7 +14,8 @@ namespace {
 
 const double kPi = 3.14159265358979323846;
 
-bool ParseDouble(const std::string& text, double* value) {
+bool ParseDouble(const std::string& text, double* value)
+{
     char* end = nullptr;
     const double v = std::strtod(text.c_str(), &end);
     if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(v)) return false;
@@ -24,7 +25,8 @@ bool ParseDouble(const std::string& text, double* value) {
 
 // "examine|turntable|...": the arguments a command takes from a table.
 template <class Entry>
-std::string Alternatives(const std::vector<Entry>& table) {
+std::string Alternatives(const std::vector<Entry>& table)
+{
     std::string out;
     for (const Entry& e : table) {
         if (!out.empty()) out += '|';
@@ -34,7 +36,8 @@ std::string Alternatives(const std::vector<Entry>& table) {
 }
 
 template <class Entry>
-const Entry* FindName(const std::vector<Entry>& table, const std::string& name) {
+const Entry* FindName(const std::vector<Entry>& table, const std::string& name)
+{
     for (const Entry& e : table) {
         if (name == e.name) return &e;
     }
@@ -42,7 +45,8 @@ const Entry* FindName(const std::vector<Entry>& table, const std::string& name) 
 }
 
 // A saved viewpoint's number, from 1.
-bool ParseNumber(const std::string& text, size_t* index) {
+bool ParseNumber(const std::string& text, size_t* index)
+{
     double v = 0.0;
     if (!ParseDouble(text, &v) || v < 1.0 || v != std::floor(v)) return false;
     *index = static_cast<size_t>(v) - 1;
@@ -50,7 +54,8 @@ bool ParseNumber(const std::string& text, size_t* index) {
 }
 
 // Speeds are parts of the view: set in an edit cycle.
-bool SetSpeed(ZtNvNavigator& nav, const std::string& argument, bool run, bool linear) {
+bool SetSpeed(ZtNvNavigator& nav, const std::string& argument, bool run, bool linear)
+{
     double v = 0.0;
     if (!ParseDouble(argument, &v) || v < 0.0) return false;
     if (run) {
@@ -66,7 +71,8 @@ bool SetSpeed(ZtNvNavigator& nav, const std::string& argument, bool run, bool li
 }
 
 // "TiltLocalForward" -> "tilt local forward".
-std::string Words(const char* camel) {
+std::string Words(const char* camel)
+{
     std::string out;
     for (const char* p = camel; *p; ++p) {
         if (*p >= 'A' && *p <= 'Z') {
@@ -81,7 +87,8 @@ std::string Words(const char* camel) {
 
 }  // namespace
 
-const std::vector<Host::ToolEntry>& Host::Tools() {
+const std::vector<Host::ToolEntry>& Host::Tools()
+{
     static const std::vector<ToolEntry> tools = {
         {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, "examine", "Examine"},
         {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, "turntable", "Turntable"},
@@ -99,7 +106,8 @@ const std::vector<Host::ToolEntry>& Host::Tools() {
     return tools;
 }
 
-const std::vector<Host::Choice>& Host::Styles() {
+const std::vector<Host::Choice>& Host::Styles()
+{
     static const std::vector<Choice> styles = {
         {ZtNvViewPoint::RENDER_STYLE_TEXTURED, "textured", "Textured (drawn shaded)"},
         {ZtNvViewPoint::RENDER_STYLE_PREVIEW, "preview", "Preview"},
@@ -110,7 +118,8 @@ const std::vector<Host::Choice>& Host::Styles() {
     return styles;
 }
 
-const std::vector<Host::Choice>& Host::Lightings() {
+const std::vector<Host::Choice>& Host::Lightings()
+{
     static const std::vector<Choice> lightings = {
         {ZtNvViewPoint::LIGHTING_NONE, "none", "None"},
         {ZtNvViewPoint::LIGHTING_USER, "user", "User (as full)"},
@@ -120,7 +129,9 @@ const std::vector<Host::Choice>& Host::Lightings() {
     return lightings;
 }
 
-Host::Host() : up_(0.0, 1.0, 0.0) {
+Host::Host()
+    : up_(0.0, 1.0, 0.0)
+{
     nav_.AddViewChangedCB(&Host::ViewChanged, this);
     nav_.SetNavTimeEventCB(&Host::TimeEventRequested, this);
     nav_.SetDriverStateCB(&Host::DriverStateChanged, this);
@@ -128,12 +139,14 @@ Host::Host() : up_(0.0, 1.0, 0.0) {
     RegisterNames();
 }
 
-void Host::SetDistanceSource(DistanceSource fn, void* data) {
+void Host::SetDistanceSource(DistanceSource fn, void* data)
+{
     distanceSource_ = fn;
     distanceData_ = fn ? data : nullptr;
 }
 
-Host::~Host() {
+Host::~Host()
+{
     // The navigator may still call back while it is destroyed (an active
     // driver is ended); nothing of the host is needed then.
     nav_.RemoveViewChangedCB(&Host::ViewChanged, this);
@@ -143,7 +156,8 @@ Host::~Host() {
 }
 
 void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLVec3f& up,
-                 int viewWidth, int viewHeight) {
+                 int viewWidth, int viewHeight)
+{
     scene_ = scene;
     keys_ = keys;
     up_ = up;
@@ -183,7 +197,8 @@ void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLV
     redrawRequested_ = true;
 }
 
-void Host::SetViewSize(int width, int height) {
+void Host::SetViewSize(int width, int height)
+{
     if (width <= 0 || height <= 0) return;
     viewWidth_ = width;
     viewHeight_ = height;
@@ -194,7 +209,8 @@ void Host::SetViewSize(int width, int height) {
     nav_.EndEditing(0);
 }
 
-void Host::GoHome() {
+void Host::GoHome()
+{
     // Canonical directions with +Y up, carried onto the scene's up axis by
     // the rotation that takes +Y to it.
     const ZtLRotation3f toUp(ZtLVec3f(0.0, 1.0, 0.0), up_);
@@ -219,7 +235,8 @@ void Host::GoHome() {
     home.SetCamera(camera);
     home.SetWorldUpVector(ZtLUnitVec3f(up_));
     home.SetTool(current.HasPart(ZtNvViewPoint::PART_TOOL) ? current.GetTool() : scene_.startTool);
-    if (current.HasPart(ZtNvViewPoint::PART_RENDER_STYLE)) home.SetRenderStyle(current.GetRenderStyle());
+    if (current.HasPart(ZtNvViewPoint::PART_RENDER_STYLE))
+        home.SetRenderStyle(current.GetRenderStyle());
     if (current.HasPart(ZtNvViewPoint::PART_LIGHTING)) home.SetLighting(current.GetLighting());
     if (current.HasPart(ZtNvViewPoint::PART_VIEWER)) {
         ZtNvViewer viewer = nav_.GetDefaultViewer();
@@ -230,13 +247,15 @@ void Host::GoHome() {
     if (!scene_.hasHomeEye) nav_.ViewAll();
 }
 
-bool Host::TakeRedrawRequest() {
+bool Host::TakeRedrawRequest()
+{
     const bool r = redrawRequested_;
     redrawRequested_ = false;
     return r;
 }
 
-bool Host::Apply(const Event& e, std::string* error) {
+bool Host::Apply(const Event& e, std::string* error)
+{
     const unsigned char mod = static_cast<unsigned char>(e.modifier);
     const unsigned short value = static_cast<unsigned short>(e.value);
     const ZtLPos2f pos(e.x, e.y);
@@ -244,36 +263,38 @@ bool Host::Apply(const Event& e, std::string* error) {
     // replay's) already stands at the event's moment.
     const double now = 0.0;
     switch (e.kind) {
-        case Event::MOUSE_DOWN:
-            pressPosition_ = pos;
-            nav_.MouseDown(mod, value, pos, now);
-            return true;
-        case Event::MOUSE_DRAG: nav_.MouseDrag(mod, pos, now); return true;
-        case Event::MOUSE_UP: nav_.MouseUp(mod, value, pos, now); return true;
-        case Event::KEY_DOWN: nav_.KeyDown(mod, value, now); return true;
-        case Event::KEY_REPEAT: nav_.KeyDrag(mod, now); return true;
-        case Event::KEY_UP: nav_.KeyUp(mod, value, now); return true;
-        case Event::WHEEL: nav_.WheelDrag(mod, pos, value, e.delta, now); return true;
-        case Event::TIME:
-            // Cleared first: the driver asks again from inside TimeEvent when
-            // it wants to go on.
-            timeEventRequested_ = false;
-            nav_.TimeEvent(now);
-            return true;
-        case Event::END_DRIVER: nav_.EndDriver(now); return true;
-        case Event::COMMAND: return RunCommand(e.command, e.argument, error, true);
+    case Event::MOUSE_DOWN:
+        pressPosition_ = pos;
+        nav_.MouseDown(mod, value, pos, now);
+        return true;
+    case Event::MOUSE_DRAG: nav_.MouseDrag(mod, pos, now); return true;
+    case Event::MOUSE_UP: nav_.MouseUp(mod, value, pos, now); return true;
+    case Event::KEY_DOWN: nav_.KeyDown(mod, value, now); return true;
+    case Event::KEY_REPEAT: nav_.KeyDrag(mod, now); return true;
+    case Event::KEY_UP: nav_.KeyUp(mod, value, now); return true;
+    case Event::WHEEL: nav_.WheelDrag(mod, pos, value, e.delta, now); return true;
+    case Event::TIME:
+        // Cleared first: the driver asks again from inside TimeEvent when
+        // it wants to go on.
+        timeEventRequested_ = false;
+        nav_.TimeEvent(now);
+        return true;
+    case Event::END_DRIVER: nav_.EndDriver(now); return true;
+    case Event::COMMAND: return RunCommand(e.command, e.argument, error, true);
     }
     return true;
 }
 
 bool Host::CheckCommand(const std::string& command, const std::string& argument,
-                        std::string* error) const {
+                        std::string* error) const
+{
     // Checked without being executed: the host is not changed.
     return const_cast<Host*>(this)->RunCommand(command, argument, error, false);
 }
 
 bool Host::RunCommand(const std::string& command, const std::string& argument, std::string* error,
-                      bool run) {
+                      bool run)
+{
     const Command* c = FindName(Commands(), command);
     if (!c) {
         *error = "unknown command \"" + command + "\"";
@@ -288,13 +309,15 @@ bool Host::RunCommand(const std::string& command, const std::string& argument, s
     }
     if (!accepted) {
         if (reason.empty()) reason = std::string(c->name) + " " + c->arguments;
-        *error = "bad command \"" + command + (argument.empty() ? "" : " " + argument) + "\": " + reason;
+        *error =
+            "bad command \"" + command + (argument.empty() ? "" : " " + argument) + "\": " + reason;
         return false;
     }
     return true;
 }
 
-const std::vector<Host::Command>& Host::Commands() {
+const std::vector<Host::Command>& Host::Commands()
+{
     // The actions are lambdas of this member function, so that they reach
     // the host's private parts through their `h` argument.
     static const std::vector<Command> commands = {
@@ -303,7 +326,8 @@ const std::vector<Host::Command>& Host::Commands() {
              std::istringstream in(a);
              int w = 0, ht = 0;
              std::string rest;
-             if (!(in >> w >> ht) || (in >> rest) || w <= 0 || ht <= 0 || w > 16384 || ht > 16384) return false;
+             if (!(in >> w >> ht) || (in >> rest) || w <= 0 || ht <= 0 || w > 16384 || ht > 16384)
+                 return false;
              if (run) h.SetViewSize(w, ht);
              return true;
          }},
@@ -318,17 +342,20 @@ const std::vector<Host::Command>& Host::Commands() {
              if (run) h.nav_.ViewAll();
              return true;
          }},
-        {"straighten", "", "snaps the view to the horizontal and the nearest world axis within the straighten angle",
+        {"straighten", "",
+         "snaps the view to the horizontal and the nearest world axis within the straighten angle",
          [](Host& h, const std::string&, bool run, std::string*) {
              if (run) h.nav_.Straighten();
              return true;
          }},
-        {"removeroll", "", "turns the camera about its view direction until its right vector is horizontal",
+        {"removeroll", "",
+         "turns the camera about its view direction until its right vector is horizontal",
          [](Host& h, const std::string&, bool run, std::string*) {
              if (run) h.nav_.RemoveRoll();
              return true;
          }},
-        {"removetilt", "", "turns the camera about its right vector until the view direction is horizontal",
+        {"removetilt", "",
+         "turns the camera about its right vector until the view direction is horizontal",
          [](Host& h, const std::string&, bool run, std::string*) {
              if (run) h.nav_.RemoveTilt();
              return true;
@@ -357,8 +384,9 @@ const std::vector<Host::Command>& Host::Commands() {
              if (a != "first" && a != "third") return false;
              if (run) {
                  ZtNvViewPoint* vp = h.nav_.BeginEditing();
-                 ZtNvViewer viewer =
-                     vp->HasPart(ZtNvViewPoint::PART_VIEWER) ? vp->GetViewer() : h.nav_.GetDefaultViewer();
+                 ZtNvViewer viewer = vp->HasPart(ZtNvViewPoint::PART_VIEWER)
+                                         ? vp->GetViewer()
+                                         : h.nav_.GetDefaultViewer();
                  viewer.SetCameraMode(a == "third" ? ZtNvViewer::CAMERA_MODE_THIRD
                                                    : ZtNvViewer::CAMERA_MODE_FIRST);
                  vp->SetViewer(viewer);
@@ -379,9 +407,13 @@ const std::vector<Host::Command>& Host::Commands() {
              return c != nullptr;
          }},
         {"linear-speed", "VALUE (not negative)", "the view's linear speed, world units per second",
-         [](Host& h, const std::string& a, bool run, std::string*) { return SetSpeed(h.nav_, a, run, true); }},
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             return SetSpeed(h.nav_, a, run, true);
+         }},
         {"angular-speed", "VALUE (not negative)", "the view's angular speed, radians per second",
-         [](Host& h, const std::string& a, bool run, std::string*) { return SetSpeed(h.nav_, a, run, false); }},
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             return SetSpeed(h.nav_, a, run, false);
+         }},
         {"straighten-angle", "RADIANS", "the snapping angle of straighten, radians",
          [](Host& h, const std::string& a, bool run, std::string*) {
              double v = 0.0;
@@ -419,7 +451,8 @@ const std::vector<Host::Command>& Host::Commands() {
              // in; the restored one takes the current view's.
              ZtNvViewPoint restored = h.views_.items[i].view;
              if (restored.HasPart(ZtNvViewPoint::PART_CAMERA)) {
-                 restored.EditCamera()->SetAspectRatio(static_cast<double>(h.viewWidth_) / h.viewHeight_);
+                 restored.EditCamera()->SetAspectRatio(static_cast<double>(h.viewWidth_) /
+                                                       h.viewHeight_);
              }
              h.nav_.SetViewPoint(restored);
              return true;
@@ -437,7 +470,8 @@ const std::vector<Host::Command>& Host::Commands() {
              return true;
          }},
         // Carried out by the replay: the picture is the renderer's.
-        {"screenshot", "NAME", "writes the picture to NAME.png in the --screenshot-dir (replay only)",
+        {"screenshot", "NAME",
+         "writes the picture to NAME.png in the --screenshot-dir (replay only)",
          [](Host&, const std::string& a, bool, std::string* reason) {
              if (a.empty() || a.find('/') != std::string::npos) {
                  *reason = "screenshot needs a file name without a directory";
@@ -455,7 +489,8 @@ const std::vector<Host::Command>& Host::Commands() {
     return commands;
 }
 
-Frame Host::MakeFrame() const {
+Frame Host::MakeFrame() const
+{
     const ZtNvViewPoint& vp = nav_.GetViewPoint();
     Frame f;
     // In third person the render camera stands behind the avatar.
@@ -477,23 +512,27 @@ Frame Host::MakeFrame() const {
     return f;
 }
 
-void Host::ViewChanged(ZtNvNavBase*, const ZtNvViewPoint&, void* data) {
+void Host::ViewChanged(ZtNvNavBase*, const ZtNvViewPoint&, void* data)
+{
     static_cast<Host*>(data)->redrawRequested_ = true;
 }
 
-void Host::TimeEventRequested(void* data) {
+void Host::TimeEventRequested(void* data)
+{
     // One TimeEvent on the next frame; the loop does not wait for input
     // while this is set.
     static_cast<Host*>(data)->timeEventRequested_ = true;
 }
 
-void Host::DriverStateChanged(ZtNvDriver*, ZtNvNavDriver*, void* data) {
+void Host::DriverStateChanged(ZtNvDriver*, ZtNvNavDriver*, void* data)
+{
     // The status line shows the state; the navigator is asked when drawing.
     static_cast<Host*>(data)->redrawRequested_ = true;
 }
 
-double Host::Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type, const ZtLBox2f& region,
-                      void* data) {
+double Host::Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
+                      const ZtLBox2f& region, void* data)
+{
     Host* host = static_cast<Host*>(data);
     // Distances are measured from the eye camera, the one the navigator
     // moves (in third person the picture is taken from behind the avatar).
@@ -516,7 +555,8 @@ double Host::Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
     return 0.5 * (camera.GetNear() + camera.GetFar());
 }
 
-void Host::RegisterNames() {
+void Host::RegisterNames()
+{
     // Names for the help panel and the status line, keyed by the registries'
     // prototypes (the pointers the binding tables hold).
 #define ZTNAV_NAME(registry, stem) driverNames_[registry::Get##stem##Driver()] = Words(#stem)
@@ -571,30 +611,36 @@ void Host::RegisterNames() {
 #undef ZTNAV_NAME
 }
 
-std::string Host::DriverName(const ZtNvDriver* driver) const {
+std::string Host::DriverName(const ZtNvDriver* driver) const
+{
     if (!driver) return "none";
     const auto it = driverNames_.find(driver);
     if (it != driverNames_.end()) return it->second;
-    return "driver of style " + std::to_string(static_cast<int>(const_cast<ZtNvDriver*>(driver)->GetStyle()));
+    return "driver of style " +
+           std::to_string(static_cast<int>(const_cast<ZtNvDriver*>(driver)->GetStyle()));
 }
 
-std::string Host::ToolName(ZtNvTool::Tool tool) const {
+std::string Host::ToolName(ZtNvTool::Tool tool) const
+{
     for (const ToolEntry& t : Tools()) {
         if (t.tool == tool) return t.label;
     }
     return tool == ZtNvTool::TOOL_NONE ? "none" : "tool " + std::to_string(static_cast<int>(tool));
 }
 
-std::string Host::StateText() const {
+std::string Host::StateText() const
+{
     switch (nav_.GetDriverState()) {
-        case ZtNvNavDriver::STATE_ACTIVE: return "active: " + DriverName(nav_.GetCurrentDriver());
-        case ZtNvNavDriver::STATE_ANIMATING: return "animating: " + DriverName(nav_.GetCurrentDriver());
-        default: return "idle";
+    case ZtNvNavDriver::STATE_ACTIVE: return "active: " + DriverName(nav_.GetCurrentDriver());
+    case ZtNvNavDriver::STATE_ANIMATING: return "animating: " + DriverName(nav_.GetCurrentDriver());
+    default: return "idle";
     }
 }
 
-std::vector<BindingRow> Host::CurrentBindings() const {
-    struct Gesture {
+std::vector<BindingRow> Host::CurrentBindings() const
+{
+    struct Gesture
+    {
         ZtNvNavDriver::DriverType type;
         unsigned short value;
         std::string name;
@@ -602,7 +648,8 @@ std::vector<BindingRow> Host::CurrentBindings() const {
     std::vector<Gesture> gestures;
     for (const KeySet& k : keys_) {
         const unsigned short codes[4] = {k.forward, k.backward, k.left, k.right};
-        for (int i = 0; i < 4; ++i) gestures.push_back({ZtNvNavDriver::DRIVER_KEY, codes[i], k.names[i]});
+        for (int i = 0; i < 4; ++i)
+            gestures.push_back({ZtNvNavDriver::DRIVER_KEY, codes[i], k.names[i]});
     }
     gestures.push_back({ZtNvNavDriver::DRIVER_MOUSE, 1, "left button"});
     gestures.push_back({ZtNvNavDriver::DRIVER_MOUSE, 2, "right button"});

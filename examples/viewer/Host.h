@@ -41,18 +41,21 @@
 namespace viewer {
 
 // The host's codes of the four movement keys and how the help names them.
-struct KeySet {
+struct KeySet
+{
     unsigned short forward, backward, left, right;
     const char* names[4];
 };
 
 // One row of the help panel: a gesture and what each modifier does with it.
-struct BindingRow {
+struct BindingRow
+{
     std::string gesture;
     std::string driver[4];  // modifier 0 to 3; empty when nothing is bound
 };
 
-class Host {
+class Host
+{
 public:
     // The scene's distance from `eye` for the navigator's distance callback,
     // in the library's callback style. `eye` is the camera the navigator
@@ -120,7 +123,8 @@ public:
 
     // The navigator tools the tool bar offers, in order, with their command
     // names.
-    struct ToolEntry {
+    struct ToolEntry
+    {
         ZtNvTool::Tool tool;
         const char* name;   // command argument ("examine")
         const char* label;  // tool bar label ("Examine")
@@ -129,7 +133,8 @@ public:
 
     // The render styles and lightings the settings offer, in the order of
     // their enumerations, with their command arguments.
-    struct Choice {
+    struct Choice
+    {
         int value;          // ZtNvViewPoint::RenderStyle or ::Lighting
         const char* name;   // command argument ("wireframe")
         const char* label;  // settings label ("Wireframe")
@@ -138,7 +143,8 @@ public:
     static const std::vector<Choice>& Lightings();
 
     // One command of event logs and the controls: `NAME [ARGUMENT]`.
-    struct Command {
+    struct Command
+    {
         const char* name;
         // How the argument reads in the usage ("WIDTH HEIGHT"); empty when
         // the command takes none (an argument is then refused).

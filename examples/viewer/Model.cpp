@@ -22,7 +22,8 @@ namespace {
 
 // The diffuse colour of a material: the base colour of a physically based
 // material when it has one, else the diffuse colour, else light grey.
-Color MaterialColor(const aiMaterial* material) {
+Color MaterialColor(const aiMaterial* material)
+{
     aiColor4D c;
     if (material) {
         if (aiGetMaterialColor(material, AI_MATKEY_BASE_COLOR, &c) == AI_SUCCESS ||
@@ -36,13 +37,15 @@ Color MaterialColor(const aiMaterial* material) {
 // The importer's message as one line without the file's name (the caller
 // names the file): its messages may span lines and often end "... for PATH."
 // or "... of file \"PATH\".".
-std::string Reason(const char* text, const std::string& path) {
+std::string Reason(const char* text, const std::string& path)
+{
     std::string s = text ? text : "";
     for (char& ch : s) {
         if (ch == '\n' || ch == '\r') ch = ' ';
     }
     for (const std::string& name : {"\"" + path + "\"", path}) {
-        for (size_t at = s.find(name); !name.empty() && at != std::string::npos; at = s.find(name)) {
+        for (size_t at = s.find(name); !name.empty() && at != std::string::npos;
+             at = s.find(name)) {
             s.erase(at, name.size());
         }
     }
@@ -58,10 +61,12 @@ std::string Reason(const char* text, const std::string& path) {
 // PLY header parser of the packaged version never stops on such a file (it
 // spins at the end of the file), so it is refused before import. Only the
 // start of the file is read.
-bool IsPlyWithoutHeaderEnd(std::FILE* file) {
+bool IsPlyWithoutHeaderEnd(std::FILE* file)
+{
     std::string head(1 << 20, '\0');
     head.resize(std::fread(&head[0], 1, head.size(), file));
-    if (head.compare(0, 3, "ply") != 0 || head.size() < 4 || !std::isspace(static_cast<unsigned char>(head[3]))) {
+    if (head.compare(0, 3, "ply") != 0 || head.size() < 4 ||
+        !std::isspace(static_cast<unsigned char>(head[3]))) {
         return false;
     }
     return head.find("end_header") == std::string::npos;
@@ -69,7 +74,8 @@ bool IsPlyWithoutHeaderEnd(std::FILE* file) {
 
 }  // namespace
 
-bool LoadModel(const std::string& path, Scene* scene, std::string* reason) {
+bool LoadModel(const std::string& path, Scene* scene, std::string* reason)
+{
     // The importer's own message for a missing file is vague; the system's
     // reason is clearer.
     struct stat st;
@@ -96,9 +102,9 @@ bool LoadModel(const std::string& path, Scene* scene, std::string* reason) {
     // The importer's check of its own output comes first: a damaged file
     // (a truncated binary PLY, say) can leave indices out of range, which
     // every later step would follow.
-    const unsigned int flags = aiProcess_ValidateDataStructure | aiProcess_Triangulate | aiProcess_PreTransformVertices |
-                               aiProcess_GenSmoothNormals | aiProcess_JoinIdenticalVertices |
-                               aiProcess_SortByPType;
+    const unsigned int flags = aiProcess_ValidateDataStructure | aiProcess_Triangulate |
+                               aiProcess_PreTransformVertices | aiProcess_GenSmoothNormals |
+                               aiProcess_JoinIdenticalVertices | aiProcess_SortByPType;
     // Normals made for files without them are smooth only across edges of
     // less than 60 degrees, so that boxes keep their edges.
     aiPropertyStore* properties = aiCreatePropertyStore();
@@ -132,10 +138,13 @@ bool LoadModel(const std::string& path, Scene* scene, std::string* reason) {
             for (int k = 0; k < 3; ++k) {
                 const unsigned int i = face.mIndices[k];
                 const aiVector3D& p = mesh->mVertices[i];
-                const aiVector3D n = mesh->mNormals ? mesh->mNormals[i] : aiVector3D(0.0f, 1.0f, 0.0f);
+                const aiVector3D n =
+                    mesh->mNormals ? mesh->mNormals[i] : aiVector3D(0.0f, 1.0f, 0.0f);
                 Color c = base;
-                if (mesh->mColors[0]) c = {mesh->mColors[0][i].r, mesh->mColors[0][i].g, mesh->mColors[0][i].b};
-                out.triangles.push_back(MakeVertex(ZtLPos3f(p.x, p.y, p.z), ZtLVec3f(n.x, n.y, n.z), c));
+                if (mesh->mColors[0])
+                    c = {mesh->mColors[0][i].r, mesh->mColors[0][i].g, mesh->mColors[0][i].b};
+                out.triangles.push_back(
+                    MakeVertex(ZtLPos3f(p.x, p.y, p.z), ZtLVec3f(n.x, n.y, n.z), c));
 
                 const unsigned int j = face.mIndices[(k + 1) % 3];
                 const unsigned long long lo = std::min(i, j), hi = std::max(i, j);

@@ -6,32 +6,32 @@ namespace viewer {
 
 namespace {
 
-const char* kUsage =
-    "usage: ztnav-viewer [options] [MODEL]\n"
-    "\n"
-    "Opens MODEL (any format the model importer reads: OBJ, STL, PLY, glTF,\n"
-    "FBX, COLLADA, 3DS, ...) or, without one, the built-in default scene. A\n"
-    "model that cannot be read ends a --batch run (status 1); a window opens\n"
-    "the default scene instead and says why.\n"
-    "\n"
-    "  --record FILE        write every event given to the navigator to FILE\n"
-    "  --replay FILE        play the events of FILE back on the replay's clock\n"
-    "  --batch              no interaction: hidden window, replay at once, exit\n"
-    "  --screenshot FILE    write the picture to FILE (PNG) after the replay\n"
-    "  --screenshot-dir DIR where the replay's screenshot lines write their PNGs\n"
-    "  --print-viewpoint    write the final viewpoint as XML to standard output\n"
-    "  --info               print the scene's name, triangle count and box\n"
-    "  --up x|y|z           the model's up axis (default y)\n"
-    "  --size WxH           window size (default 1024x768)\n"
-    "  --help               this text\n"
-    "\n"
-    "Exit status: 0 done, 1 failed (the model or a file could not be read or\n"
-    "written, or the replay stopped at an error), 2 wrong usage or log, 3 no\n"
-    "window could be opened (no display).\n";
+const char* kUsage = "usage: ztnav-viewer [options] [MODEL]\n"
+                     "\n"
+                     "Opens MODEL (any format the model importer reads: OBJ, STL, PLY, glTF,\n"
+                     "FBX, COLLADA, 3DS, ...) or, without one, the built-in default scene. A\n"
+                     "model that cannot be read ends a --batch run (status 1); a window opens\n"
+                     "the default scene instead and says why.\n"
+                     "\n"
+                     "  --record FILE        write every event given to the navigator to FILE\n"
+                     "  --replay FILE        play the events of FILE back on the replay's clock\n"
+                     "  --batch              no interaction: hidden window, replay at once, exit\n"
+                     "  --screenshot FILE    write the picture to FILE (PNG) after the replay\n"
+                     "  --screenshot-dir DIR where the replay's screenshot lines write their PNGs\n"
+                     "  --print-viewpoint    write the final viewpoint as XML to standard output\n"
+                     "  --info               print the scene's name, triangle count and box\n"
+                     "  --up x|y|z           the model's up axis (default y)\n"
+                     "  --size WxH           window size (default 1024x768)\n"
+                     "  --help               this text\n"
+                     "\n"
+                     "Exit status: 0 done, 1 failed (the model or a file could not be read or\n"
+                     "written, or the replay stopped at an error), 2 wrong usage or log, 3 no\n"
+                     "window could be opened (no display).\n";
 
 }  // namespace
 
-int ParseOptions(int argc, char** argv, Options* o) {
+int ParseOptions(int argc, char** argv, Options* o)
+{
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto value = [&](std::string* out) {
@@ -77,8 +77,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
             if (!value(&size)) return 2;
             int w = 0, h = 0;
             char rest = 0;
-            if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 || w > 8192 ||
-                h > 8192) {
+            if (std::sscanf(size.c_str(), "%dx%d%c", &w, &h, &rest) != 2 || w < 16 || h < 16 ||
+                w > 8192 || h > 8192) {
                 std::fprintf(stderr, "ztnav-viewer: --size takes WIDTHxHEIGHT, e.g. 1024x768\n");
                 return 2;
             }
@@ -94,7 +94,8 @@ int ParseOptions(int argc, char** argv, Options* o) {
             return 2;
         }
     }
-    if (o->batch && o->replay.empty() && o->screenshot.empty() && !o->printViewpoint && !o->printInfo) {
+    if (o->batch && o->replay.empty() && o->screenshot.empty() && !o->printViewpoint &&
+        !o->printInfo) {
         std::fprintf(stderr, "ztnav-viewer: --batch does nothing without --replay, --screenshot, "
                              "--print-viewpoint or --info\n");
         return 2;

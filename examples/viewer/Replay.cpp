@@ -8,13 +8,19 @@
 namespace viewer {
 
 Replay::Replay(Host& host, const EventLog& log, Deliver deliver, void* data)
-    : host_(host), log_(log), deliver_(deliver), data_(data) {}
+    : host_(host),
+      log_(log),
+      deliver_(deliver),
+      data_(data)
+{
+}
 
 Replay::~Replay() { Stop(); }
 
 double Replay::Clock(void* data) { return static_cast<Replay*>(data)->time_; }
 
-void Replay::Start() {
+void Replay::Start()
+{
     index_ = 0;
     frame_ = 0;
     time_ = 0.0;
@@ -23,19 +29,22 @@ void Replay::Start() {
     ZtUTime::SetClock(&Replay::Clock, this);
 }
 
-void Replay::Stop() {
+void Replay::Stop()
+{
     if (!running_) return;
     running_ = false;
     ZtUTime::SetClock(nullptr, nullptr);
 }
 
-bool Replay::DeliverEvent(const Event& e) {
+bool Replay::DeliverEvent(const Event& e)
+{
     // A wait line only lets the replay's time run on to its moment.
     if (e.kind == Event::COMMAND && e.command == "wait") return true;
     return deliver_(e, data_);
 }
 
-bool Replay::Advance(double until) {
+bool Replay::Advance(double until)
+{
     // Events and virtual frames in time order. A frame delivers a time event
     // when the navigator has asked for one, as a live viewer's next frame
     // does; at equal times the log's event comes first.
@@ -71,14 +80,16 @@ bool Replay::Advance(double until) {
     return false;
 }
 
-void Replay::RunToEnd() {
+void Replay::RunToEnd()
+{
     while (Advance(1e300)) {
     }
 }
 
 void Replay::SkipRest() { index_ = log_.events.size(); }
 
-bool LogViewSize(const EventLog& log, int* width, int* height) {
+bool LogViewSize(const EventLog& log, int* width, int* height)
+{
     for (const Event& e : log.events) {
         if (e.kind != Event::COMMAND) break;
         if (e.command == "size") {
@@ -92,9 +103,11 @@ bool LogViewSize(const EventLog& log, int* width, int* height) {
     return false;
 }
 
-bool CheckLog(const Host& host, const EventLog& log, std::string* error) {
+bool CheckLog(const Host& host, const EventLog& log, std::string* error)
+{
     for (const Event& e : log.events) {
-        if (e.kind == Event::COMMAND && !host.CheckCommand(e.command, e.argument, error)) return false;
+        if (e.kind == Event::COMMAND && !host.CheckCommand(e.command, e.argument, error))
+            return false;
     }
     return true;
 }

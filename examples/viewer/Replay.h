@@ -18,7 +18,8 @@
 
 namespace viewer {
 
-class Replay {
+class Replay
+{
 public:
     // Where the replay's events go, in the library's callback style: the
     // log's events (except its `wait` lines, which only let time pass) and

@@ -5,9 +5,9 @@
 #include "Gl.h"
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
-#include <imgui.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
+#include <imgui.h>
 
 #include "App.h"
 
@@ -15,65 +15,87 @@ namespace viewer {
 
 namespace {
 
-Window* FromWindow(GLFWwindow* window) { return static_cast<Window*>(glfwGetWindowUserPointer(window)); }
+Window* FromWindow(GLFWwindow* window)
+{
+    return static_cast<Window*>(glfwGetWindowUserPointer(window));
+}
 
-void MouseButtonCallback(GLFWwindow* w, int button, int action, int mods) {
+void MouseButtonCallback(GLFWwindow* w, int button, int action, int mods)
+{
     FromWindow(w)->OnMouseButton(button, action, mods);
 }
 void CursorCallback(GLFWwindow* w, double x, double y) { FromWindow(w)->OnCursor(x, y); }
 void ScrollCallback(GLFWwindow* w, double dx, double dy) { FromWindow(w)->OnScroll(dx, dy); }
-void KeyCallback(GLFWwindow* w, int key, int scancode, int action, int mods) {
+void KeyCallback(GLFWwindow* w, int key, int scancode, int action, int mods)
+{
     FromWindow(w)->OnKey(key, scancode, action, mods);
 }
-void CharCallback(GLFWwindow* w, unsigned int c) {
+void CharCallback(GLFWwindow* w, unsigned int c)
+{
     ImGui_ImplGlfw_CharCallback(w, c);
     FromWindow(w)->RequestFrames(2);
 }
-void FramebufferSizeCallback(GLFWwindow* w, int width, int height) {
+void FramebufferSizeCallback(GLFWwindow* w, int width, int height)
+{
     FromWindow(w)->OnFramebufferSize(width, height);
 }
 void RefreshCallback(GLFWwindow* w) { FromWindow(w)->RequestFrames(1); }
-void FocusCallback(GLFWwindow* w, int focused) {
+void FocusCallback(GLFWwindow* w, int focused)
+{
     ImGui_ImplGlfw_WindowFocusCallback(w, focused);
     FromWindow(w)->RequestFrames(2);
 }
-void EnterCallback(GLFWwindow* w, int entered) {
+void EnterCallback(GLFWwindow* w, int entered)
+{
     ImGui_ImplGlfw_CursorEnterCallback(w, entered);
     FromWindow(w)->RequestFrames(2);
 }
 
-bool IsModifierKey(int key) {
-    return key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT || key == GLFW_KEY_LEFT_CONTROL ||
-           key == GLFW_KEY_RIGHT_CONTROL;
+bool IsModifierKey(int key)
+{
+    return key == GLFW_KEY_LEFT_SHIFT || key == GLFW_KEY_RIGHT_SHIFT ||
+           key == GLFW_KEY_LEFT_CONTROL || key == GLFW_KEY_RIGHT_CONTROL;
 }
 
 // The host numbers the mouse buttons 1 (left), 2 (right) and 3 (middle);
 // the default bindings use 1 and 2.
-int HostButton(int glfwButton) {
+int HostButton(int glfwButton)
+{
     switch (glfwButton) {
-        case GLFW_MOUSE_BUTTON_LEFT: return 1;
-        case GLFW_MOUSE_BUTTON_RIGHT: return 2;
-        case GLFW_MOUSE_BUTTON_MIDDLE: return 3;
-        default: return glfwButton + 1;
+    case GLFW_MOUSE_BUTTON_LEFT: return 1;
+    case GLFW_MOUSE_BUTTON_RIGHT: return 2;
+    case GLFW_MOUSE_BUTTON_MIDDLE: return 3;
+    default: return glfwButton + 1;
     }
 }
 
 }  // namespace
 
-Window::Window(App& app) : app_(app) {}
-
-std::vector<KeySet> Window::MovementKeys() {
-    return {{GLFW_KEY_W, GLFW_KEY_S, GLFW_KEY_A, GLFW_KEY_D, {"W", "S", "A", "D"}},
-            {GLFW_KEY_UP, GLFW_KEY_DOWN, GLFW_KEY_LEFT, GLFW_KEY_RIGHT, {"up", "down", "left", "right"}}};
+Window::Window(App& app)
+    : app_(app)
+{
 }
 
-Window::~Window() {
+std::vector<KeySet> Window::MovementKeys()
+{
+    return {{GLFW_KEY_W, GLFW_KEY_S, GLFW_KEY_A, GLFW_KEY_D, {"W", "S", "A", "D"}},
+            {GLFW_KEY_UP,
+             GLFW_KEY_DOWN,
+             GLFW_KEY_LEFT,
+             GLFW_KEY_RIGHT,
+             {"up", "down", "left", "right"}}};
+}
+
+Window::~Window()
+{
     StopControls();
     Close();
 }
 
-bool Window::Open(int width, int height, const std::string& title, bool visible, std::string* error) {
-    glfwSetErrorCallback([](int, const char* text) { std::fprintf(stderr, "ztnav-viewer: %s\n", text); });
+bool Window::Open(int width, int height, const std::string& title, bool visible, std::string* error)
+{
+    glfwSetErrorCallback(
+        [](int, const char* text) { std::fprintf(stderr, "ztnav-viewer: %s\n", text); });
     if (!glfwInit()) {
         *error = "cannot open a window (is there a display? without one, run it under xvfb-run)";
         return false;
@@ -95,7 +117,8 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     return true;
 }
 
-void Window::StartControls() {
+void Window::StartControls()
+{
     if (!window_ || controls_) return;
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -117,7 +140,8 @@ void Window::StartControls() {
     glfwSetCursorEnterCallback(window_, EnterCallback);
 }
 
-void Window::StopControls() {
+void Window::StopControls()
+{
     if (!controls_) return;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplGlfw_Shutdown();
@@ -125,7 +149,8 @@ void Window::StopControls() {
     controls_ = false;
 }
 
-void Window::Close() {
+void Window::Close()
+{
     if (!window_) return;
     glfwDestroyWindow(window_);
     window_ = nullptr;
@@ -136,10 +161,14 @@ bool Window::ShouldClose() const { return glfwWindowShouldClose(window_); }
 void Window::RequestClose() { glfwSetWindowShouldClose(window_, GLFW_TRUE); }
 void Window::Poll() { glfwPollEvents(); }
 void Window::Wait() { glfwWaitEvents(); }
-void Window::FramebufferSize(int* width, int* height) const { glfwGetFramebufferSize(window_, width, height); }
+void Window::FramebufferSize(int* width, int* height) const
+{
+    glfwGetFramebufferSize(window_, width, height);
+}
 void Window::SetSize(int width, int height) { glfwSetWindowSize(window_, width, height); }
 
-void Window::DrawControlsAndSwap() {
+void Window::DrawControlsAndSwap()
+{
     if (controls_) {
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplGlfw_NewFrame();
@@ -151,12 +180,14 @@ void Window::DrawControlsAndSwap() {
     glfwSwapBuffers(window_);
 }
 
-unsigned char Window::CurrentModifier() const {
+unsigned char Window::CurrentModifier() const
+{
     // Bit 0: Shift, the faster gear. Bit 1: Ctrl, the alternative bindings.
     // Read from the key state, which already holds the key of the event
     // being handled.
     unsigned char m = 0;
-    if (glfwGetKey(window_, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS || glfwGetKey(window_, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS) {
+    if (glfwGetKey(window_, GLFW_KEY_LEFT_SHIFT) == GLFW_PRESS ||
+        glfwGetKey(window_, GLFW_KEY_RIGHT_SHIFT) == GLFW_PRESS) {
         m |= 1;
     }
     if (glfwGetKey(window_, GLFW_KEY_LEFT_CONTROL) == GLFW_PRESS ||
@@ -166,7 +197,8 @@ unsigned char Window::CurrentModifier() const {
     return m;
 }
 
-ZtLPos2f Window::CursorPosition() const {
+ZtLPos2f Window::CursorPosition() const
+{
     // Window coordinates have y down from the top left; the navigator wants
     // fractions of the view with y up from the bottom left.
     double x = 0.0, y = 0.0;
@@ -178,7 +210,8 @@ ZtLPos2f Window::CursorPosition() const {
     return ZtLPos2f(x / w, 1.0 - y / h);
 }
 
-bool Window::IsOverControls() const {
+bool Window::IsOverControls() const
+{
     // Decided from where the controls were drawn rather than from the
     // interface's own flag, which still describes the pointer of the last
     // frame when a move and a press arrive together.
@@ -192,7 +225,8 @@ bool Window::IsOverControls() const {
     return false;
 }
 
-void Window::OnMouseButton(int button, int action, int mods) {
+void Window::OnMouseButton(int button, int action, int mods)
+{
     ImGui_ImplGlfw_MouseButtonCallback(window_, button, action, mods);
     app_.RequestFrames(2);
     const int b = HostButton(button);
@@ -214,7 +248,8 @@ void Window::OnMouseButton(int button, int action, int mods) {
     }
 }
 
-void Window::OnCursor(double, double) {
+void Window::OnCursor(double, double)
+{
     // Moves matter to the navigator only while one of its buttons is held.
     app_.RequestFrames(2);
     if (buttonsDown_.empty()) return;
@@ -227,7 +262,8 @@ void Window::OnCursor(double, double) {
     app_.Submit(e);
 }
 
-void Window::OnScroll(double dx, double dy) {
+void Window::OnScroll(double dx, double dy)
+{
     ImGui_ImplGlfw_ScrollCallback(window_, dx, dy);
     app_.RequestFrames(2);
     if (IsOverControls() || dy == 0.0) return;
@@ -243,7 +279,8 @@ void Window::OnScroll(double dx, double dy) {
     app_.Submit(e);
 }
 
-void Window::OnKey(int key, int scancode, int action, int mods) {
+void Window::OnKey(int key, int scancode, int action, int mods)
+{
     ImGui_ImplGlfw_KeyCallback(window_, key, scancode, action, mods);
     app_.RequestFrames(2);
     if (key == GLFW_KEY_UNKNOWN || key < 0 || key > 65535) return;

@@ -29,7 +29,8 @@ namespace viewer {
 
 class App;
 
-class Window {
+class Window
+{
 public:
     explicit Window(App& app);
     ~Window();

@@ -27,18 +27,22 @@ namespace {
 std::string gSourceDir = ".";
 
 // The movement keys under the codes the logs name them by (the window's).
-std::vector<KeySet> LogKeys() {
+std::vector<KeySet> LogKeys()
+{
     auto code = [](const char* name) { return static_cast<unsigned short>(KeyFromName(name)); };
-    return {{code("W"), code("S"), code("A"), code("D"), {"W", "S", "A", "D"}},
-            {code("up"), code("down"), code("left"), code("right"), {"up", "down", "left", "right"}}};
+    return {
+        {code("W"), code("S"), code("A"), code("D"), {"W", "S", "A", "D"}},
+        {code("up"), code("down"), code("left"), code("right"), {"up", "down", "left", "right"}}};
 }
 
-const Scene& DefaultScene() {
+const Scene& DefaultScene()
+{
     static const Scene scene = BuildDefaultScene();
     return scene;
 }
 
-ZtLVec3f Unit(ZtLVec3f v) {
+ZtLVec3f Unit(ZtLVec3f v)
+{
     v.Normalize();
     return v;
 }
@@ -46,9 +50,11 @@ ZtLVec3f Unit(ZtLVec3f v) {
 // The default scene seen as its ground alone, the plane y = 0: the depth,
 // along the view direction, at which the ray through the region's centre
 // meets it; nothing seen when the ray misses it.
-bool GroundDistance(const ZtNvCamera& eye, const ZtLBox2f& region, double* distance) {
+bool GroundDistance(const ZtNvCamera& eye, const ZtLBox2f& region, double* distance)
+{
     const ZtLPos2f c = region.GetCenter();
-    const ZtLVec3f view = Unit(eye.ViewDir()), right = Unit(eye.RightVector()), up = Unit(eye.UpVector());
+    const ZtLVec3f view = Unit(eye.ViewDir()), right = Unit(eye.RightVector()),
+                   up = Unit(eye.UpVector());
     const double sx = 2.0 * c.x - 1.0, sy = 2.0 * c.y - 1.0;
     ZtLPos3f origin = eye.GetPosition();
     ZtLVec3f ray = view;
@@ -67,8 +73,14 @@ bool GroundDistance(const ZtNvCamera& eye, const ZtLBox2f& region, double* dista
 }
 
 // A distance source that notes every call and answers as told.
-struct Probe {
-    enum Mode { GROUND, FIXED, NOTHING };
+struct Probe
+{
+    enum Mode
+    {
+        GROUND,
+        FIXED,
+        NOTHING
+    };
     Mode mode = GROUND;
     double fixed = 0.0;
     int calls = 0;
@@ -78,8 +90,9 @@ struct Probe {
     ZtLBox2f region;
     int width = 0, height = 0;
 
-    static bool Source(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type, const ZtLBox2f& region,
-                       int width, int height, double* distance, void* data) {
+    static bool Source(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type,
+                       const ZtLBox2f& region, int width, int height, double* distance, void* data)
+    {
         Probe* p = static_cast<Probe*>(data);
         ++p->calls;
         p->eye = eye;
@@ -88,9 +101,9 @@ struct Probe {
         p->width = width;
         p->height = height;
         switch (p->mode) {
-            case FIXED: *distance = p->fixed; return true;
-            case NOTHING: return false;
-            case GROUND: break;
+        case FIXED: *distance = p->fixed; return true;
+        case NOTHING: return false;
+        case GROUND: break;
         }
         return GroundDistance(eye, region, distance);
     }
@@ -100,7 +113,8 @@ struct Probe {
 // Replaying logs, as `--replay` does
 // ---------------------------------------------------------------------------
 
-struct ReplayResult {
+struct ReplayResult
+{
     bool ok = false;
     std::string error;
     std::vector<ZtNvCamera> cameras;  // after every event the host was given
@@ -109,7 +123,8 @@ struct ReplayResult {
     ZtNvViewPoint final;  // after the replay, animation stopped
 };
 
-struct Delivery {
+struct Delivery
+{
     Host* host;
     ReplayResult* result;
     Recorder* recorder;
@@ -117,7 +132,8 @@ struct Delivery {
 
 // What the viewer's own delivery does without a renderer: record, note the
 // screenshot lines, give everything else to the host.
-bool Deliver(const Event& e, void* data) {
+bool Deliver(const Event& e, void* data)
+{
     Delivery* d = static_cast<Delivery*>(data);
     const bool screenshot = e.kind == Event::COMMAND && e.command == "screenshot";
     if (d->recorder && !screenshot) d->recorder->Write(e);
@@ -132,7 +148,8 @@ bool Deliver(const Event& e, void* data) {
 }
 
 // One replay through a fresh host set up as the viewer sets up its own.
-ReplayResult ReplayLog(const EventLog& log, Probe* probe, Recorder* recorder = nullptr) {
+ReplayResult ReplayLog(const EventLog& log, Probe* probe, Recorder* recorder = nullptr)
+{
     ReplayResult result;
     Host host;
     host.SetDistanceSource(&Probe::Source, probe);
@@ -151,20 +168,24 @@ ReplayResult ReplayLog(const EventLog& log, Probe* probe, Recorder* recorder = n
     return result;
 }
 
-EventLog LoadLog(const std::string& path) {
+EventLog LoadLog(const std::string& path)
+{
     EventLog log;
     std::string error;
     EXPECT_TRUE(log.Load(path, &error)) << error;
     return log;
 }
 
-void ExpectNear(const ZtLVec3f& actual, const ZtLVec3f& expected, double tolerance, const char* what) {
+void ExpectNear(const ZtLVec3f& actual, const ZtLVec3f& expected, double tolerance,
+                const char* what)
+{
     EXPECT_LE((actual - expected).Length(), tolerance)
-        << what << " (" << actual.x << " " << actual.y << " " << actual.z << "), expected (" << expected.x << " "
-        << expected.y << " " << expected.z << ")";
+        << what << " (" << actual.x << " " << actual.y << " " << actual.z << "), expected ("
+        << expected.x << " " << expected.y << " " << expected.z << ")";
 }
 
-TEST(HostReplay, TourEndsInTheViewWorkedOutByHand) {
+TEST(HostReplay, TourEndsInTheViewWorkedOutByHand)
+{
     const EventLog log = LoadLog(gSourceDir + "/tour/tour.events");
     Probe probe;
     const ReplayResult run = ReplayLog(log, &probe);
@@ -190,7 +211,8 @@ TEST(HostReplay, TourEndsInTheViewWorkedOutByHand) {
     // Every screenshot line was reached; those right after View All show
     // the whole scene box centred.
     size_t lines = 0;
-    for (const Event& ev : log.events) lines += ev.kind == Event::COMMAND && ev.command == "screenshot";
+    for (const Event& ev : log.events)
+        lines += ev.kind == Event::COMMAND && ev.command == "screenshot";
     ASSERT_EQ(run.shots.size(), lines);
     int framed = 0;
     for (size_t i = 0; i < run.shots.size(); ++i) {
@@ -212,9 +234,12 @@ TEST(HostReplay, TourEndsInTheViewWorkedOutByHand) {
 // Recording a replay writes what reached the host, the virtual frames' time
 // events included; replaying the recording gives every camera again, bit
 // for bit.
-class RecordedReplay : public ::testing::TestWithParam<const char*> {};
+class RecordedReplay : public ::testing::TestWithParam<const char*>
+{
+};
 
-TEST_P(RecordedReplay, RepeatsEveryCamera) {
+TEST_P(RecordedReplay, RepeatsEveryCamera)
+{
     const EventLog log = LoadLog(gSourceDir + "/" + GetParam());
     const std::string path = ::testing::TempDir() + "viewer-host-recorded.events";
     Recorder recorder;
@@ -236,7 +261,8 @@ TEST_P(RecordedReplay, RepeatsEveryCamera) {
     ASSERT_TRUE(second.ok) << second.error;
     ASSERT_EQ(second.cameras.size(), first.cameras.size());
     for (size_t i = 0; i < first.cameras.size(); ++i) {
-        ASSERT_TRUE(second.cameras[i] == first.cameras[i]) << "camera after event " << i << " differs";
+        ASSERT_TRUE(second.cameras[i] == first.cameras[i])
+            << "camera after event " << i << " differs";
     }
     EXPECT_TRUE(second.final == first.final);
     EXPECT_EQ(secondProbe.calls, firstProbe.calls);
@@ -250,19 +276,23 @@ INSTANTIATE_TEST_SUITE_P(BundledLogs, RecordedReplay,
 // One host, driven event by event
 // ---------------------------------------------------------------------------
 
-class HostTest : public ::testing::Test {
+class HostTest : public ::testing::Test
+{
 public:  // the command cases reach the fixture through a reference
-    void SetUp() override {
+    void SetUp() override
+    {
         ZtUTime::SetClock(&HostTest::Clock, this);
         Reset();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         host.reset();
         ZtUTime::SetClock(nullptr, nullptr);
     }
 
     // A fresh host on the default scene in a 1024 x 768 view, at home.
-    void Reset() {
+    void Reset()
+    {
         host.reset();
         probe = Probe();
         host.reset(new Host());
@@ -272,14 +302,17 @@ public:  // the command cases reach the fixture through a reference
 
     static double Clock(void* data) { return static_cast<HostTest*>(data)->now; }
 
-    void Do(const Event& e) {
+    void Do(const Event& e)
+    {
         std::string error;
         ASSERT_TRUE(host->Apply(e, &error)) << error;
     }
-    void Run(const std::string& command, const std::string& argument = std::string()) {
+    void Run(const std::string& command, const std::string& argument = std::string())
+    {
         Do(Event::Command(command, argument));
     }
-    static Event Mouse(Event::Kind kind, int modifier, double x, double y) {
+    static Event Mouse(Event::Kind kind, int modifier, double x, double y)
+    {
         Event e;
         e.kind = kind;
         e.modifier = modifier;
@@ -288,14 +321,16 @@ public:  // the command cases reach the fixture through a reference
         e.y = y;
         return e;
     }
-    static Event Kind(Event::Kind kind, int value = 0) {
+    static Event Kind(Event::Kind kind, int value = 0)
+    {
         Event e;
         e.kind = kind;
         e.value = value;
         return e;
     }
     // A drag with button 1 over `frames` frames of 1/60 s.
-    void Drag(double x0, double y0, double x1, double y1, int frames = 6, bool release = true) {
+    void Drag(double x0, double y0, double x1, double y1, int frames = 6, bool release = true)
+    {
         Do(Mouse(Event::MOUSE_DOWN, 0, x0, y0));
         for (int i = 1; i <= frames; ++i) {
             now += 1.0 / 60.0;
@@ -305,7 +340,8 @@ public:  // the command cases reach the fixture through a reference
         if (release) Do(Mouse(Event::MOUSE_UP, 0, x1, y1));
     }
     // Puts the camera at `eye` looking along `dir` with `up`, keeping the rest.
-    void Place(const ZtLPos3f& eye, const ZtLVec3f& dir, const ZtLVec3f& up) {
+    void Place(const ZtLPos3f& eye, const ZtLVec3f& dir, const ZtLVec3f& up)
+    {
         ZtNvViewPoint vp = Nav().GetViewPoint();
         vp.EditCamera()->SetPosition(eye);
         vp.EditCamera()->Align(dir, up);
@@ -323,14 +359,16 @@ public:  // the command cases reach the fixture through a reference
 
 // Every command of the table, checked and then run on a fresh host; a check
 // never changes the view.
-struct CommandCase {
+struct CommandCase
+{
     const char* command;
     std::string argument;
     std::function<void(HostTest&)> prepare;  // may be empty
     std::function<void(HostTest&)> expect;
 };
 
-TEST_F(HostTest, EveryCommandReachesTheNavigator) {
+TEST_F(HostTest, EveryCommandReachesTheNavigator)
+{
     // A camera rolled and tilted by 0.1 rad, looking nearly along -Z.
     const ZtLVec3f skewedDir = Unit(ZtLVec3f(0.05, -0.1, -1.0));
     const ZtLVec3f skewedUp = Unit(ZtLVec3f(0.1, 1.0, 0.0));
@@ -345,10 +383,14 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
              EXPECT_EQ(t.Camera().GetAspectRatio(), 2.0);
          }},
         {"viewall", "",
-         [=](HostTest& t) { t.Place(away, Unit(ZtLVec3f(-1.0, -0.5, -1.0)), ZtLVec3f(0.0, 1.0, 0.0)); },
+         [=](HostTest& t) {
+             t.Place(away, Unit(ZtLVec3f(-1.0, -0.5, -1.0)), ZtLVec3f(0.0, 1.0, 0.0));
+         },
          [](HostTest& t) {
-             ExpectNear(Unit(t.Camera().ViewDir()), Unit(ZtLVec3f(-1.0, -0.5, -1.0)), 1e-9, "view direction");
-             const ZtLBox2f extent = t.Camera().ProjectToScreen(DefaultScene().box, t.Camera().GetAspectRatio());
+             ExpectNear(Unit(t.Camera().ViewDir()), Unit(ZtLVec3f(-1.0, -0.5, -1.0)), 1e-9,
+                        "view direction");
+             const ZtLBox2f extent =
+                 t.Camera().ProjectToScreen(DefaultScene().box, t.Camera().GetAspectRatio());
              // The whole box on the screen, filling it in one direction, and
              // the focal distance at the plane through the box's centre.
              EXPECT_GE(extent.GetMin().x, 0.0);
@@ -362,7 +404,8 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
          }},
         {"straighten", "", skew,
          [](HostTest& t) {
-             ExpectNear(Unit(t.Camera().ViewDir()), ZtLVec3f(0.0, 0.0, -1.0), 1e-9, "view direction");
+             ExpectNear(Unit(t.Camera().ViewDir()), ZtLVec3f(0.0, 0.0, -1.0), 1e-9,
+                        "view direction");
              ExpectNear(Unit(t.Camera().UpVector()), ZtLVec3f(0.0, 1.0, 0.0), 1e-9, "up direction");
          }},
         {"removeroll", "", skew,
@@ -375,11 +418,13 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
              EXPECT_NEAR(Unit(t.Camera().ViewDir()).y, 0.0, 1e-9);
              ExpectNear(t.Camera().GetPosition().GetVec(), ZtLVec3f(0.0, 1.7, 16.0), 1e-12, "eye");
          }},
-        {"home", "", [=](HostTest& t) { t.Place(away, ZtLVec3f(0.0, -1.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0)); },
+        {"home", "",
+         [=](HostTest& t) { t.Place(away, ZtLVec3f(0.0, -1.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0)); },
          [](HostTest& t) {
              const Scene& s = DefaultScene();
              ExpectNear(t.Camera().GetPosition().GetVec(), s.homeEye.GetVec(), 1e-12, "eye");
-             ExpectNear(Unit(t.Camera().ViewDir()), Unit(s.homeTarget - s.homeEye), 1e-12, "view direction");
+             ExpectNear(Unit(t.Camera().ViewDir()), Unit(s.homeTarget - s.homeEye), 1e-12,
+                        "view direction");
          }},
         {"stop", "",
          [](HostTest& t) {
@@ -407,11 +452,14 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
              EXPECT_EQ(t.View().GetViewer().GetCameraMode(), ZtNvViewer::CAMERA_MODE_FIRST);
              EXPECT_FALSE(t.host->MakeFrame().drawAvatar);
          }},
-        {"linear-speed", "6", nullptr, [](HostTest& t) { EXPECT_EQ(t.View().GetLinearSpeed(), 6.0); }},
-        {"angular-speed", "0.5", nullptr, [](HostTest& t) { EXPECT_EQ(t.View().GetAngularSpeed(), 0.5); }},
+        {"linear-speed", "6", nullptr,
+         [](HostTest& t) { EXPECT_EQ(t.View().GetLinearSpeed(), 6.0); }},
+        {"angular-speed", "0.5", nullptr,
+         [](HostTest& t) { EXPECT_EQ(t.View().GetAngularSpeed(), 0.5); }},
         {"straighten-angle", "0.125", nullptr,
          [](HostTest& t) { EXPECT_EQ(t.Nav().GetStraightenAngle(), 0.125); }},
-        {"animation", "off", nullptr, [](HostTest& t) { EXPECT_EQ(t.Nav().GetDriverAnimationEnabled(), 0u); }},
+        {"animation", "off", nullptr,
+         [](HostTest& t) { EXPECT_EQ(t.Nav().GetDriverAnimationEnabled(), 0u); }},
         {"animation", "on", [](HostTest& t) { t.Run("animation", "off"); },
          [](HostTest& t) { EXPECT_EQ(t.Nav().GetDriverAnimationEnabled(), 0xFFFFFFFFu); }},
         {"view-save", "front", nullptr,
@@ -435,7 +483,8 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
              const ZtNvCamera& saved = t.host->Views().items[0].view.GetCamera();
              EXPECT_TRUE(t.Camera().GetPosition() == saved.GetPosition());
              EXPECT_TRUE(t.Camera().GetRotation() == saved.GetRotation());
-             EXPECT_EQ(t.Camera().GetAspectRatio(), 2.0);  // the current view's, not the saved one's
+             EXPECT_EQ(t.Camera().GetAspectRatio(),
+                       2.0);  // the current view's, not the saved one's
          }},
         {"view-delete", "1",
          [](HostTest& t) {
@@ -459,12 +508,14 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
                          }});
     }
     for (const Host::Choice& style : Host::Styles()) {
-        cases.push_back({"style", style.name, nullptr,
-                         [style](HostTest& t) { EXPECT_EQ(t.View().GetRenderStyle(), style.value); }});
+        cases.push_back({"style", style.name, nullptr, [style](HostTest& t) {
+                             EXPECT_EQ(t.View().GetRenderStyle(), style.value);
+                         }});
     }
     for (const Host::Choice& lighting : Host::Lightings()) {
-        cases.push_back({"lighting", lighting.name, nullptr,
-                         [lighting](HostTest& t) { EXPECT_EQ(t.View().GetLighting(), lighting.value); }});
+        cases.push_back({"lighting", lighting.name, nullptr, [lighting](HostTest& t) {
+                             EXPECT_EQ(t.View().GetLighting(), lighting.value);
+                         }});
     }
 
     for (const CommandCase& c : cases) {
@@ -489,15 +540,18 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator) {
     // A new command of the table gets a case here.
     for (const Host::Command& command : Host::Commands()) {
         bool covered = false;
-        for (const CommandCase& c : cases) covered = covered || command.name == std::string(c.command);
+        for (const CommandCase& c : cases)
+            covered = covered || command.name == std::string(c.command);
         EXPECT_TRUE(covered) << command.name << " has no case";
     }
 }
 
 // What a refused command says, and that neither the check nor the attempt
 // changes anything.
-TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing) {
-    struct Refusal {
+TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing)
+{
+    struct Refusal
+    {
         const char* command;
         const char* argument;
         const char* message;
@@ -507,21 +561,27 @@ TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing) {
         {"fly", "", "unknown command \"fly\"", true},
         {"tool", "hover",
          "bad command \"tool hover\": tool "
-         "examine|turntable|orbit-world|walk|fly|swivel|swivel-world|pan|pan-world|zoom|zoom-box|fixed",
+         "examine|turntable|orbit-world|walk|fly|swivel|swivel-world|pan|pan-world|zoom|zoom-box|"
+         "fixed",
          true},
         {"viewall", "now", "bad command \"viewall now\": takes no argument", true},
         {"size", "800", "bad command \"size 800\": size WIDTH HEIGHT", true},
         {"size", "0 600", "bad command \"size 0 600\": size WIDTH HEIGHT", true},
-        {"style", "toon", "bad command \"style toon\": style textured|preview|shaded|wireframe|hiddenline", true},
+        {"style", "toon",
+         "bad command \"style toon\": style textured|preview|shaded|wireframe|hiddenline", true},
         {"lighting", "", "bad command \"lighting\": lighting none|user|headlight|full", true},
-        {"linear-speed", "-1", "bad command \"linear-speed -1\": linear-speed VALUE (not negative)", true},
-        {"straighten-angle", "wide", "bad command \"straighten-angle wide\": straighten-angle RADIANS", true},
+        {"linear-speed", "-1", "bad command \"linear-speed -1\": linear-speed VALUE (not negative)",
+         true},
+        {"straighten-angle", "wide",
+         "bad command \"straighten-angle wide\": straighten-angle RADIANS", true},
         {"animation", "maybe", "bad command \"animation maybe\": animation on|off", true},
         {"view-restore", "0", "bad command \"view-restore 0\": view-restore NUMBER (from 1)", true},
         {"view-restore", "3", "bad command \"view-restore 3\": there is no viewpoint 3", false},
-        {"view-delete", "1.5", "bad command \"view-delete 1.5\": view-delete NUMBER (from 1)", true},
+        {"view-delete", "1.5", "bad command \"view-delete 1.5\": view-delete NUMBER (from 1)",
+         true},
         {"screenshot", "shots/a",
-         "bad command \"screenshot shots/a\": screenshot needs a file name without a directory", true},
+         "bad command \"screenshot shots/a\": screenshot needs a file name without a directory",
+         true},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(std::string(r.command) + " " + r.argument);
@@ -538,10 +598,12 @@ TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing) {
     }
 }
 
-TEST_F(HostTest, CheckLogRefusesABadLineBeforeAnythingRuns) {
+TEST_F(HostTest, CheckLogRefusesABadLineBeforeAnythingRuns)
+{
     EventLog log;
     std::string error;
-    ASSERT_TRUE(log.Parse("ztnav-events 1\n0 tool fly\n1 tool hover\n", "bad.events", &error)) << error;
+    ASSERT_TRUE(log.Parse("ztnav-events 1\n0 tool fly\n1 tool hover\n", "bad.events", &error))
+        << error;
     EXPECT_FALSE(CheckLog(*host, log, &error));
     EXPECT_NE(error.find("tool hover"), std::string::npos) << error;
     EXPECT_EQ(Nav().GetTool(), DefaultScene().startTool);
@@ -550,7 +612,8 @@ TEST_F(HostTest, CheckLogRefusesABadLineBeforeAnythingRuns) {
 // The distance source gets the eye camera (not the render camera, which
 // stands behind the avatar in third person), the view's size and the point
 // under the cursor.
-TEST_F(HostTest, DistanceSourceIsAskedAboutTheEyeAndTheGrabbedPoint) {
+TEST_F(HostTest, DistanceSourceIsAskedAboutTheEyeAndTheGrabbedPoint)
+{
     Run("tool", "pan");
     Run("person", "third");
     probe.mode = Probe::FIXED;
@@ -570,8 +633,10 @@ TEST_F(HostTest, DistanceSourceIsAskedAboutTheEyeAndTheGrabbedPoint) {
 // proportion to the distance the source answers. Where the source sees
 // nothing (and without a source) the host answers the depth of the scene
 // box's centre, 16 from the home eye.
-TEST_F(HostTest, PanSlidesByTheDistanceTheSourceAnswers) {
-    struct Case {
+TEST_F(HostTest, PanSlidesByTheDistanceTheSourceAnswers)
+{
+    struct Case
+    {
         const char* name;
         bool install;
         Probe::Mode mode;
@@ -604,7 +669,8 @@ TEST_F(HostTest, PanSlidesByTheDistanceTheSourceAnswers) {
 
 // A modifier changed during a held gesture reaches the navigator with the
 // next drag, which switches to the driver bound to the new modifier.
-TEST_F(HostTest, ModifierChangedDuringADragSwitchesTheDriver) {
+TEST_F(HostTest, ModifierChangedDuringADragSwitchesTheDriver)
+{
     Run("tool", "examine");
     const ZtNvDriver* plain = Nav().LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1);
     const ZtNvDriver* ctrl = Nav().LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, 2, 1);
@@ -622,7 +688,8 @@ TEST_F(HostTest, ModifierChangedDuringADragSwitchesTheDriver) {
 
 // A held key asks for time events, each moves the view and asks again; the
 // release ends the requests. Every change asks for one redraw.
-TEST_F(HostTest, HeldKeyRunsOnTimeEvents) {
+TEST_F(HostTest, HeldKeyRunsOnTimeEvents)
+{
     Run("tool", "walk");
     host->TakeRedrawRequest();
     ASSERT_FALSE(host->IsTimeEventRequested());
@@ -649,7 +716,8 @@ TEST_F(HostTest, HeldKeyRunsOnTimeEvents) {
 
 // The picture the host asks for: the zoom box's rubber band from the press
 // point to the cursor while it is held, the avatar in third person.
-TEST_F(HostTest, FrameShowsTheRubberBandAndTheAvatar) {
+TEST_F(HostTest, FrameShowsTheRubberBandAndTheAvatar)
+{
     Run("tool", "zoom-box");
     Drag(0.2, 0.3, 0.6, 0.7, 4, false);
     Frame f = host->MakeFrame();
@@ -672,7 +740,8 @@ TEST_F(HostTest, FrameShowsTheRubberBandAndTheAvatar) {
 }  // namespace
 }  // namespace viewer
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1) viewer::gSourceDir = argv[1];
     ZtNvNavigator::Initialise();

@@ -18,9 +18,13 @@ namespace {
 
 std::string gSourceDir = ".";
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "viewer_model_" + name; }
+std::string TempPath(const std::string& name)
+{
+    return ::testing::TempDir() + "viewer_model_" + name;
+}
 
-std::string WriteFile(const std::string& name, const std::string& bytes) {
+std::string WriteFile(const std::string& name, const std::string& bytes)
+{
     const std::string path = TempPath(name);
     std::ofstream out(path, std::ios::binary);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -28,7 +32,8 @@ std::string WriteFile(const std::string& name, const std::string& bytes) {
 }
 
 template <class T>
-void Append(std::string* out, T value) {
+void Append(std::string* out, T value)
+{
     out->append(reinterpret_cast<const char*>(&value), sizeof(value));
 }
 
@@ -39,11 +44,11 @@ const float kCorners[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
 const int kQuads[6][4] = {{4, 5, 6, 7}, {1, 0, 3, 2}, {5, 1, 2, 6},
                           {0, 4, 7, 3}, {3, 7, 6, 2}, {0, 1, 5, 4}};
 
-std::string BinaryPly() {
-    std::string s =
-        "ply\nformat binary_little_endian 1.0\nelement vertex 8\nproperty float x\n"
-        "property float y\nproperty float z\nelement face 6\n"
-        "property list uchar int vertex_indices\nend_header\n";
+std::string BinaryPly()
+{
+    std::string s = "ply\nformat binary_little_endian 1.0\nelement vertex 8\nproperty float x\n"
+                    "property float y\nproperty float z\nelement face 6\n"
+                    "property list uchar int vertex_indices\nend_header\n";
     for (const auto& c : kCorners) {
         for (float v : c) Append(&s, v);
     }
@@ -54,7 +59,8 @@ std::string BinaryPly() {
     return s;
 }
 
-std::string BinaryStl() {
+std::string BinaryStl()
+{
     std::string s(80, ' ');
     Append(&s, static_cast<uint32_t>(12));
     for (const auto& q : kQuads) {
@@ -70,7 +76,8 @@ std::string BinaryStl() {
     return s;
 }
 
-std::string Obj() {
+std::string Obj()
+{
     std::string s;
     for (const auto& c : kCorners) {
         s += "v " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) +
@@ -84,7 +91,8 @@ std::string Obj() {
     return s;
 }
 
-std::string Off() {
+std::string Off()
+{
     std::string s = "OFF\n8 6 0\n";
     for (const auto& c : kCorners) {
         s += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
@@ -101,9 +109,11 @@ std::string Off() {
 // Damaged files
 // ---------------------------------------------------------------------------
 
-TEST(ModelLoading, BrokenFilesAreRefusedWithAOneLineReason) {
+TEST(ModelLoading, BrokenFilesAreRefusedWithAOneLineReason)
+{
     const std::string dir = gSourceDir + "/models/broken";
-    struct Case {
+    struct Case
+    {
         std::string path;
         const char* reason;  // a part of the expected reason
     };
@@ -138,8 +148,10 @@ TEST(ModelLoading, BrokenFilesAreRefusedWithAOneLineReason) {
 // Every prefix of a good file, as a download cut short leaves it: read (with
 // at most the whole file's triangles, all finite) or refused with a reason,
 // never a crash.
-TEST(ModelLoading, EveryTruncationIsReadOrRefused) {
-    struct Sample {
+TEST(ModelLoading, EveryTruncationIsReadOrRefused)
+{
+    struct Sample
+    {
         const char* name;
         std::string bytes;
         size_t triangles;
@@ -153,7 +165,8 @@ TEST(ModelLoading, EveryTruncationIsReadOrRefused) {
     for (const Sample& s : samples) {
         Scene whole;
         std::string reason;
-        ASSERT_TRUE(LoadModel(WriteFile(s.name, s.bytes), &whole, &reason)) << s.name << ": " << reason;
+        ASSERT_TRUE(LoadModel(WriteFile(s.name, s.bytes), &whole, &reason))
+            << s.name << ": " << reason;
         EXPECT_EQ(whole.TriangleCount(), s.triangles) << s.name;
         int refused = 0;
         for (size_t n = 0; n < s.bytes.size(); ++n) {
@@ -163,7 +176,8 @@ TEST(ModelLoading, EveryTruncationIsReadOrRefused) {
             if (LoadModel(path, &scene, &reason)) {
                 EXPECT_LE(scene.TriangleCount(), s.triangles) << s.name << " cut at " << n;
                 for (const Vertex& v : scene.triangles) {
-                    for (float x : v.position) ASSERT_TRUE(std::isfinite(x)) << s.name << " cut at " << n;
+                    for (float x : v.position)
+                        ASSERT_TRUE(std::isfinite(x)) << s.name << " cut at " << n;
                 }
             } else {
                 EXPECT_FALSE(reason.empty()) << s.name << " cut at " << n;
@@ -177,7 +191,8 @@ TEST(ModelLoading, EveryTruncationIsReadOrRefused) {
 }  // namespace
 }  // namespace viewer
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ::testing::InitGoogleTest(&argc, argv);
     if (argc > 1) viewer::gSourceDir = argv[1];
     return RUN_ALL_TESTS();
