@@ -37,3 +37,8 @@ demo: build
 
 clean:
 	rm -rf $(BUILD) build-*
+
+# Lays out every C++ file as .clang-format says (the test suite checks it).
+.PHONY: format
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -19,11 +19,14 @@ namespace ztbench {
 class AllocationScope
 {
 public:
-    AllocationScope() : start(ztalloc::Count()) {}
+    AllocationScope()
+        : start(ztalloc::Count())
+    {
+    }
     void Report(benchmark::State& state) const
     {
-        state.counters["allocs"] = benchmark::Counter(
-            static_cast<double>(ztalloc::Count() - start), benchmark::Counter::kAvgIterations);
+        state.counters["allocs"] = benchmark::Counter(static_cast<double>(ztalloc::Count() - start),
+                                                      benchmark::Counter::kAvgIterations);
     }
 
 private:

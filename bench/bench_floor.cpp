@@ -63,9 +63,15 @@ struct Matrix
         const double xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
         const double xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
         const double wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
-        m[0][0] = 1 - 2 * (yy + zz); m[0][1] = 2 * (xy + wz);     m[0][2] = 2 * (xz - wy);
-        m[1][0] = 2 * (xy - wz);     m[1][1] = 1 - 2 * (xx + zz); m[1][2] = 2 * (yz + wx);
-        m[2][0] = 2 * (xz + wy);     m[2][1] = 2 * (yz - wx);     m[2][2] = 1 - 2 * (xx + yy);
+        m[0][0] = 1 - 2 * (yy + zz);
+        m[0][1] = 2 * (xy + wz);
+        m[0][2] = 2 * (xz - wy);
+        m[1][0] = 2 * (xy - wz);
+        m[1][1] = 1 - 2 * (xx + zz);
+        m[1][2] = 2 * (yz + wx);
+        m[2][0] = 2 * (xz + wy);
+        m[2][1] = 2 * (yz - wx);
+        m[2][2] = 1 - 2 * (xx + yy);
     }
     Vec Times(const Vec& v) const  // the row vector v times the matrix
     {

@@ -171,7 +171,8 @@ void RegisterHostBenchmarks()
 {
     for (const DragCase& c : kDrags) {
         const ZtNvTool::Tool tool = c.tool;
-        benchmark::RegisterBenchmark(c.name, [tool](benchmark::State& s) { BenchDrag(s, tool, 1.0, 1); });
+        benchmark::RegisterBenchmark(c.name,
+                                     [tool](benchmark::State& s) { BenchDrag(s, tool, 1.0, 1); });
     }
     benchmark::RegisterBenchmark("Host/KeyRepeat", BenchKeyRepeat);
     benchmark::RegisterBenchmark("Host/Wheel", BenchWheel);

@@ -32,7 +32,6 @@ enum HostKey : unsigned short
 constexpr double kEventInterval = 1.0 / 120.0;
 constexpr double kTimerInterval = 1.0 / 60.0;
 
-
 // One view of a host application.
 class Host
 {

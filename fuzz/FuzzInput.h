@@ -16,23 +16,22 @@
 class FuzzInput
 {
 public:
-    FuzzInput(const uint8_t* data, size_t size) : m_data(data), m_size(size), m_pos(0) {}
-
-    bool AtEnd() const { return m_pos >= m_size; }
-    size_t Remaining() const { return m_pos < m_size ? m_size - m_pos : 0; }
-
-    uint8_t Byte()
+    FuzzInput(const uint8_t* data, size_t size)
+        : data_(data),
+          size_(size),
+          pos_(0)
     {
-        return m_pos < m_size ? m_data[m_pos++] : 0;
     }
+
+    bool AtEnd() const { return pos_ >= size_; }
+    size_t Remaining() const { return pos_ < size_ ? size_ - pos_ : 0; }
+
+    uint8_t Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
 
     // A byte taken off the back: a second stream of decisions that does not
     // shift the values read from the front when it is read more or less
     // often. The two streams meet in the middle; past that both read 0.
-    uint8_t TailByte()
-    {
-        return m_pos < m_size ? m_data[--m_size] : 0;
-    }
+    uint8_t TailByte() { return pos_ < size_ ? data_[--size_] : 0; }
 
     uint16_t U16()
     {
@@ -63,24 +62,15 @@ public:
     double Double(double scale)
     {
         const uint8_t kind = Byte();
-        switch (kind % 16)
-        {
-        case 0:
-            return std::numeric_limits<double>::quiet_NaN();
-        case 1:
-            return std::numeric_limits<double>::infinity();
-        case 2:
-            return -std::numeric_limits<double>::infinity();
-        case 3:
-            return (kind & 0x80) ? 1e300 : -1e300;
-        case 4:
-            return (kind & 0x80) ? 1e12 : -1e12;
-        case 5:
-            return (kind & 0x80) ? 5e-324 : -0.0;
-        case 6:
-            return 0.0;
-        case 7:
-            return RawDouble();
+        switch (kind % 16) {
+        case 0: return std::numeric_limits<double>::quiet_NaN();
+        case 1: return std::numeric_limits<double>::infinity();
+        case 2: return -std::numeric_limits<double>::infinity();
+        case 3: return (kind & 0x80) ? 1e300 : -1e300;
+        case 4: return (kind & 0x80) ? 1e12 : -1e12;
+        case 5: return (kind & 0x80) ? 5e-324 : -0.0;
+        case 6: return 0.0;
+        case 7: return RawDouble();
         default:
             // A plausible value: a signed 16-bit fraction of `scale`.
             return scale * static_cast<int16_t>(U16()) / 16384.0;
@@ -92,20 +82,16 @@ public:
     double Coordinate()
     {
         const uint8_t kind = Byte();
-        if (kind < 200)
-            return (static_cast<double>(U16()) / 32768.0) - 0.5;
+        if (kind < 200) return (static_cast<double>(U16()) / 32768.0) - 0.5;
         return Double(1.0);
     }
 
 private:
-    const uint8_t* m_data;
-    size_t m_size;
-    size_t m_pos;
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_;
 };
 
-inline bool FuzzIsFinite(double d)
-{
-    return std::isfinite(d);
-}
+inline bool FuzzIsFinite(double d) { return std::isfinite(d); }
 
 #endif

@@ -41,17 +41,14 @@ bool SameBytes(const ZtUMemoryWriteStream& a, const ZtUMemoryWriteStream& b)
 void CheckReadBack(ZtUMemoryReadStream& in, int version, const char* what)
 {
     const ZtUStream::ErrorId error = in.GetError();
-    if (error != ZtUStream::ERROR_NONE && error != ZtUStream::ERROR_ENUM_RANGE)
-        Fail(what, version);
-    if (!in.IsAtEnd())
-        Fail(what, version);
+    if (error != ZtUStream::ERROR_NONE && error != ZtUStream::ERROR_ENUM_RANGE) Fail(what, version);
+    if (!in.IsAtEnd()) Fail(what, version);
 }
 
 void CheckTool(ZtNvTool::Tool tool, int version)
 {
     const int t = static_cast<int>(tool);
-    if (t < 0 || t > 612)
-        Fail("tool read outside 0..612", version);
+    if (t < 0 || t > 612) Fail("tool read outside 0..612", version);
     if (version < 120 && t != 0 && (t < 600 || t == 606))
         Fail("tool read from a paradigm is not a navigator tool", version);
 }
@@ -97,15 +94,13 @@ void FuzzContents(const uint8_t* data, size_t size, int version)
     ZtUMemoryReadStream in(data, size, version);
     ZtNvViewPoint vp;
     ZtNvViewPoint::ReadContents(&in, &vp);
-    if (vp.HasPart(ZtNvViewPoint::PART_TOOL))
-        CheckTool(vp.GetTool(), version);
+    if (vp.HasPart(ZtNvViewPoint::PART_TOOL)) CheckTool(vp.GetTool(), version);
 
     ZtUMemoryWriteStream first(version);
     ZtNvViewPoint::WriteContents(&first, vp);
     ZtUMemoryWriteStream repeat(version);
     ZtNvViewPoint::WriteContents(&repeat, vp);
-    if (!SameBytes(first, repeat))
-        Fail("writing the contents changed the viewpoint", version);
+    if (!SameBytes(first, repeat)) Fail("writing the contents changed the viewpoint", version);
 
     ZtUMemoryReadStream back(first);
     ZtNvViewPoint again;
@@ -131,8 +126,7 @@ void FuzzSequence(const uint8_t* data, size_t size, int version)
     ZtNvViewPoint vp;
     ZtNvViewPoint::ReadContents(&in, &vp);
     vp.Read(&in, ZtNvViewPoint::PART_ALL);
-    if (vp.HasPart(ZtNvViewPoint::PART_TOOL))
-        CheckTool(vp.GetTool(), version);
+    if (vp.HasPart(ZtNvViewPoint::PART_TOOL)) CheckTool(vp.GetTool(), version);
 }
 
 }  // namespace
@@ -148,8 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzInput input(data, size);
     const uint8_t selector = input.Byte();
     int version = static_cast<int>(selector) - 10;
-    if (selector >= 240)
-        version = static_cast<int>(input.U32());
+    if (selector >= 240) version = static_cast<int>(input.U32());
     const size_t used = size - input.Remaining();
     const uint8_t* body = data + used;
     const size_t bodySize = size - used;

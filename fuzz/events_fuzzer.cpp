@@ -47,20 +47,20 @@ struct Harness
 {
     FuzzInput* input = nullptr;
     ZtNvNavigator* nav = nullptr;
-    double now = 1000.0;           // the kit's clock, in seconds
-    int timeRequests = 0;          // host requests not yet answered
-    int timeCallbackOn = 1;        // whether the time-event callback is set
+    double now = 1000.0;     // the kit's clock, in seconds
+    int timeRequests = 0;    // host requests not yet answered
+    int timeCallbackOn = 1;  // whether the time-event callback is set
     ZtNvDriver* lastReported = nullptr;
-    int callbackDepth = 0;         // nesting of harness code inside the navigator
-    int actionBudget = 0;          // call-backs left for the current operation
-    int quiet = 0;                 // no call-back may move the view
-    int closing = 0;               // the navigator is being destroyed
-    int notifying = 0;             // inside the view-changed callback
-    int unsettled = 0;             // the view was moved from inside that callback
-    int staleRecordMessages = 0;   // diagnostics of a stale time-event record
+    int callbackDepth = 0;        // nesting of harness code inside the navigator
+    int actionBudget = 0;         // call-backs left for the current operation
+    int quiet = 0;                // no call-back may move the view
+    int closing = 0;              // the navigator is being destroyed
+    int notifying = 0;            // inside the view-changed callback
+    int unsettled = 0;            // the view was moved from inside that callback
+    int staleRecordMessages = 0;  // diagnostics of a stale time-event record
     const char* operation = "";
     int step = 0;
-    int trace = 0;                 // ZTNAV_FUZZ_TRACE set: print every operation
+    int trace = 0;  // ZTNAV_FUZZ_TRACE set: print every operation
 };
 
 Harness g;
@@ -72,10 +72,7 @@ int g_liveInstances = 0;  // harness driver objects other than the prototypes
     std::abort();
 }
 
-double Clock(void*)
-{
-    return g.now;
-}
+double Clock(void*) { return g.now; }
 
 void OnPost(ZtUSysError::Severity, const ZtUComponent*, const char* message, void*)
 {
@@ -104,15 +101,18 @@ void CallBack(ZtNvNavDriver* nav, ZtNvDriver* self, int fromDriver);
 class HostileMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    HostileMouseDriver() : ZtNvBaseMouseDriver(STYLE_EXAMINE) {}
-    HostileMouseDriver(const HostileMouseDriver& other) : ZtNvBaseMouseDriver(other)
+    HostileMouseDriver()
+        : ZtNvBaseMouseDriver(STYLE_EXAMINE)
+    {
+    }
+    HostileMouseDriver(const HostileMouseDriver& other)
+        : ZtNvBaseMouseDriver(other)
     {
         ++g_liveInstances;
     }
     ~HostileMouseDriver() override
     {
-        if (this != &Prototype())
-            --g_liveInstances;
+        if (this != &Prototype()) --g_liveInstances;
     }
     static HostileMouseDriver& Prototype()
     {
@@ -136,15 +136,18 @@ private:
 class HostileKeyDriver : public ZtNvBaseKeyDriver
 {
 public:
-    HostileKeyDriver() : ZtNvBaseKeyDriver(STYLE_WALK) {}
-    HostileKeyDriver(const HostileKeyDriver& other) : ZtNvBaseKeyDriver(other)
+    HostileKeyDriver()
+        : ZtNvBaseKeyDriver(STYLE_WALK)
+    {
+    }
+    HostileKeyDriver(const HostileKeyDriver& other)
+        : ZtNvBaseKeyDriver(other)
     {
         ++g_liveInstances;
     }
     ~HostileKeyDriver() override
     {
-        if (this != &Prototype())
-            --g_liveInstances;
+        if (this != &Prototype()) --g_liveInstances;
     }
     static HostileKeyDriver& Prototype()
     {
@@ -168,15 +171,18 @@ private:
 class HostileWheelDriver : public ZtNvBaseWheelDriver
 {
 public:
-    HostileWheelDriver() : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL) {}
-    HostileWheelDriver(const HostileWheelDriver& other) : ZtNvBaseWheelDriver(other)
+    HostileWheelDriver()
+        : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL)
+    {
+    }
+    HostileWheelDriver(const HostileWheelDriver& other)
+        : ZtNvBaseWheelDriver(other)
     {
         ++g_liveInstances;
     }
     ~HostileWheelDriver() override
     {
-        if (this != &Prototype())
-            --g_liveInstances;
+        if (this != &Prototype()) --g_liveInstances;
     }
     static HostileWheelDriver& Prototype()
     {
@@ -213,78 +219,57 @@ void RequestFrom(ZtNvDriver* self, ZtNvNavDriver* nav, int cancel)
 
 void CallBack(ZtNvNavDriver* nav, ZtNvDriver* self, int fromDriver)
 {
-    if (!nav || g.closing || g.callbackDepth > 2)
-        return;
+    if (!nav || g.closing || g.callbackDepth > 2) return;
     const uint8_t action = g.input->TailByte();
-    if (action < 96)
-    {
+    if (action < 96) {
         // Most calls do nothing but, for drivers, keep their animation
         // going.
-        if (fromDriver && action < 48)
-            RequestFrom(self, nav, 0);
+        if (fromDriver && action < 48) RequestFrom(self, nav, 0);
         return;
     }
-    if (g.actionBudget <= 0)
-        return;
+    if (g.actionBudget <= 0) return;
     --g.actionBudget;
     ++g.callbackDepth;
-    switch (action % 12)
-    {
+    switch (action % 12) {
     case 0:
-        if (fromDriver)
-            RequestFrom(self, nav, 1);
+        if (fromDriver) RequestFrom(self, nav, 1);
         break;
-    case 1:
-        nav->StopAnimation();
-        break;
+    case 1: nav->StopAnimation(); break;
     case 2:
         // Dropped as re-entrant; the outer driver ends when its event
         // returns.
         nav->MouseDown(g.input->TailByte(), 1, ZtLPos2f(0.5, 0.5), 0.0);
         break;
-    case 3:
-        nav->KeyDown(0, 300, 0.0);
-        break;
-    case 4:
-        nav->EndDriver(0.0);
-        break;
-    case 5:
-        nav->TimeEvent(0.0);
-        break;
-    case 6:
-        nav->SetDriverAnimationEnabled(nav->GetDriverAnimationEnabled());
-        break;
+    case 3: nav->KeyDown(0, 300, 0.0); break;
+    case 4: nav->EndDriver(0.0); break;
+    case 5: nav->TimeEvent(0.0); break;
+    case 6: nav->SetDriverAnimationEnabled(nav->GetDriverAnimationEnabled()); break;
     case 7:
-        if (!g.quiet)
-        {
+        if (!g.quiet) {
             g.unsettled |= g.notifying;
             nav->RotateLocalAngle(0.01);
         }
         break;
     case 8:
-        if (!g.quiet)
-        {
+        if (!g.quiet) {
             g.unsettled |= g.notifying;
             nav->SetViewPoint(nav->GetViewPoint());
         }
         break;
     case 9:
-        if (!g.quiet)
-        {
+        if (!g.quiet) {
             g.unsettled |= g.notifying;
             nav->SetTool(static_cast<ZtNvTool::Tool>(600 + g.input->TailByte() % 13));
         }
         break;
     case 10:
-        if (!g.quiet)
-        {
+        if (!g.quiet) {
             g.unsettled |= g.notifying;
             nav->OrbitAngle(ZtLVec2f(0.02, -0.01));
         }
         break;
     default:
-        if (fromDriver)
-            RequestFrom(self, nav, 0);
+        if (fromDriver) RequestFrom(self, nav, 0);
         (void)nav->GetViewPoint().GetCamera().GetPosition();
         break;
     }
@@ -295,10 +280,7 @@ void CallBack(ZtNvNavDriver* nav, ZtNvDriver* self, int fromDriver)
 // Host callbacks
 // ============================================================================
 
-void OnTimeEventRequest(void*)
-{
-    ++g.timeRequests;
-}
+void OnTimeEventRequest(void*) { ++g.timeRequests; }
 
 void OnDriverState(ZtNvDriver* driver, ZtNvNavDriver* nav, void*)
 {
@@ -321,13 +303,11 @@ void PrintView(const char* label, const ZtNvViewPoint& vp)
 
 void OnViewChanged(ZtNvNavBase* engine, const ZtNvViewPoint& lastView, void*)
 {
-    if (g.trace)
-    {
+    if (g.trace) {
         PrintView("view changed from", lastView);
         PrintView("                to", engine->GetViewPoint());
     }
-    if (g.quiet)
-        Fail("the view changed during an operation with a non-finite value");
+    if (g.quiet) Fail("the view changed during an operation with a non-finite value");
     ++g.notifying;
     CallBack(static_cast<ZtNvNavDriver*>(engine), nullptr, 0);
     --g.notifying;
@@ -355,8 +335,7 @@ void CheckDispatcher(const ZtNvNavigator& nav)
         Fail("no driver but a driver type");
     if (state != ZtNvNavDriver::STATE_NONE && nav.GetDriverType() == ZtNvNavDriver::DRIVER_NONE)
         Fail("a driver without a driver type");
-    if (current != g.lastReported)
-        Fail("the host was not told of the current driver");
+    if (current != g.lastReported) Fail("the host was not told of the current driver");
     const int expected = IsHarnessPrototype(current) ? 1 : 0;
     if (g_liveInstances != expected)
         Fail("live instances of the harness drivers do not match the current driver");
@@ -372,14 +351,11 @@ void CheckCamera(const ZtNvNavigator& nav)
         Fail("camera position not finite");
     const double* q = c.GetRotation().GetValue();
     double n2 = 0.0;
-    for (int i = 0; i < 4; ++i)
-    {
-        if (!std::isfinite(q[i]))
-            Fail("camera rotation not finite");
+    for (int i = 0; i < 4; ++i) {
+        if (!std::isfinite(q[i])) Fail("camera rotation not finite");
         n2 += q[i] * q[i];
     }
-    if (std::fabs(n2 - 1.0) > 1e-6)
-        Fail("camera rotation not a unit quaternion");
+    if (std::fabs(n2 - 1.0) > 1e-6) Fail("camera rotation not a unit quaternion");
     if (!std::isfinite(c.GetNear()) || !std::isfinite(c.GetFar()) ||
         !std::isfinite(c.GetHeightField()) || !std::isfinite(c.GetAspectRatio()))
         Fail("camera frustum not finite");
@@ -394,10 +370,12 @@ unsigned short g_keys[4];
 unsigned short Button()
 {
     const uint8_t b = g.input->Byte();
-    switch (b % 8)
-    {
-    case 0: case 1: case 2: return 1;
-    case 3: case 4: return 2;
+    switch (b % 8) {
+    case 0:
+    case 1:
+    case 2: return 1;
+    case 3:
+    case 4: return 2;
     case 5: return 3;  // the harness's mouse driver
     case 6: return 0;
     default: return g.input->U16();
@@ -407,10 +385,8 @@ unsigned short Button()
 unsigned short Key()
 {
     const uint8_t b = g.input->Byte();
-    if (b < 200)
-        return g_keys[b % 4];
-    if (b < 230)
-        return 300;  // the harness's key driver
+    if (b < 200) return g_keys[b % 4];
+    if (b < 230) return 300;  // the harness's key driver
     return g.input->U16();
 }
 
@@ -426,38 +402,34 @@ unsigned char Modifier()
     return b < 192 ? static_cast<unsigned char>(b % 4) : g.input->Byte();
 }
 
-double Time()
-{
-    return g.input->Double(0.05);
-}
+double Time() { return g.input->Double(0.05); }
 
 ZtNvTool::Tool ToolValue()
 {
     const uint8_t b = g.input->Byte();
-    if (b < 208)
-        return static_cast<ZtNvTool::Tool>(600 + b % 13);
+    if (b < 208) return static_cast<ZtNvTool::Tool>(600 + b % 13);
     static const int others[] = {0, 400, 405, 406, 500, 503, 508, 509, 606, 613, -1, 1};
     return static_cast<ZtNvTool::Tool>(others[b % (sizeof others / sizeof others[0])]);
 }
 
 typedef void (ZtNvNavBase::*Motion)(double);
 const Motion kMotions[] = {
-    &ZtNvNavBase::DollyLocal,        &ZtNvNavBase::DollyLocalDist,
-    &ZtNvNavBase::DollyWorld,        &ZtNvNavBase::DollyWorldDist,
-    &ZtNvNavBase::PanUpLocal,        &ZtNvNavBase::PanUpLocalDist,
-    &ZtNvNavBase::PanUpWorld,        &ZtNvNavBase::PanUpWorldDist,
-    &ZtNvNavBase::PanRightLocal,     &ZtNvNavBase::PanRightLocalDist,
-    &ZtNvNavBase::PanRightWorld,     &ZtNvNavBase::PanRightWorldDist,
-    &ZtNvNavBase::RotateLocal,       &ZtNvNavBase::RotateLocalAngle,
-    &ZtNvNavBase::RotateWorld,       &ZtNvNavBase::RotateWorldAngle,
-    &ZtNvNavBase::TiltLocal,         &ZtNvNavBase::TiltLocalAngle,
-    &ZtNvNavBase::TiltWorld,         &ZtNvNavBase::TiltWorldAngle,
-    &ZtNvNavBase::RollLocal,         &ZtNvNavBase::RollLocalAngle,
-    &ZtNvNavBase::OrbitUpLocal,      &ZtNvNavBase::OrbitUpLocalAngle,
-    &ZtNvNavBase::OrbitUpWorld,      &ZtNvNavBase::OrbitUpWorldAngle,
-    &ZtNvNavBase::OrbitRightLocal,   &ZtNvNavBase::OrbitRightLocalAngle,
-    &ZtNvNavBase::OrbitRightWorld,   &ZtNvNavBase::OrbitRightWorldAngle,
-    &ZtNvNavBase::SetTiltWorld,      &ZtNvNavBase::SetRollWorld,
+    &ZtNvNavBase::DollyLocal,      &ZtNvNavBase::DollyLocalDist,
+    &ZtNvNavBase::DollyWorld,      &ZtNvNavBase::DollyWorldDist,
+    &ZtNvNavBase::PanUpLocal,      &ZtNvNavBase::PanUpLocalDist,
+    &ZtNvNavBase::PanUpWorld,      &ZtNvNavBase::PanUpWorldDist,
+    &ZtNvNavBase::PanRightLocal,   &ZtNvNavBase::PanRightLocalDist,
+    &ZtNvNavBase::PanRightWorld,   &ZtNvNavBase::PanRightWorldDist,
+    &ZtNvNavBase::RotateLocal,     &ZtNvNavBase::RotateLocalAngle,
+    &ZtNvNavBase::RotateWorld,     &ZtNvNavBase::RotateWorldAngle,
+    &ZtNvNavBase::TiltLocal,       &ZtNvNavBase::TiltLocalAngle,
+    &ZtNvNavBase::TiltWorld,       &ZtNvNavBase::TiltWorldAngle,
+    &ZtNvNavBase::RollLocal,       &ZtNvNavBase::RollLocalAngle,
+    &ZtNvNavBase::OrbitUpLocal,    &ZtNvNavBase::OrbitUpLocalAngle,
+    &ZtNvNavBase::OrbitUpWorld,    &ZtNvNavBase::OrbitUpWorldAngle,
+    &ZtNvNavBase::OrbitRightLocal, &ZtNvNavBase::OrbitRightLocalAngle,
+    &ZtNvNavBase::OrbitRightWorld, &ZtNvNavBase::OrbitRightWorldAngle,
+    &ZtNvNavBase::SetTiltWorld,    &ZtNvNavBase::SetRollWorld,
     &ZtNvNavBase::Straighten,
 };
 const int kMotionCount = sizeof kMotions / sizeof kMotions[0];
@@ -477,29 +449,24 @@ static_assert(sizeof kMotionNames / sizeof kMotionNames[0] == kMotionCount,
 
 struct OperationResult
 {
-    bool hostile;     // a position, delta, time or amount was not finite
-    bool poisoning;   // a value the host may legitimately poison the view with
+    bool hostile;    // a position, delta, time or amount was not finite
+    bool poisoning;  // a value the host may legitimately poison the view with
 };
 
-bool Finite(const ZtLPos2f& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}
+bool Finite(const ZtLPos2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 ZtNvViewPoint MakeViewPoint(const ZtNvNavigator& nav, bool* finite)
 {
     ZtNvViewPoint vp = nav.GetViewPoint();
     const uint8_t what = g.input->Byte();
     ZtNvCamera* camera = vp.EditCamera();
-    if (what & 1)
-    {
+    if (what & 1) {
         const double x = g.input->Double(10.0), y = g.input->Double(10.0),
                      z = g.input->Double(10.0);
         camera->SetPosition(ZtLPos3f(x, y, z));
         *finite = *finite && std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
     }
-    if (what & 2)
-    {
+    if (what & 2) {
         const double ax = g.input->Double(1.0), ay = g.input->Double(1.0),
                      az = g.input->Double(1.0), angle = g.input->Double(3.0);
         camera->SetRotation(ZtLRotation3f(ZtLVec3f(ax, ay, az), angle));
@@ -509,23 +476,19 @@ ZtNvViewPoint MakeViewPoint(const ZtNvNavigator& nav, bool* finite)
     if (what & 4)
         camera->SetProjection(what & 8 ? ZtNvCamera::PROJECTION_ORTHO
                                        : ZtNvCamera::PROJECTION_PERSP);
-    if (what & 16)
-        vp.SetTool(ToolValue());
-    if (what & 32)
-    {
+    if (what & 16) vp.SetTool(ToolValue());
+    if (what & 32) {
         const double f = g.input->Double(5.0);
         vp.SetFocalDistance(f);
         *finite = *finite && std::isfinite(f);
     }
-    if (what & 64)
-    {
+    if (what & 64) {
         const double ux = g.input->Double(1.0), uy = g.input->Double(1.0),
                      uz = g.input->Double(1.0);
         vp.SetWorldUpVector(ZtLUnitVec3f(ux, uy, uz));
         *finite = *finite && std::isfinite(ux) && std::isfinite(uy) && std::isfinite(uz);
     }
-    if (what & 128)
-        vp.SetParts(vp.GetParts() & g.input->U16());
+    if (what & 128) vp.SetParts(vp.GetParts() & g.input->U16());
     return vp;
 }
 
@@ -533,8 +496,7 @@ OperationResult RunOperation(ZtNvNavigator& nav)
 {
     OperationResult r = {false, false};
     const uint8_t op = g.input->Byte();
-    switch (op % 20)
-    {
+    switch (op % 20) {
     case 0: {
         g.operation = "MouseDown";
         const unsigned char m = Modifier();
@@ -608,10 +570,8 @@ OperationResult RunOperation(ZtNvNavigator& nav)
         // sometimes late or unasked.
         g.operation = "TimeEvent";
         const uint8_t b = g.input->Byte();
-        if (g.timeRequests > 0 || b >= 224)
-        {
-            if (g.timeRequests > 0)
-                --g.timeRequests;
+        if (g.timeRequests > 0 || b >= 224) {
+            if (g.timeRequests > 0) --g.timeRequests;
             const double t = (b & 1) ? Time() : 0.0;
             g.quiet = r.hostile = !std::isfinite(t);
             nav.TimeEvent(t);
@@ -645,13 +605,10 @@ OperationResult RunOperation(ZtNvNavigator& nav)
     }
     case 14: {
         const uint8_t b = g.input->Byte();
-        if (b < 128)
-        {
+        if (b < 128) {
             g.operation = "StopAnimation";
             nav.StopAnimation();
-        }
-        else
-        {
+        } else {
             g.operation = "SetDriverAnimationEnabled";
             nav.SetDriverAnimationEnabled(b < 192 ? 0xFFFFFFFFu : (b < 224 ? 0u : g.input->U32()));
         }
@@ -672,8 +629,7 @@ OperationResult RunOperation(ZtNvNavigator& nav)
         const uint8_t b = g.input->Byte();
         const double x = g.input->Double(0.5), y = g.input->Double(0.5);
         const double z = g.input->Double(0.5), a = g.input->Double(0.5);
-        switch (b % 4)
-        {
+        switch (b % 4) {
         case 0:
             g.quiet = r.hostile = !std::isfinite(x) || !std::isfinite(y);
             nav.Orbit(ZtLVec2f(x, y));
@@ -683,13 +639,13 @@ OperationResult RunOperation(ZtNvNavigator& nav)
             nav.OrbitAngle(ZtLVec2f(x, y));
             break;
         case 2:
-            g.quiet = r.hostile = !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
-                        !std::isfinite(a);
+            g.quiet = r.hostile =
+                !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(a);
             nav.OrbitAxis(ZtLUnitVec3f(x, y, z), a);
             break;
         default:
-            g.quiet = r.hostile = !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) ||
-                        !std::isfinite(a);
+            g.quiet = r.hostile =
+                !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(a);
             nav.OrbitAxisAngle(ZtLUnitVec3f(x, y, z), a);
             break;
         }
@@ -698,13 +654,27 @@ OperationResult RunOperation(ZtNvNavigator& nav)
     case 17: {
         g.operation = "correction";
         const uint8_t b = g.input->Byte();
-        switch (b % 7)
-        {
-        case 0: g.operation = "ViewAll"; nav.ViewAll(); break;
-        case 1: g.operation = "RemoveRoll"; nav.RemoveRoll(); break;
-        case 2: g.operation = "RemoveTilt"; nav.RemoveTilt(); break;
-        case 3: g.operation = "Straighten"; nav.Straighten(); break;
-        case 4: g.operation = "RemoveRollAnimating"; nav.RemoveRollAnimating(); break;
+        switch (b % 7) {
+        case 0:
+            g.operation = "ViewAll";
+            nav.ViewAll();
+            break;
+        case 1:
+            g.operation = "RemoveRoll";
+            nav.RemoveRoll();
+            break;
+        case 2:
+            g.operation = "RemoveTilt";
+            nav.RemoveTilt();
+            break;
+        case 3:
+            g.operation = "Straighten";
+            nav.Straighten();
+            break;
+        case 4:
+            g.operation = "RemoveRollAnimating";
+            nav.RemoveRollAnimating();
+            break;
         case 5:
             g.operation = "ChangeProjection";
             nav.ChangeProjection(b & 8 ? ZtNvCamera::PROJECTION_ORTHO
@@ -740,19 +710,16 @@ OperationResult RunOperation(ZtNvNavigator& nav)
         const ZtNvDriverTable& source =
             nav.GetDriverTable(static_cast<ZtNvTool::DriverParadigm>(from));
         ZtNvDriver* d = const_cast<ZtNvDriver*>(source.GetDriver(type, m, v));
-        if ((from < 0 || from > 12) && d)
-            Fail("a table outside the thirteen answered a lookup");
+        if ((from < 0 || from > 12) && d) Fail("a table outside the thirteen answered a lookup");
         ZtNvDriverTable* target = nav.EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(to));
-        if (target)
-            target->SetDriver(type, m2, v2, d);
+        if (target) target->SetDriver(type, m2, v2, d);
         break;
     }
     default: {
         g.operation = "SetAndCalcDefault";
         const uint8_t b = g.input->Byte();
         ZtLBox3f box;
-        if (b < 200)
-        {
+        if (b < 200) {
             const double x0 = g.input->Double(10.0), y0 = g.input->Double(10.0),
                          z0 = g.input->Double(10.0);
             const double x1 = g.input->Double(10.0), y1 = g.input->Double(10.0),
@@ -790,17 +757,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g.trace = std::getenv("ZTNAV_FUZZ_TRACE") != nullptr;
     g_liveInstances = 0;
 
-    for (unsigned short& key : g_keys)
-        key = input.Byte();
+    for (unsigned short& key : g_keys) key = input.Byte();
 
     ZtNvNavigator* nav = new ZtNvNavigator();
     g.nav = nav;
     nav->RegisterDrivers(g_keys[0], g_keys[1], g_keys[2], g_keys[3]);
-    for (int p = 0; p < 13; ++p)
-    {
+    for (int p = 0; p < 13; ++p) {
         ZtNvDriverTable* table = nav->EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(p));
-        for (unsigned char m = 0; m < 4; ++m)
-        {
+        for (unsigned char m = 0; m < 4; ++m) {
             table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, m, 3, &HostileMouseDriver::Prototype());
             table->SetDriver(ZtNvNavDriver::DRIVER_KEY, m, 300, &HostileKeyDriver::Prototype());
         }
@@ -814,11 +778,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     nav->AddViewChangedCB(&OnViewChanged, nullptr);
 
     bool allFinite = true;
-    for (g.step = 0; g.step < 4000 && !input.AtEnd(); ++g.step)
-    {
+    for (g.step = 0; g.step < 4000 && !input.AtEnd(); ++g.step) {
         // Now and then the host switches its time-event callback off or on.
-        if (input.Byte() == 0xA5)
-        {
+        if (input.Byte() == 0xA5) {
             g.timeCallbackOn = !g.timeCallbackOn;
             nav->SetNavTimeEventCB(g.timeCallbackOn ? &OnTimeEventRequest : nullptr, nullptr);
         }
@@ -832,17 +794,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         g.quiet = 0;
         const OperationResult r = RunOperation(*nav);
         g.quiet = 0;
-        if (g.trace)
-        {
+        if (g.trace) {
             std::fprintf(stderr, "step %d: %s%s -> state %d, editing %d\n", g.step, g.operation,
                          r.hostile ? " (non-finite)" : "", static_cast<int>(nav->GetDriverState()),
                          nav->IsEditing());
             PrintView("view", nav->GetViewPoint());
         }
-        if (r.poisoning)
-            allFinite = false;
-        if (g.unsettled)
-        {
+        if (r.poisoning) allFinite = false;
+        if (g.unsettled) {
             // A change made from inside the view-changed callback joins the
             // cycle that is closing, so it is fitted and reported by the
             // next cycle only; run that cycle now, as a host would, so that
@@ -854,16 +813,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
 
         CheckDispatcher(*nav);
-        if (r.hostile)
-        {
+        if (r.hostile) {
             if (Snapshot(*nav) != before)
                 Fail("an operation with a non-finite value changed the view");
             const ZtNvDriver* driverAfter = nav->GetCurrentDriver();
             if (driverAfter && driverAfter != driverBefore)
                 Fail("an operation with a non-finite value started a driver");
         }
-        if (allFinite)
-            CheckCamera(*nav);
+        if (allFinite) CheckCamera(*nav);
     }
 
     // The drivers' End during destruction must not call back into a
@@ -871,7 +828,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     g.closing = 1;
     delete nav;
     g.nav = nullptr;
-    if (g_liveInstances != 0)
-        Fail("harness driver instances outlived the navigator");
+    if (g_liveInstances != 0) Fail("harness driver instances outlived the navigator");
     return 0;
 }

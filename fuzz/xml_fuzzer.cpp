@@ -22,8 +22,7 @@ ZtUString WriteViewPoint(ZtNvViewPoint& vp, ZtUQXFileVersion::FileVersion versio
     ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE, version);
     vp.SerialiseXML(&out);
     ZtUString text;
-    if (!out.SaveToString(&text))
-    {
+    if (!out.SaveToString(&text)) {
         std::fprintf(stderr, "saving a written document failed\n");
         std::abort();
     }
@@ -75,8 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     inFull.LoadFromString(text, size);
     ZtNvViewPoint full = FullViewPoint();
     full.SerialiseXML(&inFull);
-    if ((full.GetParts() & ZtNvViewPoint::PART_ALL) != ZtNvViewPoint::PART_ALL)
-    {
+    if ((full.GetParts() & ZtNvViewPoint::PART_ALL) != ZtNvViewPoint::PART_ALL) {
         std::fprintf(stderr, "reading dropped a part from the target\n");
         std::abort();
     }
@@ -92,16 +90,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Stability: write, read back, write again.
     const ZtUString first = WriteViewPoint(vp, in.GetVersion());
     ZtUXMLDOMStream again(ZtUXMLDOMStream::MODE_READ);
-    if (!again.LoadFromString(first.GetString(), first.GetLength()))
-    {
+    if (!again.LoadFromString(first.GetString(), first.GetLength())) {
         std::fprintf(stderr, "a written document does not load:\n%s\n", first.GetString());
         std::abort();
     }
     ZtNvViewPoint back;
     back.SerialiseXML(&again);
     const ZtUString second = WriteViewPoint(back, again.GetVersion());
-    if (first != second)
-    {
+    if (first != second) {
         std::fprintf(stderr, "viewpoint changed on its way through a file:\n%s\n---\n%s\n",
                      first.GetString(), second.GetString());
         std::abort();

@@ -4,14 +4,15 @@
 // step a real viewer takes is here, in the order it takes them.
 #include <cstdio>
 
-#include "ztnav/ztnav.h"
 #include "ztnav/ZtNvNavigator.h"
+#include "ztnav/ztnav.h"
 
 namespace {
 
 // The host's state: its clock, and what the navigator asked of it.
-struct Host {
-    double now = 0.0;             // seconds, the clock the library reads
+struct Host
+{
+    double now = 0.0;              // seconds, the clock the library reads
     bool timeEventWanted = false;  // the navigator wants one TimeEvent soon
     int redraws = 0;               // view changes a real host would draw
 };
@@ -22,9 +23,13 @@ double Clock(void* data) { return static_cast<Host*>(data)->now; }
 void WantTimeEvent(void* data) { static_cast<Host*>(data)->timeEventWanted = true; }
 
 // A real host redraws here (or marks the window for redrawing).
-void ViewChanged(ZtNvNavBase*, const ZtNvViewPoint&, void* data) { ++static_cast<Host*>(data)->redraws; }
+void ViewChanged(ZtNvNavBase*, const ZtNvViewPoint&, void* data)
+{
+    ++static_cast<Host*>(data)->redraws;
+}
 
-void DriverState(ZtNvDriver* driver, ZtNvNavDriver* nav, void*) {
+void DriverState(ZtNvDriver* driver, ZtNvNavDriver* nav, void*)
+{
     const char* state[] = {"none", "active", "animating"};
     std::printf("  driver %s: %s\n", driver ? "set" : "ended", state[nav->GetDriverState()]);
 }
@@ -32,19 +37,22 @@ void DriverState(ZtNvDriver* driver, ZtNvNavDriver* nav, void*) {
 // The scene seen at a screen point: a real host reads its depth buffer. This
 // one's scene is a ball of radius 2 round the origin, so it answers the
 // distance to the ball's front.
-double Distance(const ZtNvNavBase* nav, ZtNvNavBase::DistanceType, const ZtLBox2f&, void*) {
+double Distance(const ZtNvNavBase* nav, ZtNvNavBase::DistanceType, const ZtLBox2f&, void*)
+{
     return nav->GetViewPoint().GetCamera().GetPosition().GetVec().Length() - 2.0;
 }
 
-void Print(const char* what, const ZtNvNavigator& nav) {
+void Print(const char* what, const ZtNvNavigator& nav)
+{
     const ZtNvCamera& c = nav.GetViewPoint().GetCamera();
     const ZtLVec3f d = c.ViewDir();
-    std::printf("%-28s eye (%6.2f %6.2f %6.2f)  looking (%5.2f %5.2f %5.2f)\n", what, c.GetPosition().x,
-                c.GetPosition().y, c.GetPosition().z, d.x, d.y, d.z);
+    std::printf("%-28s eye (%6.2f %6.2f %6.2f)  looking (%5.2f %5.2f %5.2f)\n", what,
+                c.GetPosition().x, c.GetPosition().y, c.GetPosition().z, d.x, d.y, d.z);
 }
 
 // One frame of a real host: time passes, the wanted time event is given.
-void Frame(Host& host, ZtNvNavigator& nav) {
+void Frame(Host& host, ZtNvNavigator& nav)
+{
     host.now += 1.0 / 60.0;
     if (host.timeEventWanted) {
         host.timeEventWanted = false;  // cleared first: the driver may ask again
@@ -54,14 +62,15 @@ void Frame(Host& host, ZtNvNavigator& nav) {
 
 }  // namespace
 
-int main() {
+int main()
+{
     Host host;
     ZtUTime::SetClock(&Clock, &host);  // events are timed on the host's clock
     ZtNvNavigator::Initialise();
     {
         ZtNvNavigator nav;
         const unsigned short W = 'W', S = 'S', A = 'A', D = 'D';
-        nav.RegisterDrivers(W, S, A, D);  // the default bindings of every tool
+        nav.RegisterDrivers(W, S, A, D);                       // the default bindings of every tool
         nav.SetAndCalcDefault(ZtLBox3f(-2, -2, -2, 2, 2, 2));  // scene box: clip planes, speeds
         nav.AddViewChangedCB(&ViewChanged, &host);
         nav.SetNavTimeEventCB(&WantTimeEvent, &host);

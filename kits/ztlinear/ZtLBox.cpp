@@ -46,7 +46,8 @@ ZtLPos3f ZtLBox3f::GetCenter() const
 {
     if (IsEmpty()) return ZtLPos3f();
     // Halves first so that huge boxes do not overflow.
-    return ZtLPos3f(min_.x * 0.5 + max_.x * 0.5, min_.y * 0.5 + max_.y * 0.5, min_.z * 0.5 + max_.z * 0.5);
+    return ZtLPos3f(min_.x * 0.5 + max_.x * 0.5, min_.y * 0.5 + max_.y * 0.5,
+                    min_.z * 0.5 + max_.z * 0.5);
 }
 
 double ZtLBox3f::Area() const
@@ -77,7 +78,7 @@ void CarryBounds(const ZtLPos3f& lo, const ZtLPos3f& hi, const ZtLMatrix3f& m, Z
     }
 }
 
-} // namespace
+}  // namespace
 
 void ZtLBox3f::Rotate(const ZtLMatrix3f& m)
 {
@@ -128,7 +129,6 @@ void ZtLBox2f::Rotate(const ZtLRotation2f& r)
     if (IsEmpty()) return;
     ZtLBox2f out;
     const ZtLPos2f corners[4] = {min_, ZtLPos2f(max_.x, min_.y), ZtLPos2f(min_.x, max_.y), max_};
-    for (const ZtLPos2f& c : corners)
-        out.ExtendBy(ZtLPos2f(c.GetVec() * r));
+    for (const ZtLPos2f& c : corners) out.ExtendBy(ZtLPos2f(c.GetVec() * r));
     *this = out;
 }

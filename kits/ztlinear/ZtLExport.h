@@ -1,10 +1,11 @@
 #ifndef ZTLINEAR_ZTLEXPORT_H
 #define ZTLINEAR_ZTLEXPORT_H
 
-// Symbol visibility of the math kit. The kit is a shared library; its classes
-// stay visible even when a consumer builds with hidden default visibility.
-// A static build defines ZTLINEAR_STATIC_DEFINE, for the kit and its users,
-// which leaves the macro empty.
+/// \file
+/// Symbol visibility of the math kit. The kit is a shared library; its classes
+/// stay visible even when a consumer builds with hidden default visibility.
+/// A static build defines ZTLINEAR_STATIC_DEFINE, for the kit and its users,
+/// which leaves the macro empty.
 #if defined(ZTLINEAR_STATIC_DEFINE)
 #define ZTLINEAR_EXPORT
 #elif defined(_WIN32)

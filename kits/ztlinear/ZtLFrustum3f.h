@@ -1,27 +1,28 @@
 #ifndef ZTLINEAR_ZTLFRUSTUM3F_H
 #define ZTLINEAR_ZTLFRUSTUM3F_H
 
-// A viewing frustum: a view volume described in its own local frame, and a
-// placement of that frame in the world.
-//
-// Local frame: the apex (eye) at the origin, looking along -Z, +Y up, +X
-// right. The volume spans left..right and bottom..top (on the near plane for
-// a perspective frustum, everywhere for an orthographic one) and the
-// distances near..far along the view axis, i.e. local z from -near to -far.
-//
-// Placement: Rotate(M) carries the frame by M about the world origin (row
-// vectors: a local point p lies at p * M), Translate(v) moves it by v. A
-// point of the placed frustum in world coordinates is p_local * O + origin,
-// with O = GetOrientation() and origin = GetOrigin().
-//
-// GetMatrix() maps world coordinates to normalised device coordinates:
-// x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top) and z from
-// -1 (near plane) to 1 (far plane), with the perspective division that the
-// point-times-ZtLMatrix4f operator performs. ProjectClipPointToDist is its
-// inverse for a given distance: it gives the point, in the same (placed)
-// coordinates, that maps to the given NDC x, y and lies at the given distance
-// along the view axis. For a frustum that has not been placed these are the
-// local coordinates.
+/// \file
+/// A viewing frustum: a view volume described in its own local frame, and a
+/// placement of that frame in the world.
+///
+/// Local frame: the apex (eye) at the origin, looking along -Z, +Y up, +X
+/// right. The volume spans left..right and bottom..top (on the near plane for
+/// a perspective frustum, everywhere for an orthographic one) and the
+/// distances near..far along the view axis, i.e. local z from -near to -far.
+///
+/// Placement: Rotate(M) carries the frame by M about the world origin (row
+/// vectors: a local point p lies at p * M), Translate(v) moves it by v. A
+/// point of the placed frustum in world coordinates is p_local * O + origin,
+/// with O = GetOrientation() and origin = GetOrigin().
+///
+/// GetMatrix() maps world coordinates to normalised device coordinates:
+/// x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top) and z from
+/// -1 (near plane) to 1 (far plane), with the perspective division that the
+/// point-times-ZtLMatrix4f operator performs. ProjectClipPointToDist is its
+/// inverse for a given distance: it gives the point, in the same (placed)
+/// coordinates, that maps to the given NDC x, y and lies at the given distance
+/// along the view axis. For a frustum that has not been placed these are the
+/// local coordinates.
 
 #include <cmath>
 
@@ -30,84 +31,97 @@
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec2f.h"
 #include "ztlinear/ZtLVec3f.h"
-
+/// A viewing frustum: a view volume described in its own local frame, and a placement of that frame in the world.  Local frame: the apex (eye) at the origin, looking along -Z, +Y up, +X right. The volume spans left..right and bottom..top (on the near plane for a perspective frustum, everywhere for an orthographic one) and the distances near..far along the view axis, i.e. local z from -near to -far.  Placement: Rotate(M) carries the frame by M about the world origin (row vectors: a local point p lies at p * M), Translate(v) moves it by v. A point of the placed frustum in world coordinates is p_local * O + origin, with O = GetOrientation() and origin = GetOrigin().  GetMatrix() maps world coordinates to normalised device coordinates: x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top) and z from -1 (near plane) to 1 (far plane), with the perspective division that the point-times-ZtLMatrix4f operator performs. ProjectClipPointToDist is its inverse for a given distance: it gives the point, in the same (placed) coordinates, that maps to the given NDC x, y and lies at the given distance along the view axis. For a frustum that has not been placed these are the local coordinates.
 class ZTLINEAR_EXPORT ZtLFrustum3f
 {
 public:
-    // Kind of projection.
+    /// Kind of projection.
     enum Type
     {
-        TYPE_PERSPECTIVE = 0,  // rays through the apex
-        TYPE_ORTHOGRAPHIC = 1  // parallel rays along the view axis
+        TYPE_PERSPECTIVE = 0,  ///< rays through the apex
+        TYPE_ORTHOGRAPHIC = 1  ///< parallel rays along the view axis
     };
 
-    // A perspective frustum with a quarter-turn vertical angle, aspect 1, near
-    // 1, far 10 (left -1, right 1, bottom -1, top 1), not placed.
+    /// A perspective frustum with a quarter-turn vertical angle, aspect 1, near
+    /// 1, far 10 (left -1, right 1, bottom -1, top 1), not placed.
     ZtLFrustum3f()
-        : type_(TYPE_PERSPECTIVE), left_(-1.0), right_(1.0), bottom_(-1.0), top_(1.0), near_(1.0), far_(10.0),
-          orientation_(), origin_()
+        : type_(TYPE_PERSPECTIVE),
+          left_(-1.0),
+          right_(1.0),
+          bottom_(-1.0),
+          top_(1.0),
+          near_(1.0),
+          far_(10.0),
+          orientation_(),
+          origin_()
     {
     }
 
-    // A symmetric perspective frustum: fullVerticalAngle is the full vertical
-    // view angle (radians), aspect the width divided by the height. top =
-    // near * tan(angle / 2), right = top * aspect. Resets the placement.
-    // The values are not checked; see GetMatrix for degenerate volumes.
+    /// A symmetric perspective frustum: fullVerticalAngle is the full vertical
+    /// view angle (radians), aspect the width divided by the height. top =
+    /// near * tan(angle / 2), right = top * aspect. Resets the placement.
+    /// The values are not checked; see GetMatrix for degenerate volumes.
     void MakePerspective(double fullVerticalAngle, double aspect, double nearDist, double farDist);
-    // type 1 (TYPE_ORTHOGRAPHIC) is orthographic, any other value perspective.
-    // Resets the placement. The values are stored unchanged.
+    /// type 1 (TYPE_ORTHOGRAPHIC) is orthographic, any other value perspective.
+    /// Resets the placement. The values are stored unchanged.
     void SetValue(int type, double left, double right, double bottom, double top, double nearDist,
                   double farDist);
 
-    // Places the frustum: carries it by m about the world origin (its origin
-    // and its orientation both turn).
+    /// Places the frustum: carries it by m about the world origin (its origin
+    /// and its orientation both turn).
     void Rotate(const ZtLMatrix3f& m);
-    void Rotate(const ZtLRotation3f& r) { Rotate(ZtLMatrix3f(r)); }
-    // Moves the frustum's origin by v.
+    void Rotate(const ZtLRotation3f& r)
+    {
+        Rotate(ZtLMatrix3f(r));
+    }  ///< Places the frustum: carries it by m about the world origin (its origin and its orientation both turn).
+    /// Moves the frustum's origin by v.
     void Translate(const ZtLVec3f& v) { origin_ += v; }
 
-    // World to NDC (see the top of this header). A degenerate volume (left ==
-    // right, bottom == top, near == far, or a perspective near of 0) gives the
-    // identity.
+    /// World to NDC (see the top of this header). A degenerate volume (left ==
+    /// right, bottom == top, near == far, or a perspective near of 0) gives the
+    /// identity.
     ZtLMatrix4f GetMatrix() const;
 
-    // The point at distance dist along the view axis that the frustum shows at
-    // the screen position screen (fractions: (0, 0) lower left, (1, 1) upper
-    // right). Same as ProjectClipPointToDist(2 * screen - 1, dist).
+    /// The point at distance dist along the view axis that the frustum shows at
+    /// the screen position screen (fractions: (0, 0) lower left, (1, 1) upper
+    /// right). Same as ProjectClipPointToDist(2 * screen - 1, dist).
     ZtLPos3f ProjectPointToDist(const ZtLPos2f& screen, double dist) const;
-    // The point at distance dist along the view axis that the frustum shows at
-    // the NDC position clip (-1..1 in x and y). Perspective: local
-    // (X * dist / near, Y * dist / near, -dist) with X, Y the point of the near
-    // rectangle at clip; a perspective near of 0 gives the axis point
-    // (0, 0, -dist). Orthographic: local (X, Y, -dist). Returned in placed
-    // coordinates.
+    /// The point at distance dist along the view axis that the frustum shows at
+    /// the NDC position clip (-1..1 in x and y). Perspective: local
+    /// (X * dist / near, Y * dist / near, -dist) with X, Y the point of the near
+    /// rectangle at clip; a perspective near of 0 gives the axis point
+    /// (0, 0, -dist). Orthographic: local (X, Y, -dist). Returned in placed
+    /// coordinates.
     ZtLPos3f ProjectClipPointToDist(const ZtLPos2f& clip, double dist) const;
 
-    Type GetType() const { return type_; }  // The kind of projection.
-    int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }  // Non-zero for an orthographic frustum.
-    // Left edge of the volume, local x (on the near plane in perspective).
+    Type GetType() const { return type_; }  ///< The kind of projection.
+    int IsOrthographic() const
+    {
+        return type_ == TYPE_ORTHOGRAPHIC;
+    }  ///< Non-zero for an orthographic frustum.
+    /// Left edge of the volume, local x (on the near plane in perspective).
     double GetLeft() const { return left_; }
-    // Right edge of the volume, local x (on the near plane in perspective).
+    /// Right edge of the volume, local x (on the near plane in perspective).
     double GetRight() const { return right_; }
-    // Bottom edge of the volume, local y (on the near plane in perspective).
+    /// Bottom edge of the volume, local y (on the near plane in perspective).
     double GetBottom() const { return bottom_; }
-    // Top edge of the volume, local y (on the near plane in perspective).
+    /// Top edge of the volume, local y (on the near plane in perspective).
     double GetTop() const { return top_; }
-    double GetNear() const { return near_; }  // Distance of the near plane along the view axis.
-    double GetFar() const { return far_; }  // Distance of the far plane along the view axis.
-    // The placement's orientation O (the identity until placed).
+    double GetNear() const { return near_; }  ///< Distance of the near plane along the view axis.
+    double GetFar() const { return far_; }    ///< Distance of the far plane along the view axis.
+    /// The placement's orientation O (the identity until placed).
     const ZtLMatrix3f& GetOrientation() const { return orientation_; }
-    // The placement's origin (the world origin until placed).
+    /// The placement's origin (the world origin until placed).
     const ZtLPos3f& GetOrigin() const { return origin_; }
-    // The placed view axis: (0, 0, -1) * orientation.
+    /// The placed view axis: (0, 0, -1) * orientation.
     ZtLVec3f GetViewDirection() const { return ZtLVec3f(0.0, 0.0, -1.0) * orientation_; }
 
-    // Exact comparison of the type, the six bounds and the placement.
+    /// Exact comparison of the type, the six bounds and the placement.
     friend bool operator==(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
     {
-        return a.type_ == b.type_ && a.left_ == b.left_ && a.right_ == b.right_ && a.bottom_ == b.bottom_ &&
-               a.top_ == b.top_ && a.near_ == b.near_ && a.far_ == b.far_ &&
-               a.orientation_ == b.orientation_ && a.origin_ == b.origin_;
+        return a.type_ == b.type_ && a.left_ == b.left_ && a.right_ == b.right_ &&
+               a.bottom_ == b.bottom_ && a.top_ == b.top_ && a.near_ == b.near_ &&
+               a.far_ == b.far_ && a.orientation_ == b.orientation_ && a.origin_ == b.origin_;
     }
 
 private:
@@ -117,23 +131,21 @@ private:
     ZtLPos3f origin_;
 };
 
-// Exact comparison of the type, the six bounds and the placement.
-inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b)
-{
-    return !(a == b);
-}
+/// Exact comparison of the type, the six bounds and the placement.
+inline bool operator!=(const ZtLFrustum3f& a, const ZtLFrustum3f& b) { return !(a == b); }
 
-// Building, placing and the world-to-NDC matrix, inline: the camera
-// projects boxes on the per-event paths.
-inline void ZtLFrustum3f::MakePerspective(double fullVerticalAngle, double aspect, double nearDist, double farDist)
+/// Building, placing and the world-to-NDC matrix, inline: the camera
+/// projects boxes on the per-event paths.
+inline void ZtLFrustum3f::MakePerspective(double fullVerticalAngle, double aspect, double nearDist,
+                                          double farDist)
 {
     double top = nearDist * std::tan(fullVerticalAngle * 0.5);
     double right = top * aspect;
     SetValue(TYPE_PERSPECTIVE, -right, right, -top, top, nearDist, farDist);
 }
 
-inline void ZtLFrustum3f::SetValue(int type, double left, double right, double bottom, double top, double nearDist,
-                            double farDist)
+inline void ZtLFrustum3f::SetValue(int type, double left, double right, double bottom, double top,
+                                   double nearDist, double farDist)
 {
     type_ = (type == TYPE_ORTHOGRAPHIC) ? TYPE_ORTHOGRAPHIC : TYPE_PERSPECTIVE;
     left_ = left;

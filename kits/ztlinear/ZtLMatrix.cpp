@@ -13,7 +13,7 @@ namespace {
 
 ZtUComponent s_matrixComponent;
 
-} // namespace
+}  // namespace
 
 void ZtLMatrix::Initialise()
 {
@@ -21,15 +21,9 @@ void ZtLMatrix::Initialise()
     s_matrixComponent.Initialise("ZtLMatrix", "kits/ztlinear/ZtLMatrix");
 }
 
-void ZtLMatrix::Terminate()
-{
-    s_matrixComponent.Terminate();
-}
+void ZtLMatrix::Terminate() { s_matrixComponent.Terminate(); }
 
-int ZtLMatrix::IsInitialised()
-{
-    return s_matrixComponent.IsInitialised();
-}
+int ZtLMatrix::IsInitialised() { return s_matrixComponent.IsInitialised(); }
 
 // ---------------------------------------------------------------------------
 // ZtLMatrix3f
@@ -82,7 +76,7 @@ ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
         y = (r(1, 2) + r(2, 1)) / s;
         z = 0.25 * s;
     }
-    if (w < 0.0) { // one canonical sign: w >= 0
+    if (w < 0.0) {  // one canonical sign: w >= 0
         x = -x;
         y = -y;
         z = -z;
@@ -95,8 +89,8 @@ ZtLRotation3f ZtLMatrix3f::ConvertRotation() const
 
 ZtLMatrix3f ZtLMatrix3f::Transpose() const
 {
-    return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2], m_[1][2],
-                       m_[2][2]);
+    return ZtLMatrix3f(m_[0][0], m_[1][0], m_[2][0], m_[0][1], m_[1][1], m_[2][1], m_[0][2],
+                       m_[1][2], m_[2][2]);
 }
 
 // ---------------------------------------------------------------------------
@@ -141,19 +135,15 @@ double Adjugate4(const double (*m)[4], double (*adj)[4])
     return det;
 }
 
-} // namespace
+}  // namespace
 
-double ZtLMatrix4f::Determinant() const
-{
-    return Adjugate4(m_, nullptr);
-}
+double ZtLMatrix4f::Determinant() const { return Adjugate4(m_, nullptr); }
 
 ZtLMatrix4f ZtLMatrix4f::Transpose() const
 {
     ZtLMatrix4f t;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            t.m_[r][c] = m_[c][r];
+        for (int c = 0; c < 4; ++c) t.m_[r][c] = m_[c][r];
     return t;
 }
 
@@ -163,12 +153,11 @@ ZtLMatrix4f ZtLMatrix4f::Inverse() const
     double det = Adjugate4(m_, inv.m_);
     double bound = ZtLVec::GetResop();
     for (int r = 0; r < 4; ++r)
-        bound *=
-            std::sqrt(m_[r][0] * m_[r][0] + m_[r][1] * m_[r][1] + m_[r][2] * m_[r][2] + m_[r][3] * m_[r][3]);
+        bound *= std::sqrt(m_[r][0] * m_[r][0] + m_[r][1] * m_[r][1] + m_[r][2] * m_[r][2] +
+                           m_[r][3] * m_[r][3]);
     if (!std::isfinite(det) || !(std::fabs(det) > bound)) return ZtLMatrix4f();
     double k = 1.0 / det;
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            inv.m_[r][c] *= k;
+        for (int c = 0; c < 4; ++c) inv.m_[r][c] *= k;
     return inv;
 }

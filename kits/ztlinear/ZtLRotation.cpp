@@ -27,7 +27,7 @@ ZtLVec3f AnyPerpendicular(const ZtLVec3f& u)
     return p;
 }
 
-} // namespace
+}  // namespace
 
 ZtLRotation3f ZtLRotation3f::TurnNormalizingAxis(const ZtLVec3f& axis, double angle)
 {

@@ -39,8 +39,7 @@ namespace {
 void JacobiEigen(double a[3][3], double v[3][3])
 {
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            v[r][c] = (r == c) ? 1.0 : 0.0;
+        for (int c = 0; c < 3; ++c) v[r][c] = (r == c) ? 1.0 : 0.0;
     for (int sweep = 0; sweep < 64; ++sweep) {
         double off = a[0][1] * a[0][1] + a[0][2] * a[0][2] + a[1][2] * a[1][2];
         double diag = a[0][0] * a[0][0] + a[1][1] * a[1][1] + a[2][2] * a[2][2];
@@ -49,7 +48,8 @@ void JacobiEigen(double a[3][3], double v[3][3])
             for (int q = p + 1; q < 3; ++q) {
                 if (a[p][q] == 0.0) continue;
                 double theta = (a[q][q] - a[p][p]) / (2.0 * a[p][q]);
-                double t = (theta >= 0.0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
+                double t = (theta >= 0.0 ? 1.0 : -1.0) /
+                           (std::fabs(theta) + std::sqrt(theta * theta + 1.0));
                 double c = 1.0 / std::sqrt(t * t + 1.0);
                 double s = t * c;
                 // a = J^T a J with the plane rotation J in (p, q).
@@ -74,7 +74,7 @@ void JacobiEigen(double a[3][3], double v[3][3])
     }
 }
 
-} // namespace
+}  // namespace
 
 int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLMatrix3f* scaleOrientation, ZtLMatrix3f* rotation,
                            ZtLVec3f* translation) const
@@ -87,14 +87,12 @@ int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLMatrix3f* scaleOrientation, ZtLMa
     ZtLMatrix3f g = linear_ * linear_.Transpose();
     double a[3][3], v[3][3];
     for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            a[r][c] = g[r][c];
+        for (int c = 0; c < 3; ++c) a[r][c] = g[r][c];
     JacobiEigen(a, v);
     ZtLMatrix3f so(v[0][0], v[0][1], v[0][2], v[1][0], v[1][1], v[1][2], v[2][0], v[2][1], v[2][2]);
     if (so.Determinant() < 0.0) {
         // A proper rotation: flip one eigenvector.
-        for (int c = 0; c < 3; ++c)
-            so[2][c] = -so[2][c];
+        for (int c = 0; c < 3; ++c) so[2][c] = -so[2][c];
     }
     ZtLVec3f s(std::sqrt(std::max(a[0][0], 0.0)), std::sqrt(std::max(a[1][1], 0.0)),
                std::sqrt(std::max(a[2][2], 0.0)));
@@ -115,8 +113,7 @@ int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLMatrix3f* scaleOrientation, ZtLMa
         // A reflection: carry it in the scale so that the rotation is proper.
         s = -s;
         for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-                rot[r][c] = -rot[r][c];
+            for (int c = 0; c < 3; ++c) rot[r][c] = -rot[r][c];
     }
     if (scale) *scale = s;
     if (scaleOrientation) *scaleOrientation = so;
@@ -124,8 +121,8 @@ int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLMatrix3f* scaleOrientation, ZtLMa
     return 1;
 }
 
-int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation, ZtLRotation3f* rotation,
-                           ZtLVec3f* translation) const
+int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation,
+                           ZtLRotation3f* rotation, ZtLVec3f* translation) const
 {
     ZtLMatrix3f so, rot;
     int ok = Factor(scale, &so, &rot, translation);
@@ -134,8 +131,8 @@ int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation, ZtL
     return ok;
 }
 
-int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation, ZtLRotation3f* rotation,
-                           ZtLPos3f* translation) const
+int ZtLTransform3f::Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation,
+                           ZtLRotation3f* rotation, ZtLPos3f* translation) const
 {
     ZtLVec3f t;
     int ok = Factor(scale, scaleOrientation, rotation, &t);
@@ -150,10 +147,10 @@ unsigned int ZtLTransform3f::GetTraits() const
 
     const double tol = ZtLVec::GetResnor();
     ZtLMatrix3f g = linear_ * linear_.Transpose();
-    double mean = (g[0][0] + g[1][1] + g[2][2]) / 3.0; // mean squared scale
+    double mean = (g[0][0] + g[1][1] + g[2][2]) / 3.0;  // mean squared scale
     double offMax = std::max(std::fabs(g[0][1]), std::max(std::fabs(g[0][2]), std::fabs(g[1][2])));
-    double devMax =
-        std::max(std::fabs(g[0][0] - mean), std::max(std::fabs(g[1][1] - mean), std::fabs(g[2][2] - mean)));
+    double devMax = std::max(std::fabs(g[0][0] - mean),
+                             std::max(std::fabs(g[1][1] - mean), std::fabs(g[2][2] - mean)));
     bool uniform = offMax <= tol * mean && devMax <= tol * mean;
     if (!uniform)
         traits |= TRAIT_SCALE;

@@ -18,36 +18,33 @@ namespace {
 double NormalizeComponents(double* c, int n)
 {
     double l2 = 0.0;
-    for (int i = 0; i < n; ++i)
-        l2 += c[i] * c[i];
+    for (int i = 0; i < n; ++i) l2 += c[i] * c[i];
     // A vector that is unit length up to rounding is kept bit for bit, so that
     // normalising a normalised vector (e.g. after reading it back) changes
     // nothing and exact comparisons stay stable.
     if (ZtLVec::IsUnitLength2(l2)) return std::sqrt(l2);
     if (l2 >= DBL_MIN && l2 <= DBL_MAX) {
         double len = std::sqrt(l2);
-        for (int i = 0; i < n; ++i)
-            c[i] /= len;
+        for (int i = 0; i < n; ++i) c[i] /= len;
         return len;
     }
     double m = 0.0;
     for (int i = 0; i < n; ++i) {
-        if (!std::isfinite(c[i])) return std::sqrt(l2); // NaN or infinite: unchanged
+        if (!std::isfinite(c[i])) return std::sqrt(l2);  // NaN or infinite: unchanged
         m = std::max(m, std::fabs(c[i]));
     }
-    if (m == 0.0) return 0.0; // zero stays zero
+    if (m == 0.0) return 0.0;  // zero stays zero
     double s2 = 0.0;
     for (int i = 0; i < n; ++i) {
         c[i] /= m;
         s2 += c[i] * c[i];
     }
     double s = std::sqrt(s2);
-    for (int i = 0; i < n; ++i)
-        c[i] /= s;
+    for (int i = 0; i < n; ++i) c[i] /= s;
     return m * s;
 }
 
-} // namespace
+}  // namespace
 
 double ZtLVec3f::NormalizeScaled()
 {

@@ -18,7 +18,7 @@ bool SerialiseXYZ(ZtUXMLDOMStream* stream, double* x, double* y, double* z)
     return okX && okY && okZ;
 }
 
-} // namespace
+}  // namespace
 
 bool ZtLPos3f::SerialiseXML(ZtUXMLDOMStream* stream)
 {

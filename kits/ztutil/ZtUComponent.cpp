@@ -2,16 +2,14 @@
 
 int ZtUComponent::Initialise(const char* name, const char* id)
 {
-    if (m_count++ > 0)
-        return 0;
-    m_name = name ? name : "";
-    m_id = id ? id : "";
+    if (count_++ > 0) return 0;
+    name_ = name ? name : "";
+    id_ = id ? id : "";
     return 1;
 }
 
 int ZtUComponent::Terminate()
 {
-    if (m_count <= 0)
-        return 0;
-    return --m_count == 0 ? 1 : 0;
+    if (count_ <= 0) return 0;
+    return --count_ == 0 ? 1 : 0;
 }

@@ -27,13 +27,11 @@ const char* ZtUSysError::GetSeverityName(Severity severity)
     return nullptr;
 }
 
-void ZtUError::DefaultHandler(ZtUSysError::Severity severity,
-                              const ZtUComponent* component,
+void ZtUError::DefaultHandler(ZtUSysError::Severity severity, const ZtUComponent* component,
                               const char* message, void*)
 {
     const char* name = component ? component->GetName() : "(none)";
-    if (!name || !*name)
-        name = "(unnamed)";
+    if (!name || !*name) name = "(unnamed)";
     const char* severityName = ZtUSysError::GetSeverityName(severity);
     if (severityName)
         std::fprintf(stderr, "%s: %s: %s\n", severityName, name, message ? message : "");
@@ -42,8 +40,8 @@ void ZtUError::DefaultHandler(ZtUSysError::Severity severity,
                      message ? message : "");
 }
 
-void ZtUError::VPost(ZtUSysError::Severity severity, ZtUComponent* component,
-                     const char* format, va_list args)
+void ZtUError::VPost(ZtUSysError::Severity severity, ZtUComponent* component, const char* format,
+                     va_list args)
 {
     char stackBuffer[kStackMessage];
     stackBuffer[0] = '\0';
@@ -74,8 +72,8 @@ void ZtUError::VPost(ZtUSysError::Severity severity, ZtUComponent* component,
     std::free(heapBuffer);
 }
 
-void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component,
-                    const char* format, ...)
+void ZtUError::Post(ZtUSysError::Severity severity, ZtUComponent* component, const char* format,
+                    ...)
 {
     va_list args;
     va_start(args, format);
@@ -102,12 +100,6 @@ void ZtUError::SetHandler(Handler handler, void* data)
     }
 }
 
-ZtUError::Handler ZtUError::GetHandler()
-{
-    return s_handler;
-}
+ZtUError::Handler ZtUError::GetHandler() { return s_handler; }
 
-void* ZtUError::GetHandlerData()
-{
-    return s_handlerData;
-}
+void* ZtUError::GetHandlerData() { return s_handlerData; }

@@ -61,7 +61,7 @@ void ZtUStream::SetError(ErrorId id) { SetError(static_cast<int>(id)); }
 
 void ZtUStream::SetError(int id)
 {
-    if (m_error == ERROR_NONE) m_error = id;
+    if (error_ == ERROR_NONE) error_ = id;
 }
 
 // ---------------------------------------------------------------------------
@@ -272,7 +272,7 @@ ZtUMemoryWriteStream::~ZtUMemoryWriteStream() = default;
 int ZtUMemoryWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 {
     try {
-        m_bytes.insert(m_bytes.end(), bytes, bytes + size);
+        bytes_.insert(bytes_.end(), bytes, bytes + size);
     } catch (const std::exception&) {
         // The bytes are dropped: the data is incomplete from here on.
         SetError(ERROR_BAD_VALUE);
@@ -284,9 +284,9 @@ int ZtUMemoryWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 
 ZtUMemoryReadStream::ZtUMemoryReadStream(const void* data, size_t size, int version)
     : ZtUReadStream(version),
-      m_data(static_cast<const unsigned char*>(data)),
-      m_size(data ? size : 0),
-      m_position(0)
+      data_(static_cast<const unsigned char*>(data)),
+      size_(data ? size : 0),
+      position_(0)
 {
 }
 
@@ -299,40 +299,40 @@ ZtUMemoryReadStream::~ZtUMemoryReadStream() = default;
 
 size_t ZtUMemoryReadStream::ReadBytes(unsigned char* bytes, size_t size)
 {
-    const size_t left = m_size - m_position;
+    const size_t left = size_ - position_;
     const size_t n = size < left ? size : left;
-    if (n) std::memcpy(bytes, m_data + m_position, n);
-    m_position += n;
+    if (n) std::memcpy(bytes, data_ + position_, n);
+    position_ += n;
     return n;
 }
 
-long long ZtUMemoryReadStream::Remaining() { return static_cast<long long>(m_size - m_position); }
+long long ZtUMemoryReadStream::Remaining() { return static_cast<long long>(size_ - position_); }
 
 // ---------------------------------------------------------------------------
 // File streams
 
 ZtUFileWriteStream::ZtUFileWriteStream(const char* path, int version)
     : ZtUWriteStream(version),
-      m_file(path ? std::fopen(path, "wb") : nullptr),
-      m_owned(1)
+      file_(path ? std::fopen(path, "wb") : nullptr),
+      owned_(1)
 {
-    if (!m_file) SetError(ERROR_IO);
+    if (!file_) SetError(ERROR_IO);
 }
 
 ZtUFileWriteStream::ZtUFileWriteStream(std::FILE* file, int version)
     : ZtUWriteStream(version),
-      m_file(file),
-      m_owned(0)
+      file_(file),
+      owned_(0)
 {
-    if (!m_file) SetError(ERROR_IO);
+    if (!file_) SetError(ERROR_IO);
 }
 
 ZtUFileWriteStream::~ZtUFileWriteStream() { Close(); }
 
 int ZtUFileWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 {
-    if (!m_file) return 0;
-    if (std::fwrite(bytes, 1, size, m_file) != size) {
+    if (!file_) return 0;
+    if (std::fwrite(bytes, 1, size, file_) != size) {
         SetError(ERROR_IO);
         return 0;
     }
@@ -341,8 +341,8 @@ int ZtUFileWriteStream::WriteBytes(const unsigned char* bytes, size_t size)
 
 int ZtUFileWriteStream::Flush()
 {
-    if (!m_file) return 0;
-    if (std::fflush(m_file) != 0) {
+    if (!file_) return 0;
+    if (std::fflush(file_) != 0) {
         SetError(ERROR_IO);
         return 0;
     }
@@ -351,13 +351,13 @@ int ZtUFileWriteStream::Flush()
 
 int ZtUFileWriteStream::Close()
 {
-    if (!m_file) return 0;
+    if (!file_) return 0;
     int ok = Flush();
-    if (m_owned && std::fclose(m_file) != 0) {
+    if (owned_ && std::fclose(file_) != 0) {
         SetError(ERROR_IO);
         ok = 0;
     }
-    m_file = nullptr;
+    file_ = nullptr;
     return ok;
 }
 
@@ -379,48 +379,48 @@ long long RemainingInFile(std::FILE* file)
 
 ZtUFileReadStream::ZtUFileReadStream(const char* path, int version)
     : ZtUReadStream(version),
-      m_file(path ? std::fopen(path, "rb") : nullptr),
-      m_owned(1),
-      m_remaining(0)
+      file_(path ? std::fopen(path, "rb") : nullptr),
+      owned_(1),
+      remaining_(0)
 {
-    if (!m_file)
+    if (!file_)
         SetError(ERROR_IO);
     else
-        m_remaining = RemainingInFile(m_file);
+        remaining_ = RemainingInFile(file_);
 }
 
 ZtUFileReadStream::ZtUFileReadStream(std::FILE* file, int version)
     : ZtUReadStream(version),
-      m_file(file),
-      m_owned(0),
-      m_remaining(0)
+      file_(file),
+      owned_(0),
+      remaining_(0)
 {
-    if (!m_file)
+    if (!file_)
         SetError(ERROR_IO);
     else
-        m_remaining = RemainingInFile(m_file);
+        remaining_ = RemainingInFile(file_);
 }
 
 ZtUFileReadStream::~ZtUFileReadStream()
 {
-    if (m_file && m_owned) std::fclose(m_file);
+    if (file_ && owned_) std::fclose(file_);
 }
 
 size_t ZtUFileReadStream::ReadBytes(unsigned char* bytes, size_t size)
 {
-    if (!m_file) return 0;
-    const size_t got = std::fread(bytes, 1, size, m_file);
-    if (got < size && std::ferror(m_file)) SetError(ERROR_IO);
-    if (m_remaining >= 0)
-        m_remaining = got >= static_cast<unsigned long long>(m_remaining)
-                          ? 0
-                          : m_remaining - static_cast<long long>(got);
-    if (got < size && m_remaining > 0) m_remaining = 0;  // the file was shorter than it said
+    if (!file_) return 0;
+    const size_t got = std::fread(bytes, 1, size, file_);
+    if (got < size && std::ferror(file_)) SetError(ERROR_IO);
+    if (remaining_ >= 0)
+        remaining_ = got >= static_cast<unsigned long long>(remaining_)
+                         ? 0
+                         : remaining_ - static_cast<long long>(got);
+    if (got < size && remaining_ > 0) remaining_ = 0;  // the file was shorter than it said
     return got;
 }
 
 long long ZtUFileReadStream::Remaining()
 {
-    if (!m_file) return 0;
-    return m_remaining;
+    if (!file_) return 0;
+    return remaining_;
 }

@@ -82,40 +82,40 @@ void TranslateFormat(const wchar_t* format, std::wstring* out)
 
 ZtUString::ZtUString(const char* text)
 {
-    Guarded(Length(text), [&] { m_text.assign(text ? text : ""); });
+    Guarded(Length(text), [&] { text_.assign(text ? text : ""); });
 }
 
 ZtUString::ZtUString(const char* text, size_t length) { Assign(text, length); }
 
 ZtUString::ZtUString(const ZtUString& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
 }
 
 ZtUString& ZtUString::operator=(const ZtUString& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
     return *this;
 }
 
 ZtUString& ZtUString::operator=(const char* text)
 {
     // Assigning from our own contents is safe: assign copies first.
-    Guarded(Length(text), [&] { m_text.assign(text ? text : ""); });
+    Guarded(Length(text), [&] { text_.assign(text ? text : ""); });
     return *this;
 }
 
 void ZtUString::Assign(const char* text, size_t length)
 {
     if (text)
-        Guarded(length, [&] { m_text.assign(text, length); });
+        Guarded(length, [&] { text_.assign(text, length); });
     else
-        m_text.clear();
+        text_.clear();
 }
 
 void ZtUString::Append(const char* text, size_t length)
 {
-    if (text) Guarded(m_text.size() + length, [&] { m_text.append(text, length); });
+    if (text) Guarded(text_.size() + length, [&] { text_.append(text, length); });
 }
 
 void ZtUString::Initialise() { s_component.Initialise("ZtUString", "kits/ztutil/ZtUString"); }
@@ -126,17 +126,17 @@ int ZtUString::IsInitialised() { return s_component.IsInitialised(); }
 
 ZtUWideString::ZtUWideString(const wchar_t* text)
 {
-    Guarded(Length(text), [&] { m_text.assign(text ? text : L""); });
+    Guarded(Length(text), [&] { text_.assign(text ? text : L""); });
 }
 
 ZtUWideString::ZtUWideString(const ZtUWideString& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
 }
 
 ZtUWideString& ZtUWideString::operator=(const ZtUWideString& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
     return *this;
 }
 
@@ -147,19 +147,19 @@ int ZtUWideString::Equal(const wchar_t* a, const wchar_t* b)
 
 int ZtUWideString::Equal(const ZtUWideString& a, const wchar_t* b)
 {
-    return a.m_text == (b ? b : L"") ? 1 : 0;
+    return a.text_ == (b ? b : L"") ? 1 : 0;
 }
 
 int ZtUWideString::Equal(const ZtUWideString& a, const ZtUWideString& b)
 {
-    return a.m_text == b.m_text ? 1 : 0;
+    return a.text_ == b.text_ ? 1 : 0;
 }
 
 int ZtUWideString::Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b)
 {
     // Compare lengths too, so that zero characters inside are not skipped.
-    return a.m_text.size() == b.GetLength() &&
-                   std::wmemcmp(a.m_text.data(), b.GetString(), a.m_text.size()) == 0
+    return a.text_.size() == b.GetLength() &&
+                   std::wmemcmp(a.text_.data(), b.GetString(), a.text_.size()) == 0
                ? 1
                : 0;
 }
@@ -168,12 +168,12 @@ ZtUWideStringBuffer::ZtUWideStringBuffer(const wchar_t* text) { Assign(text); }
 
 ZtUWideStringBuffer::ZtUWideStringBuffer(const ZtUWideStringBuffer& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
 }
 
 ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const ZtUWideStringBuffer& other)
 {
-    Guarded(other.m_text.size(), [&] { m_text = other.m_text; });
+    Guarded(other.text_.size(), [&] { text_ = other.text_; });
     return *this;
 }
 
@@ -191,25 +191,25 @@ ZtUWideStringBuffer& ZtUWideStringBuffer::operator=(const ZtUWideString& text)
 
 void ZtUWideStringBuffer::Assign(const wchar_t* text)
 {
-    Guarded(Length(text), [&] { m_text.assign(text ? text : L""); });
+    Guarded(Length(text), [&] { text_.assign(text ? text : L""); });
 }
 
 void ZtUWideStringBuffer::Assign(const wchar_t* text, size_t length)
 {
     if (text)
-        Guarded(length, [&] { m_text.assign(text, length); });
+        Guarded(length, [&] { text_.assign(text, length); });
     else
-        m_text.clear();
+        text_.clear();
 }
 
 void ZtUWideStringBuffer::Append(const wchar_t* text)
 {
-    if (text) Guarded(m_text.size() + Length(text), [&] { m_text.append(text); });
+    if (text) Guarded(text_.size() + Length(text), [&] { text_.append(text); });
 }
 
 int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
 {
-    m_text.clear();
+    text_.clear();
     if (!format) return 0;
 
     // Everything below that allocates (the translated format, a buffer
@@ -244,7 +244,7 @@ int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
             va_end(args);
             if (written >= 0) {
                 needed = static_cast<size_t>(written);
-                m_text.assign(out, static_cast<size_t>(written));
+                text_.assign(out, static_cast<size_t>(written));
                 return written;
             }
             // An argument that cannot be converted fails at any size.
@@ -252,7 +252,7 @@ int ZtUWideStringBuffer::Format(const wchar_t* format, ...)
             capacity *= 4;
         }
     } catch (const std::exception&) {
-        m_text.clear();
+        text_.clear();
         ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
                        "out of memory: a string of %zu characters could not be formatted", needed);
         return -1;

@@ -19,10 +19,7 @@ double ZtUTime::SystemClock(void*)
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-ZtUTime ZtUTime::MakeTimeOfDay()
-{
-    return GetTimeOfDay();
-}
+ZtUTime ZtUTime::MakeTimeOfDay() { return GetTimeOfDay(); }
 
 void ZtUTime::SetClock(Clock clock, void* data)
 {
@@ -35,17 +32,8 @@ void ZtUTime::SetClock(Clock clock, void* data)
     }
 }
 
-void ZtUTime::Initialise()
-{
-    s_component.Initialise("ZtUTime", "kits/ztutil/ZtUTime");
-}
+void ZtUTime::Initialise() { s_component.Initialise("ZtUTime", "kits/ztutil/ZtUTime"); }
 
-void ZtUTime::Terminate()
-{
-    s_component.Terminate();
-}
+void ZtUTime::Terminate() { s_component.Terminate(); }
 
-int ZtUTime::IsInitialised()
-{
-    return s_component.IsInitialised();
-}
+int ZtUTime::IsInitialised() { return s_component.IsInitialised(); }

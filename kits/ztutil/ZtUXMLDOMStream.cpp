@@ -577,50 +577,50 @@ private:
 };
 
 ZtUXMLDOMStream::ZtUXMLDOMStream(Mode mode, ZtUQXFileVersion::FileVersion version)
-    : m_impl(new (std::nothrow) Impl)
+    : impl_(new (std::nothrow) Impl)
 {
     const int writing = mode == MODE_WRITE ? 1 : 0;
-    if (!m_impl) {
-        m_impl = Impl::Dead(writing);
+    if (!impl_) {
+        impl_ = Impl::Dead(writing);
         PostOutOfMemory("creating a stream");
         return;
     }
-    m_impl->writing = writing;
-    m_impl->version = version;
-    m_impl->fileVersion = version;
+    impl_->writing = writing;
+    impl_->version = version;
+    impl_->fileVersion = version;
     try {
         // Room for the levels of a record, so that opening elements does
         // not allocate; without it the lists grow when needed.
-        m_impl->levels.reserve(8);
-        if (!m_impl->writing) m_impl->opened.reserve(16);
+        impl_->levels.reserve(8);
+        if (!impl_->writing) impl_->opened.reserve(16);
     } catch (const std::exception&) {
     }
     try {
-        if (m_impl->writing) {
-            pugi::xml_node decl = m_impl->doc.append_child(pugi::node_declaration);
+        if (impl_->writing) {
+            pugi::xml_node decl = impl_->doc.append_child(pugi::node_declaration);
             decl.append_attribute("version").set_value("1.0");
             decl.append_attribute("encoding").set_value("UTF-8");
-            pugi::xml_node root = m_impl->doc.append_child(kRootName);
+            pugi::xml_node root = impl_->doc.append_child(kRootName);
             root.append_attribute(kVersionName).set_value(static_cast<int>(version));
-            m_impl->StartAt(root);
+            impl_->StartAt(root);
         } else {
-            m_impl->StartAt(m_impl->doc);
+            impl_->StartAt(impl_->doc);
         }
     } catch (const std::exception&) {
-        delete m_impl;
-        m_impl = Impl::Dead(writing);
+        delete impl_;
+        impl_ = Impl::Dead(writing);
         PostOutOfMemory("creating a stream");
     }
 }
 
 ZtUXMLDOMStream::~ZtUXMLDOMStream()
 {
-    if (!m_impl->dead) delete m_impl;
+    if (!impl_->dead) delete impl_;
 }
 
-int ZtUXMLDOMStream::IsWriting() const { return m_impl->writing ? 1 : 0; }
+int ZtUXMLDOMStream::IsWriting() const { return impl_->writing ? 1 : 0; }
 
-ZtUQXFileVersion::FileVersion ZtUXMLDOMStream::GetVersion() const { return m_impl->fileVersion; }
+ZtUQXFileVersion::FileVersion ZtUXMLDOMStream::GetVersion() const { return impl_->fileVersion; }
 
 namespace {
 // Document type declarations are skipped (parse_doctype is not set), and
@@ -631,33 +631,33 @@ constexpr unsigned int kParseFlags =
 
 bool ZtUXMLDOMStream::LoadFromString(const char* text, size_t length)
 {
-    if (m_impl->writing || m_impl->dead) return false;
+    if (impl_->writing || impl_->dead) return false;
     if (!text) {
-        m_impl->ResetForReading();
+        impl_->ResetForReading();
         return false;
     }
-    m_impl->doc.reset();
-    return m_impl->Load(m_impl->doc.load_buffer(text, length, kParseFlags, pugi::encoding_auto));
+    impl_->doc.reset();
+    return impl_->Load(impl_->doc.load_buffer(text, length, kParseFlags, pugi::encoding_auto));
 }
 
 bool ZtUXMLDOMStream::LoadFromFile(const char* path)
 {
-    if (m_impl->writing || m_impl->dead) return false;
+    if (impl_->writing || impl_->dead) return false;
     if (!path) {
-        m_impl->ResetForReading();
+        impl_->ResetForReading();
         return false;
     }
-    m_impl->doc.reset();
-    return m_impl->Load(m_impl->doc.load_file(path, kParseFlags, pugi::encoding_auto));
+    impl_->doc.reset();
+    return impl_->Load(impl_->doc.load_file(path, kParseFlags, pugi::encoding_auto));
 }
 
 bool ZtUXMLDOMStream::SaveToString(ZtUString* text) const
 {
     if (!text) return false;
     text->Clear();
-    if (m_impl->dead) return false;
+    if (impl_->dead) return false;
     StringWriter writer(text);
-    m_impl->doc.save(writer, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
+    impl_->doc.save(writer, "  ", SaveFlags(impl_->doc), pugi::encoding_utf8);
     if (!writer.complete) {
         text->Clear();
         return false;
@@ -667,13 +667,13 @@ bool ZtUXMLDOMStream::SaveToString(ZtUString* text) const
 
 bool ZtUXMLDOMStream::SaveToFile(const char* path) const
 {
-    if (!path || m_impl->dead) return false;
-    return m_impl->doc.save_file(path, "  ", SaveFlags(m_impl->doc), pugi::encoding_utf8);
+    if (!path || impl_->dead) return false;
+    return impl_->doc.save_file(path, "  ", SaveFlags(impl_->doc), pugi::encoding_utf8);
 }
 
 bool ZtUXMLDOMStream::BeginElement(const wchar_t* name, int /*optional*/)
 {
-    Impl& d = *m_impl;
+    Impl& d = *impl_;
     if (d.dead) return false;
     if (d.lost) {
         ++d.lost;
@@ -703,7 +703,7 @@ bool ZtUXMLDOMStream::BeginElement(const wchar_t* name, int /*optional*/)
 
 bool ZtUXMLDOMStream::EndElement(const wchar_t* /*name*/)
 {
-    Impl& d = *m_impl;
+    Impl& d = *impl_;
     if (d.dead) return false;
     if (d.lost) {
         --d.lost;
@@ -719,13 +719,13 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* 
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) {
+        if (impl_->writing) {
             // XML cannot carry a zero character: a text holding one is not
             // written rather than written cut short.
             if (std::wcslen(value->GetString()) != value->GetLength()) return false;
-            return m_impl->Write(name, Utf8Text(value->GetString()).c_str());
+            return impl_->Write(name, Utf8Text(value->GetString()).c_str());
         }
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a) return false;
         const WideText text(a.value());
         return Store(value, text.c_str(), text.size());
@@ -739,9 +739,9 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUWideStringBuffer* 
                                       const wchar_t* defaultValue)
 {
     if (!name || !value) return false;
-    if (m_impl->writing) return SerialiseString(name, value);
+    if (impl_->writing) return SerialiseString(name, value);
     try {
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a) {
             value->Assign(defaultValue);
             return false;
@@ -758,12 +758,12 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUString* value)
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) {
+        if (impl_->writing) {
             // As for wide text: a zero byte cannot be written.
             if (std::strlen(value->GetString()) != value->GetLength()) return false;
-            return m_impl->Write(name, value->GetString());
+            return impl_->Write(name, value->GetString());
         }
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a) return false;
         return Store(value, a.value(), std::strlen(a.value()));
     } catch (const std::exception&) {
@@ -774,9 +774,9 @@ bool ZtUXMLDOMStream::SerialiseString(const wchar_t* name, ZtUString* value)
 
 bool ZtUXMLDOMStream::WriteString(const wchar_t* name, const wchar_t* text)
 {
-    if (!name || !m_impl->writing) return false;
+    if (!name || !impl_->writing) return false;
     try {
-        return m_impl->Write(name, Utf8Text(text).c_str());
+        return impl_->Write(name, Utf8Text(text).c_str());
     } catch (const std::exception&) {
         PostOutOfMemory("WriteString");
         return false;
@@ -786,9 +786,9 @@ bool ZtUXMLDOMStream::WriteString(const wchar_t* name, const wchar_t* text)
 bool ZtUXMLDOMStream::MatchString(const wchar_t* name, const wchar_t* const* texts, int count,
                                   int* index) const
 {
-    if (!name || !texts || !index || m_impl->writing) return false;
+    if (!name || !texts || !index || impl_->writing) return false;
     try {
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a) return false;
         const WideText text(a.value());
         *index = -1;
@@ -809,9 +809,9 @@ bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, int* value)
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) return m_impl->Write(name, *value ? "true" : "false");
+        if (impl_->writing) return impl_->Write(name, *value ? "true" : "false");
         bool b = false;
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseBool(a.value(), &b)) return false;
         *value = b ? 1 : 0;
         return true;
@@ -825,9 +825,9 @@ bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, bool* value, bool defau
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) return m_impl->Write(name, *value ? "true" : "false");
+        if (impl_->writing) return impl_->Write(name, *value ? "true" : "false");
         bool b = false;
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseBool(a.value(), &b)) {
             *value = defaultValue;
             return false;
@@ -844,9 +844,9 @@ bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value)
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) return m_impl->WriteDouble(name, *value);
+        if (impl_->writing) return impl_->WriteDouble(name, *value);
         double v = 0.0;
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseDouble(a.value(), &v)) return false;
         *value = v;
         return true;
@@ -860,9 +860,9 @@ bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value, double
 {
     if (!name || !value) return false;
     try {
-        if (m_impl->writing) return m_impl->WriteDouble(name, *value);
+        if (impl_->writing) return impl_->WriteDouble(name, *value);
         double v = 0.0;
-        pugi::xml_attribute a = m_impl->Find(name);
+        pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseDouble(a.value(), &v)) {
             // An absent or unparsable attribute stores the default.
             *value = defaultValue;

@@ -73,7 +73,8 @@ TEST(ZtLVec3fTest, NormalisingTwiceChangesNothing)
 // The exact bits of a vector: == would let 0.0 match -0.0 and fail on NaN.
 bool SameBits(const ZtLVec3f& a, const ZtLVec3f& b)
 {
-    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 && std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
+    return std::memcmp(&a.x, &b.x, sizeof(double)) == 0 &&
+           std::memcmp(&a.y, &b.y, sizeof(double)) == 0 &&
            std::memcmp(&a.z, &b.z, sizeof(double)) == 0;
 }
 
@@ -83,7 +84,7 @@ bool SameBits(const ZtLVec3f& a, const ZtLVec3f& b)
 TEST(ZtLVec3fTest, ShortcutFormsMatchNormalizeBitForBit)
 {
     ZtLVec3f rounded(1, 2, 3);
-    rounded.Normalize(); // unit up to rounding: the kept-as-is branch
+    rounded.Normalize();  // unit up to rounding: the kept-as-is branch
     struct Case
     {
         const char* name;
@@ -180,13 +181,11 @@ TEST(ZtLMatrixTest, InversesOfRandomMatrices)
 
         ZtLMatrix4f m4;
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                m4[r][c] = rnd.Uniform(-3, 3);
+            for (int c = 0; c < 4; ++c) m4[r][c] = rnd.Uniform(-3, 3);
         if (std::fabs(m4.Determinant()) < 0.1) continue;
         ZtLMatrix4f p = m4 * m4.Inverse();
         for (int r = 0; r < 4; ++r)
-            for (int c = 0; c < 4; ++c)
-                EXPECT_NEAR(r == c ? 1.0 : 0.0, p[r][c], 1e-11);
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(r == c ? 1.0 : 0.0, p[r][c], 1e-11);
     }
 }
 
@@ -234,18 +233,19 @@ TEST(ZtLTransform3fTest, RotateThenTranslateAndCompositionOrder)
     const ZtLRotation3f quarterZ(ZtLVec3f(0, 0, 1), kPi / 2);
     const ZtLTransform3f t(quarterZ, ZtLVec3f(10, 0, 0));
     EXPECT_TRUE(PosNear(ZtLPos3f(1, 0, 0) * t, ZtLPos3f(10, 1, 0), 1e-15));
-    EXPECT_TRUE(VecNear(ZtLVec3f(1, 0, 0) * t, ZtLVec3f(0, 1, 0), 1e-15)); // vectors ignore the translation
+    EXPECT_TRUE(VecNear(ZtLVec3f(1, 0, 0) * t, ZtLVec3f(0, 1, 0),
+                        1e-15));  // vectors ignore the translation
 
     ZtLTransform3f shift;
     shift.MakeTranslation(ZtLVec3f(0, 0, 5));
     ZtLTransform3f a = t;
-    a.MultRight(shift); // t then shift
+    a.MultRight(shift);  // t then shift
     EXPECT_TRUE(PosNear(ZtLPos3f(1, 0, 0) * a, ZtLPos3f(10, 1, 5), 1e-15));
     ZtLTransform3f b = t;
-    b.MultLeft(shift); // shift then t: (1, 0, 5) turned is (0, 1, 5), then + (10, 0, 0)
+    b.MultLeft(shift);  // shift then t: (1, 0, 5) turned is (0, 1, 5), then + (10, 0, 0)
     EXPECT_TRUE(PosNear(ZtLPos3f(1, 0, 0) * b, ZtLPos3f(10, 1, 5), 1e-15));
     ZtLTransform3f twice = t;
-    twice *= t; // (1,0,0) -> (10,1,0) -> (9,10,0)
+    twice *= t;  // (1,0,0) -> (10,1,0) -> (9,10,0)
     EXPECT_TRUE(PosNear(ZtLPos3f(1, 0, 0) * twice, ZtLPos3f(9, 10, 0), 1e-14));
     ZtLTransform3f viaLeft = t;
     viaLeft.MultLeft(t);
@@ -307,12 +307,12 @@ TEST(ZtLTransform3fTest, FactorRecoversScaleRotationAndTranslation)
         ASSERT_EQ(1, x.Factor(&gs, &gso, &grot, &gt));
         EXPECT_TRUE(SameTurn(grot, rot, 1e-10));
         EXPECT_TRUE(VecNear(gt, t, 0.0));
-        EXPECT_NEAR(s.x + s.y + s.z, gs.x + gs.y + gs.z, 1e-10); // eigenvalues come in any order
+        EXPECT_NEAR(s.x + s.y + s.z, gs.x + gs.y + gs.z, 1e-10);  // eigenvalues come in any order
         EXPECT_NEAR(s.x * s.y * s.z, gs.x * gs.y * gs.z, 1e-9);
         // Reassemble from the parts found.
         ZtLMatrix3f gsoM(gso);
-        ZtLMatrix3f back =
-            gsoM.Transpose() * ZtLMatrix3f(gs.x, 0, 0, 0, gs.y, 0, 0, 0, gs.z) * gsoM * ZtLMatrix3f(grot);
+        ZtLMatrix3f back = gsoM.Transpose() * ZtLMatrix3f(gs.x, 0, 0, 0, gs.y, 0, 0, 0, gs.z) *
+                           gsoM * ZtLMatrix3f(grot);
         EXPECT_TRUE(MatrixNear(back, l, 1e-10));
     }
 }
@@ -361,17 +361,17 @@ TEST(ZtLTransform3fTest, FactorOfCameraFramesAndSpecialCases)
     EXPECT_EQ(ZtLVec3f(1, 2, 3), t);
     EXPECT_EQ(ZtLRotation3f(), rr);
     // Null outputs are allowed.
-    EXPECT_EQ(1,
-              a.Factor(&s, static_cast<ZtLRotation3f*>(nullptr), nullptr, static_cast<ZtLVec3f*>(nullptr)));
+    EXPECT_EQ(1, a.Factor(&s, static_cast<ZtLRotation3f*>(nullptr), nullptr,
+                          static_cast<ZtLVec3f*>(nullptr)));
 }
 
 TEST(ZtLTransform3fTest, TraitsMarkScaling)
 {
     Random rnd(65);
     ZtLRotation3f composed;
-    for (int i = 0; i < 1000; ++i)
-        composed *= rnd.Rotation();
-    ZtLTransform3f uniform, stretch, shift, turn(composed, ZtLVec3f()), turnAndScale(composed, ZtLVec3f());
+    for (int i = 0; i < 1000; ++i) composed *= rnd.Rotation();
+    ZtLTransform3f uniform, stretch, shift, turn(composed, ZtLVec3f()),
+        turnAndScale(composed, ZtLVec3f());
     uniform.MakeScale(2.0);
     stretch.MakeScale(ZtLVec3f(1, 1, 3));
     shift.MakeTranslation(ZtLVec3f(0, 1, 0));
@@ -434,7 +434,7 @@ TEST(ZtLBox3fTest, EmptyBoxAndGrowth)
 TEST(ZtLBox3fTest, RotateGivesTheBoxOfTheRotatedCorners)
 {
     ZtLBox3f b(0, 0, 0, 2, 1, 3);
-    b.Rotate(ZtLMatrix3f(ZtLRotation3f(ZtLVec3f(0, 0, 1), kPi / 2))); // x -> y, y -> -x
+    b.Rotate(ZtLMatrix3f(ZtLRotation3f(ZtLVec3f(0, 0, 1), kPi / 2)));  // x -> y, y -> -x
     EXPECT_TRUE(PosNear(b.GetMin(), ZtLPos3f(-1, 0, 0), 1e-15));
     EXPECT_TRUE(PosNear(b.GetMax(), ZtLPos3f(0, 2, 3), 1e-15));
 
@@ -444,16 +444,14 @@ TEST(ZtLBox3fTest, RotateGivesTheBoxOfTheRotatedCorners)
         ZtLBox3f box(lo, hi);
         ZtLMatrix3f m(rnd.Rotation());
         ZtLBox3f want;
-        for (int k = 0; k < 8; ++k)
-            want.ExtendBy(box.GetCorner(k) * m);
+        for (int k = 0; k < 8; ++k) want.ExtendBy(box.GetCorner(k) * m);
         box.Rotate(m);
         EXPECT_TRUE(PosNear(box.GetMin(), want.GetMin(), 1e-12));
         EXPECT_TRUE(PosNear(box.GetMax(), want.GetMax(), 1e-12));
 
         ZtLTransform3f t(rnd.Rotation(), rnd.Vec(-5, 5));
         ZtLBox3f moved(lo, hi), wantMoved;
-        for (int k = 0; k < 8; ++k)
-            wantMoved.ExtendBy(moved.GetCorner(k) * t);
+        for (int k = 0; k < 8; ++k) wantMoved.ExtendBy(moved.GetCorner(k) * t);
         moved.Transform(t);
         EXPECT_TRUE(PosNear(moved.GetMin(), wantMoved.GetMin(), 1e-12));
         EXPECT_TRUE(PosNear(moved.GetMax(), wantMoved.GetMax(), 1e-12));
@@ -506,29 +504,27 @@ TEST(ZtLLine3fTest, ClosestPointOnTheInfiniteLine)
 {
     ZtLLine3f x(ZtLPos3f(), ZtLVec3f(2, 0, 0));
     EXPECT_EQ(ZtLPos3f(3, 0, 0), x.ClosestPoint(ZtLPos3f(3, 4, 5)));
-    EXPECT_EQ(ZtLPos3f(-7, 0, 0), x.ClosestPoint(ZtLPos3f(-7, 1, 1))); // behind the point too
+    EXPECT_EQ(ZtLPos3f(-7, 0, 0), x.ClosestPoint(ZtLPos3f(-7, 1, 1)));  // behind the point too
 
     Random rnd(82);
     for (int i = 0; i < 50; ++i) {
         ZtLPos3f p = rnd.Pos(), q = rnd.Pos();
         ZtLVec3f d = rnd.Vec();
         ZtLPos3f c = ZtLLine3f(p, d).ClosestPoint(q);
-        EXPECT_NEAR(0.0, (q - c).Dot(d), 1e-11);            // perpendicular foot
-        EXPECT_NEAR(0.0, (c - p).Cross(d).Length(), 1e-11); // on the line
+        EXPECT_NEAR(0.0, (q - c).Dot(d), 1e-11);             // perpendicular foot
+        EXPECT_NEAR(0.0, (c - p).Cross(d).Length(), 1e-11);  // on the line
     }
-    EXPECT_EQ(ZtLPos3f(1, 2, 3), ZtLLine3f(ZtLPos3f(1, 2, 3), ZtLVec3f()).ClosestPoint(ZtLPos3f(9, 9, 9)));
+    EXPECT_EQ(ZtLPos3f(1, 2, 3),
+              ZtLLine3f(ZtLPos3f(1, 2, 3), ZtLVec3f()).ClosestPoint(ZtLPos3f(9, 9, 9)));
 }
 
 // NDC of a point under a frustum matrix.
-ZtLPos3f Ndc(const ZtLFrustum3f& f, const ZtLPos3f& p)
-{
-    return p * f.GetMatrix();
-}
+ZtLPos3f Ndc(const ZtLFrustum3f& f, const ZtLPos3f& p) { return p * f.GetMatrix(); }
 
 TEST(ZtLFrustum3fTest, PerspectiveVolumeMapsToNdc)
 {
     ZtLFrustum3f f;
-    f.MakePerspective(kPi / 2, 2.0, 1.0, 10.0); // top = 1, right = 2 on the near plane
+    f.MakePerspective(kPi / 2, 2.0, 1.0, 10.0);  // top = 1, right = 2 on the near plane
     EXPECT_NEAR(1.0, f.GetTop(), 1e-15);
     EXPECT_NEAR(2.0, f.GetRight(), 1e-15);
     EXPECT_TRUE(PosNear(Ndc(f, ZtLPos3f(2, 1, -1)), ZtLPos3f(1, 1, -1), 1e-14));
@@ -555,7 +551,8 @@ TEST(ZtLFrustum3fTest, ProjectClipPointToDistInvertsTheMatrix)
             f.MakePerspective(rnd.Uniform(0.2, 2.5), rnd.Uniform(0.3, 3), n, fa);
         else
             f.SetValue(ZtLFrustum3f::TYPE_ORTHOGRAPHIC, rnd.Uniform(-3, -1), rnd.Uniform(1, 3),
-                       rnd.Uniform(-3, -1), rnd.Uniform(1, 3), rnd.Uniform(-5, 1), rnd.Uniform(2, 20));
+                       rnd.Uniform(-3, -1), rnd.Uniform(1, 3), rnd.Uniform(-5, 1),
+                       rnd.Uniform(2, 20));
         ZtLRotation3f rot = rnd.Rotation();
         ZtLVec3f shift = rnd.Vec(-10, 10);
         if (i % 4 >= 2) {
@@ -585,11 +582,14 @@ TEST(ZtLFrustum3fTest, NearAndFarPlanesMapToMinusOneAndOne)
     ZtLFrustum3f ortho;
     ortho.SetValue(1, -2, 2, -1, 1, -3, 7);
     for (const ZtLFrustum3f* f : {&persp, &ortho}) {
-        EXPECT_NEAR(-1.0, Ndc(*f, f->ProjectClipPointToDist(ZtLPos2f(0.3, -0.2), f->GetNear())).z, 1e-12);
-        EXPECT_NEAR(1.0, Ndc(*f, f->ProjectClipPointToDist(ZtLPos2f(-0.7, 0.9), f->GetFar())).z, 1e-12);
+        EXPECT_NEAR(-1.0, Ndc(*f, f->ProjectClipPointToDist(ZtLPos2f(0.3, -0.2), f->GetNear())).z,
+                    1e-12);
+        EXPECT_NEAR(1.0, Ndc(*f, f->ProjectClipPointToDist(ZtLPos2f(-0.7, 0.9), f->GetFar())).z,
+                    1e-12);
     }
     // Orthographic: the cross-section does not widen with the distance.
-    EXPECT_TRUE(PosNear(ortho.ProjectClipPointToDist(ZtLPos2f(1, -1), 100.0), ZtLPos3f(2, -1, -100), 1e-15));
+    EXPECT_TRUE(PosNear(ortho.ProjectClipPointToDist(ZtLPos2f(1, -1), 100.0), ZtLPos3f(2, -1, -100),
+                        1e-15));
     EXPECT_TRUE(ortho.IsOrthographic());
     EXPECT_EQ(ZtLFrustum3f::TYPE_PERSPECTIVE, persp.GetType());
 }
@@ -638,12 +638,14 @@ TEST(ZtLViewCriteriaTest, DefaultLooksAlongMinusZWithYUp)
 TEST(ZtLPrimitiveTypesTest, EveryBitCombinationIsAnEnumValue)
 {
     // A bit set read from outside may use any of the 32 bits.
-    static_assert(std::is_same<std::underlying_type<ZtLPrimitiveTypes::Enum>::type, unsigned int>::value,
-                  "the bit set is a 32-bit unsigned value");
+    static_assert(
+        std::is_same<std::underlying_type<ZtLPrimitiveTypes::Enum>::type, unsigned int>::value,
+        "the bit set is a 32-bit unsigned value");
     const ZtLPrimitiveTypes::Enum top = static_cast<ZtLPrimitiveTypes::Enum>(0x80000000u);
     EXPECT_EQ(0x80000011u, static_cast<unsigned int>(top | ZtLPrimitiveTypes::PRIMITIVE_POLYGONS |
                                                      ZtLPrimitiveTypes::PRIMITIVE_TEXT));
-    EXPECT_EQ(0x80000000u, static_cast<unsigned int>(static_cast<ZtLPrimitiveTypes::Enum>(0xFFFFFFFFu) & top));
+    EXPECT_EQ(0x80000000u,
+              static_cast<unsigned int>(static_cast<ZtLPrimitiveTypes::Enum>(0xFFFFFFFFu) & top));
 }
 
-} // namespace
+}  // namespace

@@ -87,21 +87,21 @@ TEST(ZtLRotation3fTest, IdentityAndDegenerateAxis)
 // a *= b and MultRight are "a then b"; MultLeft is "b then a".
 TEST(ZtLRotation3fTest, CompositionOrder)
 {
-    const ZtLRotation3f a(ZtLVec3f(0, 0, 1), kPi / 2); // x -> y
-    const ZtLRotation3f b(ZtLVec3f(1, 0, 0), kPi / 2); // y -> z
+    const ZtLRotation3f a(ZtLVec3f(0, 0, 1), kPi / 2);  // x -> y
+    const ZtLRotation3f b(ZtLVec3f(1, 0, 0), kPi / 2);  // y -> z
     const ZtLVec3f x(1, 0, 0);
 
     ZtLRotation3f ab = a;
     ab *= b;
-    EXPECT_TRUE(VecNear(x * ab, ZtLVec3f(0, 0, 1), kTol)); // x -> y -> z
+    EXPECT_TRUE(VecNear(x * ab, ZtLVec3f(0, 0, 1), kTol));  // x -> y -> z
     EXPECT_TRUE(VecNear(x * (a * b), ZtLVec3f(0, 0, 1), kTol));
     ZtLRotation3f right = a;
     right.MultRight(b);
     EXPECT_EQ(ab, right);
 
     ZtLRotation3f left = a;
-    left.MultLeft(b);                                        // b then a
-    EXPECT_TRUE(VecNear(x * left, ZtLVec3f(0, 1, 0), kTol)); // b keeps x, a takes it to y
+    left.MultLeft(b);                                         // b then a
+    EXPECT_TRUE(VecNear(x * left, ZtLVec3f(0, 1, 0), kTol));  // b keeps x, a takes it to y
 
     // Matrices compose in the same order.
     EXPECT_TRUE(MatrixNear(ZtLMatrix3f(ab), ZtLMatrix3f(a) * ZtLMatrix3f(b), kTol));
@@ -175,10 +175,10 @@ TEST(ZtLRotation3fTest, ShortestArcBetweenRandomVectors)
         EXPECT_NEAR(std::acos(std::fmax(-1.0, std::fmin(1.0, f.Dot(t)))), angle, 1e-7);
         EXPECT_NEAR(0.0, axis.Dot(f), 1e-7);
         EXPECT_NEAR(0.0, axis.Dot(t), 1e-7);
-        EXPECT_NEAR(
-            1.0,
-            std::sqrt(r.GetX() * r.GetX() + r.GetY() * r.GetY() + r.GetZ() * r.GetZ() + r.GetW() * r.GetW()),
-            1e-15);
+        EXPECT_NEAR(1.0,
+                    std::sqrt(r.GetX() * r.GetX() + r.GetY() * r.GetY() + r.GetZ() * r.GetZ() +
+                              r.GetW() * r.GetW()),
+                    1e-15);
     }
 }
 
@@ -240,7 +240,8 @@ TEST(ZtLRotation3fTest, AboutAxisFromTo)
     // the given axis, so the opposite axis gives the same rotation.
     ZtLRotation3f q(ZtLVec3f(0, 0, 1), ZtLVec3f(1, 0, 0), ZtLVec3f(0, 1, 0));
     EXPECT_TRUE(SameTurn(q, ZtLRotation3f(ZtLVec3f(0, 0, 1), kPi / 2), 1e-15));
-    EXPECT_TRUE(SameTurn(ZtLRotation3f(ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0), ZtLVec3f(0, 1, 0)), q, 1e-15));
+    EXPECT_TRUE(SameTurn(ZtLRotation3f(ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0), ZtLVec3f(0, 1, 0)), q,
+                         1e-15));
     // Opposite directions: the half turn about the axis itself.
     ZtLRotation3f h(ZtLVec3f(0, 1, 0), ZtLVec3f(1, 0, 0), ZtLVec3f(-1, 0, 0));
     EXPECT_TRUE(VecNear(ZtLVec3f(0, 1, 0) * h, ZtLVec3f(0, 1, 0), 1e-15));
@@ -315,12 +316,16 @@ bool SameBits(const ZtLMatrix3f& a, const ZtLMatrix3f& b)
 // 2 / |q|^2, as the camera reads its axes.
 TEST(ZtLMatrix3fTest, UnitRotationMatchesTheGeneralMatrix)
 {
-    const double offW = std::nextafter(0.8, 1.0); // |q|^2 one rounding step off 1
+    const double offW = std::nextafter(0.8, 1.0);  // |q|^2 one rounding step off 1
     struct Case
     {
         const char* name;
         ZtLRotation3f q;
-        enum { EXACT, NEAR } expect;
+        enum
+        {
+            EXACT,
+            NEAR
+        } expect;
     };
     std::vector<Case> cases = {
         {"identity", ZtLRotation3f(), Case::EXACT},
@@ -334,8 +339,7 @@ TEST(ZtLMatrix3fTest, UnitRotationMatchesTheGeneralMatrix)
         {"infinite", ZtLRotation3f(0, INFINITY, 0, 1), Case::EXACT},
     };
     Random rnd(33);
-    for (int i = 0; i < 40; ++i)
-        cases.push_back({"random", rnd.Rotation(), Case::NEAR});
+    for (int i = 0; i < 40; ++i) cases.push_back({"random", rnd.Rotation(), Case::NEAR});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const double n2 = c.q.Length2();
@@ -377,7 +381,8 @@ TEST(ZtLRotation3fTest, KnownHalfAngleForms)
     // Given values are not re-derived from the angle.
     EXPECT_EQ(ZtLRotation3f(0, 0, 0.6, 0.8), ZtLRotation3f(z, 1.0, 0.6, 0.8));
     // A non-unit axis or a non-finite sine or cosine: the plain axis-angle turn.
-    EXPECT_EQ(ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0), ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0, 0.6, 0.8));
+    EXPECT_EQ(ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0),
+              ZtLRotation3f(ZtLVec3f(0, 0, 2), 1.0, 0.6, 0.8));
     EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, NAN, 0.8));
     EXPECT_EQ(ZtLRotation3f(z, 1.0), ZtLRotation3f(z, 1.0, 0.6, INFINITY));
     EXPECT_EQ(ZtLRotation3f(), ZtLRotation3f(ZtLVec3f(), 1.0, 0.6, 0.8));
@@ -444,14 +449,16 @@ TEST(ZtLRotation2fTest, SignedAngleFromTo)
         EXPECT_NEAR(c.angle, ZtLRotation2f(c.from, c.to).GetValue(), 1e-15);
     }
     // Unit-vector arguments, as a roll gesture passes them.
-    EXPECT_NEAR(kPi / 2, ZtLRotation2f(ZtLUnitVec2f(0.25, 0), ZtLUnitVec2f(0, 0.25)).GetValue(), 1e-15);
+    EXPECT_NEAR(kPi / 2, ZtLRotation2f(ZtLUnitVec2f(0.25, 0), ZtLUnitVec2f(0, 0.25)).GetValue(),
+                1e-15);
 }
 
 TEST(ZtLRotation2fTest, TurningFromByTheAngleGivesTo)
 {
     Random rnd(42);
     for (int i = 0; i < 100; ++i) {
-        ZtLVec2f f(rnd.Uniform(-1, 1), rnd.Uniform(-1, 1)), t(rnd.Uniform(-1, 1), rnd.Uniform(-1, 1));
+        ZtLVec2f f(rnd.Uniform(-1, 1), rnd.Uniform(-1, 1)),
+            t(rnd.Uniform(-1, 1), rnd.Uniform(-1, 1));
         ZtLRotation2f r(f, t);
         ZtLVec2f got = f.GetNormalized() * r;
         ZtLVec2f want = t.GetNormalized();
@@ -462,4 +469,4 @@ TEST(ZtLRotation2fTest, TurningFromByTheAngleGivesTo)
     }
 }
 
-} // namespace
+}  // namespace

@@ -118,7 +118,7 @@ TEST(ZtLXmlTest, AbsentValuesKeepTheCurrentValue)
 
     ZtLRotation3f rot(0.5, 0.5, 0.5, 0.5);
     in.BeginElement(L"q", 0);
-    EXPECT_FALSE(rot.SerialiseXML(&in)); // y and z are missing
+    EXPECT_FALSE(rot.SerialiseXML(&in));  // y and z are missing
     in.EndElement(L"q");
     EXPECT_EQ(ZtLRotation3f(0, 0.5, 0.5, -1), rot);
 
@@ -129,7 +129,7 @@ TEST(ZtLXmlTest, AbsentValuesKeepTheCurrentValue)
     EXPECT_FALSE(keep.SerialiseXML(&in));
     EXPECT_EQ(ZtLRotation3f(0, 0.6, 0, 0.8), keep);
     ZtLPos3f afterwards(7, 7, 7);
-    EXPECT_FALSE(afterwards.SerialiseXML(&in)); // reads "r" itself, which has no x
+    EXPECT_FALSE(afterwards.SerialiseXML(&in));  // reads "r" itself, which has no x
     in.EndElement(L"r");
     EXPECT_EQ(ZtLPos3f(7, 7, 7), afterwards);
 
@@ -158,4 +158,4 @@ TEST(ZtLXmlTest, UnitVectorIsNormalisedWhenRead)
     EXPECT_EQ(ZtLUnitVec3f(1, 0, 4).GetVec(), v.GetVec());
 }
 
-} // namespace
+}  // namespace

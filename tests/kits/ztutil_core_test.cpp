@@ -84,8 +84,8 @@ struct Posted
     std::vector<std::string> messages;
 };
 
-void Capture(ZtUSysError::Severity severity, const ZtUComponent* component,
-             const char* message, void* data)
+void Capture(ZtUSysError::Severity severity, const ZtUComponent* component, const char* message,
+             void* data)
 {
     Posted* posted = static_cast<Posted*>(data);
     posted->severities.push_back(severity);
@@ -153,10 +153,7 @@ TEST_F(ZtUErrorTest, NullHandlerRestoresTheDefaultWhichWritesOneLine)
 // ---------------------------------------------------------------------------
 // Time
 
-double FakeClock(void* data)
-{
-    return *static_cast<double*>(data);
-}
+double FakeClock(void* data) { return *static_cast<double*>(data); }
 
 TEST(ZtUTimeTest, ReplaceableClockAndArithmetic)
 {
@@ -238,9 +235,8 @@ TEST(ZtUStringTest, WideEqualityIsExact)
         int equal;
     };
     const Case cases[] = {
-        {L"walk", L"walk", 1}, {L"walk", L"Walk", 0}, {L"walk", L"walks", 0},
-        {L"", L"", 1},         {nullptr, L"", 1},     {nullptr, L"x", 0},
-        {L"\u00e9", L"\u00e9", 1},
+        {L"walk", L"walk", 1}, {L"walk", L"Walk", 0}, {L"walk", L"walks", 0},    {L"", L"", 1},
+        {nullptr, L"", 1},     {nullptr, L"x", 0},    {L"\u00e9", L"\u00e9", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.equal);
@@ -269,8 +265,8 @@ TEST(ZtUStringTest, WideFormatTakesWideStringsForPercentS)
         return std::wstring(buffer.GetString());
     };
     const Case cases[] = {
-        {"wide %s", format(L"Enum serialisation error: (\"%s\") \"%s\" is unrecognised.", L"tool",
-                           L"nowhere"),
+        {"wide %s",
+         format(L"Enum serialisation error: (\"%s\") \"%s\" is unrecognised.", L"tool", L"nowhere"),
          L"Enum serialisation error: (\"tool\") \"nowhere\" is unrecognised."},
         {"%d", format(L"Enum serialisation error: (\"%s\") %d is unrecognised.", L"render", 606),
          L"Enum serialisation error: (\"render\") 606 is unrecognised."},
@@ -360,8 +356,7 @@ TEST(ZtUMemoryTest, AllocatesUsableBlocksAndServesContainers)
     ZtUMemory::Dealloc(block);
 
     std::vector<double, ZtUAllocator<double>> values;
-    for (int i = 0; i < 1000; ++i)
-        values.push_back(i * 0.5);
+    for (int i = 0; i < 1000; ++i) values.push_back(i * 0.5);
     EXPECT_EQ(499.5, values.back());
 }
 

@@ -30,7 +30,7 @@ TEST(ZtUStreamTest, ByteLayoutIsLittleEndianAndFixed)
     ZtUMemoryWriteStream out(7);
     out.WriteEnum(0x01020304u);
     out.WriteBitfield(0xA0B0C0D0u);
-    out.WriteFloat(1.0);  // 0x3FF0000000000000
+    out.WriteFloat(1.0);                 // 0x3FF0000000000000
     const double array[] = {-2.0, 0.5};  // 0xC000000000000000, 0x3FE0000000000000
     out.WriteFloatArray(array, 2);
     out.WriteBoolean(0);
@@ -99,20 +99,16 @@ TEST(ZtUStreamTest, FloatsRoundTripBitExact)
         0x3FB999999999999Aull,  // 0.1
     };
     ZtUMemoryWriteStream out(1);
-    for (std::uint64_t p : patterns)
-        out.WriteFloat(FromBits(p));
+    for (std::uint64_t p : patterns) out.WriteFloat(FromBits(p));
     std::vector<double> array;
-    for (std::uint64_t p : patterns)
-        array.push_back(FromBits(p));
+    for (std::uint64_t p : patterns) array.push_back(FromBits(p));
     out.WriteFloatArray(array.data(), static_cast<long>(array.size()));
 
     ZtUMemoryReadStream in(out);
-    for (std::uint64_t p : patterns)
-        EXPECT_EQ(p, Bits(in.ReadFloat()));
+    for (std::uint64_t p : patterns) EXPECT_EQ(p, Bits(in.ReadFloat()));
     std::vector<double> back(array.size(), 7.0);
     in.ReadFloatArray(back.data(), static_cast<long>(back.size()));
-    for (size_t i = 0; i < back.size(); ++i)
-        EXPECT_EQ(patterns[i], Bits(back[i])) << i;
+    for (size_t i = 0; i < back.size(); ++i) EXPECT_EQ(patterns[i], Bits(back[i])) << i;
     EXPECT_EQ(ZtUStream::ERROR_NONE, in.GetError());
 }
 
@@ -128,8 +124,7 @@ TEST(ZtUStreamTest, IntegersAndStringsRoundTrip)
         out.WriteEnum(v);
         out.WriteBitfield(~v);
     }
-    for (const ZtUString& s : strings)
-        out.WriteString(s);
+    for (const ZtUString& s : strings) out.WriteString(s);
 
     ZtUMemoryReadStream in(out);
     for (unsigned int v : values) {
@@ -153,13 +148,13 @@ TEST(ZtUStreamTest, EveryTruncationReadsZerosAndSetsTheError)
 {
     const double array[3] = {1.5, -2.5, 3.5};
     ZtUMemoryWriteStream out(46);
-    out.WriteEnum(3);                // bytes  0..3
-    out.WriteFloat(0.25);            //        4..11
-    out.WriteFloatArray(array, 3);   //       12..35
-    out.WriteBoolean(1);             //       36
-    out.WriteBitfield(0xFFF);        //       37..40
-    out.WriteString("hello");        //       41..49
-    out.WriteEnum(7);                //       50..53
+    out.WriteEnum(3);               // bytes  0..3
+    out.WriteFloat(0.25);           //        4..11
+    out.WriteFloatArray(array, 3);  //       12..35
+    out.WriteBoolean(1);            //       36
+    out.WriteBitfield(0xFFF);       //       37..40
+    out.WriteString("hello");       //       41..49
+    out.WriteEnum(7);               //       50..53
     const std::vector<unsigned char> full = Bytes(out);
     ASSERT_EQ(54u, full.size());
 
@@ -179,8 +174,7 @@ TEST(ZtUStreamTest, EveryTruncationReadsZerosAndSetsTheError)
         EXPECT_EQ(ZtUStream::ERROR_END_OF_DATA, in.GetError());
         EXPECT_EQ(length >= 4 ? 3u : 0u, e1);
         EXPECT_EQ(length >= 12 ? 0.25 : 0.0, f);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(length >= 36 ? array[i] : 0.0, a[i]);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(length >= 36 ? array[i] : 0.0, a[i]);
         EXPECT_EQ(length >= 37 ? 1 : 0, b);
         EXPECT_EQ(length >= 41 ? 0xFFFu : 0u, bits);
         EXPECT_STREQ(length >= 50 ? "hello" : "", s.GetString());
@@ -314,8 +308,7 @@ TEST_F(ZtUFileStreamTest, RoundTripThroughAFile)
     EXPECT_EQ(603u, in.ReadEnum());
     double back[3];
     in.ReadFloatArray(back, 3);
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Bits(pos[i]), Bits(back[i]));
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Bits(pos[i]), Bits(back[i]));
     ZtUString s;
     in.ReadString(&s);
     EXPECT_STREQ("figure", s.GetString());

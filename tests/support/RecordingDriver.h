@@ -45,8 +45,7 @@ public:
 
     std::string NameOf(const ZtNvDriver* driver) const
     {
-        if (!driver)
-            return "null";
+        if (!driver) return "null";
         std::map<const ZtNvDriver*, std::string>::const_iterator it = names.find(driver);
         return it == names.end() ? "?" : it->second;
     }
@@ -63,8 +62,7 @@ public:
     {
         CallLog* log = static_cast<CallLog*>(data);
         log->Add("state:" + log->NameOf(driver));
-        if (log->onState)
-            log->onState(nav, driver);
+        if (log->onState) log->onState(nav, driver);
     }
 
     static void TimerCB(void* data) { static_cast<CallLog*>(data)->Add("timer"); }
@@ -90,23 +88,24 @@ public:
     RecordingSetup setup;
 
     RecordingDriverT(ZtNvDriver::Style style, CallLog* log, const std::string& name)
-        : Base(style), isClone(false)
+        : Base(style),
+          isClone(false)
     {
         setup.name = name;
         setup.log = log;
-        if (log)
-            log->names[this] = name;
+        if (log) log->names[this] = name;
     }
 
     RecordingDriverT(const RecordingDriverT& other)
-        : Base(other), setup(other.setup), isClone(false)
+        : Base(other),
+          setup(other.setup),
+          isClone(false)
     {
     }
 
     ~RecordingDriverT() override
     {
-        if (isClone)
-            Note("Delete");
+        if (isClone) Note("Delete");
     }
 
     ZtNvDriver* Clone() override
@@ -144,14 +143,11 @@ protected:
     void Record(ZtNvNavDriver* nav, const std::string& op, const std::string& entry)
     {
         Note(entry);
-        if (setup.requestOn.count(op))
-            this->RequestTimeEvent(nav);
-        if (setup.cancelOn.count(op))
-            this->CancelTimeEvent(nav);
+        if (setup.requestOn.count(op)) this->RequestTimeEvent(nav);
+        if (setup.cancelOn.count(op)) this->CancelTimeEvent(nav);
         std::map<std::string, std::function<void(ZtNvNavDriver*)>>::const_iterator hook =
             setup.hooks.find(op);
-        if (hook != setup.hooks.end())
-        {
+        if (hook != setup.hooks.end()) {
             // Copy: the hook may end this driver, but the instance must stay
             // valid until this call returns, which the entry below checks.
             std::function<void(ZtNvNavDriver*)> fn = hook->second;
@@ -171,8 +167,7 @@ private:
     bool isClone;
 };
 
-class RecordingMouseDriver
-    : public RecordingDriverT<RecordingMouseDriver, ZtNvBaseMouseDriver>
+class RecordingMouseDriver : public RecordingDriverT<RecordingMouseDriver, ZtNvBaseMouseDriver>
 {
 public:
     RecordingMouseDriver(CallLog* log, const std::string& name,
@@ -209,8 +204,7 @@ public:
     void KeyUp(ZtNvNavDriver* nav, double) override { Record(nav, "KeyUp", "KeyUp"); }
 };
 
-class RecordingWheelDriver
-    : public RecordingDriverT<RecordingWheelDriver, ZtNvBaseWheelDriver>
+class RecordingWheelDriver : public RecordingDriverT<RecordingWheelDriver, ZtNvBaseWheelDriver>
 {
 public:
     RecordingWheelDriver(CallLog* log, const std::string& name,
@@ -243,7 +237,8 @@ public:
     std::vector<PostedMessage> messages;
 
     MessageCapture()
-        : previous(ZtUError::GetHandler()), previousData(ZtUError::GetHandlerData())
+        : previous(ZtUError::GetHandler()),
+          previousData(ZtUError::GetHandlerData())
     {
         ZtUError::SetHandler(&MessageCapture::Handler, this);
     }
@@ -252,8 +247,7 @@ public:
     std::vector<std::string> Texts() const
     {
         std::vector<std::string> texts;
-        for (const PostedMessage& m : messages)
-            texts.push_back(m.text);
+        for (const PostedMessage& m : messages) texts.push_back(m.text);
         return texts;
     }
 

@@ -22,7 +22,8 @@ using ztltest::VecNear;
 
 // A perspective camera at `eye` looking along `dir` with `up` as up
 // reference; the clip planes are the camera defaults.
-inline ZtNvCamera MakeCamera(const ZtLPos3f& eye, const ZtLVec3f& dir, const ZtLVec3f& up = ZtLVec3f(0, 1, 0))
+inline ZtNvCamera MakeCamera(const ZtLPos3f& eye, const ZtLVec3f& dir,
+                             const ZtLVec3f& up = ZtLVec3f(0, 1, 0))
 {
     ZtNvCamera c;
     c.SetPosition(eye);
@@ -32,10 +33,7 @@ inline ZtNvCamera MakeCamera(const ZtLPos3f& eye, const ZtLVec3f& dir, const ZtL
 
 // Rolls a camera by `a` about its own view direction (a > 0 leans the up
 // vector to the right).
-inline void Roll(ZtNvCamera* c, double a)
-{
-    *c->EditRotation() *= ZtLRotation3f(c->ViewDir(), a);
-}
+inline void Roll(ZtNvCamera* c, double a) { *c->EditRotation() *= ZtLRotation3f(c->ViewDir(), a); }
 
 // A viewpoint holding the camera and, when given, a focal distance and a
 // world-up vector.

@@ -22,11 +22,9 @@ using ztnav_test::Bits;
 
 // Bit-for-bit equality of two doubles: tells 0.0 from -0.0 and compares
 // NaNs by their pattern.
-inline ::testing::AssertionResult SameBits(const char* aText, const char* bText, double a,
-                                           double b)
+inline ::testing::AssertionResult SameBits(const char* aText, const char* bText, double a, double b)
 {
-    if (Bits(a) == Bits(b))
-        return ::testing::AssertionSuccess();
+    if (Bits(a) == Bits(b)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << aText << " = " << a << " and " << bText << " = " << b << " differ in their bits";
 }
@@ -127,10 +125,8 @@ inline void ExpectSameViewPoint(const VP& a, const VP& b)
 {
     ASSERT_EQ(a.GetParts(), b.GetParts());
     const unsigned int parts = a.GetParts();
-    if (parts & VP::PART_CAMERA)
-        ExpectSameCamera(a.GetCamera(), b.GetCamera());
-    if (parts & VP::PART_VIEWER)
-        ExpectSameViewer(a.GetViewer(), b.GetViewer());
+    if (parts & VP::PART_CAMERA) ExpectSameCamera(a.GetCamera(), b.GetCamera());
+    if (parts & VP::PART_VIEWER) ExpectSameViewer(a.GetViewer(), b.GetViewer());
     if (parts & VP::PART_WORLD_UP_VECTOR) {
         EXPECT_SAME_BITS(a.GetWorldUpVector().GetX(), b.GetWorldUpVector().GetX());
         EXPECT_SAME_BITS(a.GetWorldUpVector().GetY(), b.GetWorldUpVector().GetY());

@@ -18,8 +18,14 @@ const double kPi = 3.14159265358979323846;
 class Random
 {
 public:
-    explicit Random(unsigned seed) : gen_(seed) {}
-    double Uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen_); }
+    explicit Random(unsigned seed)
+        : gen_(seed)
+    {
+    }
+    double Uniform(double lo, double hi)
+    {
+        return std::uniform_real_distribution<double>(lo, hi)(gen_);
+    }
     ZtLVec3f Vec(double lo = -1.0, double hi = 1.0)
     {
         return ZtLVec3f(Uniform(lo, hi), Uniform(lo, hi), Uniform(lo, hi));
@@ -44,8 +50,9 @@ inline ::testing::AssertionResult VecNear(const ZtLVec3f& a, const ZtLVec3f& b, 
 {
     double d = (a - b).Length();
     if (d <= tol) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x
-                                         << ", " << b.y << ", " << b.z << "), distance " << d << " > " << tol;
+    return ::testing::AssertionFailure()
+           << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", "
+           << b.z << "), distance " << d << " > " << tol;
 }
 inline ::testing::AssertionResult PosNear(const ZtLPos3f& a, const ZtLPos3f& b, double tol)
 {
@@ -53,7 +60,8 @@ inline ::testing::AssertionResult PosNear(const ZtLPos3f& a, const ZtLPos3f& b, 
 }
 
 // Two rotations turn every vector the same way (q and -q are the same turn).
-inline ::testing::AssertionResult SameTurn(const ZtLRotation3f& a, const ZtLRotation3f& b, double tol)
+inline ::testing::AssertionResult SameTurn(const ZtLRotation3f& a, const ZtLRotation3f& b,
+                                           double tol)
 {
     const double* p = a.GetValue();
     const double* q = b.GetValue();
@@ -64,8 +72,8 @@ inline ::testing::AssertionResult SameTurn(const ZtLRotation3f& a, const ZtLRota
     }
     if (std::sqrt(std::fmin(plus, minus)) <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << p[0] << ", " << p[1] << ", " << p[2] << ", " << p[3] << ") vs (" << q[0] << ", " << q[1]
-           << ", " << q[2] << ", " << q[3] << ")";
+           << "(" << p[0] << ", " << p[1] << ", " << p[2] << ", " << p[3] << ") vs (" << q[0]
+           << ", " << q[1] << ", " << q[2] << ", " << q[3] << ")";
 }
 
 inline ::testing::AssertionResult MatrixNear(const ZtLMatrix3f& a, const ZtLMatrix3f& b, double tol)
@@ -85,6 +93,6 @@ inline ZtLVec3f Rodrigues(const ZtLVec3f& v, const ZtLVec3f& k, double angle)
     return v * c + k.Cross(v) * s + k * (k.Dot(v) * (1.0 - c));
 }
 
-} // namespace ztltest
+}  // namespace ztltest
 
 #endif

@@ -63,8 +63,14 @@ void CountedFree(void* p) noexcept
 
 void* operator new(std::size_t size) { return CountedAlloc(size); }
 void* operator new[](std::size_t size) { return CountedAlloc(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocNoThrow(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return CountedAllocNoThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocNoThrow(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return CountedAllocNoThrow(size);
+}
 void* operator new(std::size_t size, std::align_val_t a) { return CountedAllocAligned(size, a); }
 void* operator new[](std::size_t size, std::align_val_t a) { return CountedAllocAligned(size, a); }
 void operator delete(void* p) noexcept { CountedFree(p); }
@@ -84,7 +90,11 @@ namespace {
 class Counting
 {
 public:
-    Counting() : news0(g_news.load()), deletes0(g_deletes.load()) {}
+    Counting()
+        : news0(g_news.load()),
+          deletes0(g_deletes.load())
+    {
+    }
     void Stop()
     {
         news = g_news.load() - news0;

@@ -9,12 +9,11 @@
 
 #include <cfloat>
 #include <cmath>
-#include <string>
 #include <limits>
 #include <ostream>
+#include <string>
 
-namespace
-{
+namespace {
 
 struct RotationCase
 {
@@ -22,10 +21,7 @@ struct RotationCase
     double x, y, z, w;
 };
 
-void PrintTo(const RotationCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RotationCase& c, std::ostream* os) { *os << c.name; }
 
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -61,9 +57,12 @@ bool SameValue(double a, double b)
 
 void ExpectSameValue(const ZtLVec3f& expected, const ZtLVec3f& actual, const char* what)
 {
-    EXPECT_TRUE(SameValue(expected.x, actual.x)) << what << " x: " << expected.x << " vs " << actual.x;
-    EXPECT_TRUE(SameValue(expected.y, actual.y)) << what << " y: " << expected.y << " vs " << actual.y;
-    EXPECT_TRUE(SameValue(expected.z, actual.z)) << what << " z: " << expected.z << " vs " << actual.z;
+    EXPECT_TRUE(SameValue(expected.x, actual.x))
+        << what << " x: " << expected.x << " vs " << actual.x;
+    EXPECT_TRUE(SameValue(expected.y, actual.y))
+        << what << " y: " << expected.y << " vs " << actual.y;
+    EXPECT_TRUE(SameValue(expected.z, actual.z))
+        << what << " z: " << expected.z << " vs " << actual.z;
 }
 
 class CameraDirections : public ::testing::TestWithParam<RotationCase>

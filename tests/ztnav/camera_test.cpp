@@ -10,8 +10,7 @@
 #include <initializer_list>
 #include <limits>
 
-namespace
-{
+namespace {
 
 const double kTol = 1e-12;
 const double kPi = 3.14159265358979323846;
@@ -115,8 +114,7 @@ const FieldChange kFieldChanges[] = {
 TEST(CameraComparison, AnyFieldDifferenceMakesCamerasUnequal)
 {
     const ZtNvCamera reference;
-    for (const FieldChange& change : kFieldChanges)
-    {
+    for (const FieldChange& change : kFieldChanges) {
         ZtNvCamera other;
         change.apply(&other);
         EXPECT_EQ(0, reference == other) << change.name;
@@ -176,15 +174,15 @@ const ValidityCase kValidity[] = {
     {"persp negative near", ZtNvCamera::PROJECTION_PERSP, 1.0, 0.785398, -1.0, 10.0, 0.0, 0},
     {"ortho negative near", ZtNvCamera::PROJECTION_ORTHO, 1.0, 2.0, -1.0, 10.0, 0.0, 1},
     {"own aspect zero", ZtNvCamera::PROJECTION_PERSP, 0.0, 0.785398, 1.0, 10.0, 0.0, 0},
-    {"argument replaces zero aspect", ZtNvCamera::PROJECTION_PERSP, 0.0, 0.785398, 1.0, 10.0, 1.5, 1},
+    {"argument replaces zero aspect", ZtNvCamera::PROJECTION_PERSP, 0.0, 0.785398, 1.0, 10.0, 1.5,
+     1},
     {"negative argument", ZtNvCamera::PROJECTION_PERSP, 1.0, 0.785398, 1.0, 10.0, -1.0, 0},
     {"NaN near", ZtNvCamera::PROJECTION_ORTHO, 1.0, 2.0, std::nan(""), 10.0, 0.0, 0},
 };
 
 TEST(CameraFrustum, ValidityFollowsDistancesHeightAndAspect)
 {
-    for (const ValidityCase& c : kValidity)
-    {
+    for (const ValidityCase& c : kValidity) {
         ZtNvCamera camera;
         camera.SetProjection(c.projection);
         camera.SetAspectRatio(c.aspectRatio);
@@ -200,8 +198,7 @@ TEST(CameraFrustum, ValidityFollowsDistancesHeightAndAspect)
         ZtLFrustum3f placed = base;
         EXPECT_EQ(c.valid, camera.BaseFrustum(&base, c.aspectArgument)) << c.name;
         EXPECT_EQ(c.valid, camera.Frustum(&placed, c.aspectArgument)) << c.name;
-        if (!c.valid)
-        {
+        if (!c.valid) {
             EXPECT_TRUE(base == untouched) << c.name;
             EXPECT_TRUE(placed == untouched) << c.name;
         }
@@ -255,8 +252,8 @@ TEST(CameraFrustum, PlacedFrustumMapsTheCameraAxesToTheScreen)
     // A point on the line of sight maps to the centre of the view, a point
     // seen at the top edge of the view angle to NDC y = 1, one at the right
     // edge to NDC x = 1; the depth within near..far maps inside -1..1.
-    for (ZtNvCamera::Projection projection : {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO})
-    {
+    for (ZtNvCamera::Projection projection :
+         {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO}) {
         ZtNvCamera camera = TiltedCamera();
         camera.SetProjection(projection);
         camera.SetHeightField(projection == ZtNvCamera::PROJECTION_PERSP ? 0.9 : 3.0);
@@ -268,9 +265,8 @@ TEST(CameraFrustum, PlacedFrustumMapsTheCameraAxesToTheScreen)
         const ZtLMatrix4f m = f.GetMatrix();
 
         const double depth = 4.0;
-        const double halfHeight = projection == ZtNvCamera::PROJECTION_PERSP
-                                      ? depth * std::tan(0.45)
-                                      : 1.5;
+        const double halfHeight =
+            projection == ZtNvCamera::PROJECTION_PERSP ? depth * std::tan(0.45) : 1.5;
         const ZtLPos3f onAxis = camera.GetPosition() + camera.ViewDir() * depth;
         const ZtLPos3f top = onAxis + camera.UpVector() * halfHeight;
         const ZtLPos3f right = onAxis + camera.RightVector() * (1.25 * halfHeight);
@@ -330,8 +326,7 @@ TEST(CameraAlign, LooksAlongTheDirectionWithThePerpendicularPartOfUp)
         {"looking down", ZtLVec3f(0.0, 0.0, -4.0), ZtLVec3f(0.0, 1.0, 0.3)},
         {"looking back", ZtLVec3f(0.0, 0.0, 1.0), ZtLVec3f(0.0, 2.0, 0.0)},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ZtNvCamera camera;
         camera.SetPosition(ZtLPos3f(4.0, 5.0, 6.0));
@@ -349,8 +344,8 @@ TEST(CameraAlign, DegenerateUpStillLooksAlongTheDirection)
 {
     // An up along the view (or zero) cannot define a roll: the camera swings
     // by the shortest arc instead of taking an arbitrary frame.
-    for (const ZtLVec3f& up : {ZtLVec3f(2.0, 0.0, 0.0), ZtLVec3f(-1.0, 0.0, 0.0), ZtLVec3f(0.0, 0.0, 0.0)})
-    {
+    for (const ZtLVec3f& up :
+         {ZtLVec3f(2.0, 0.0, 0.0), ZtLVec3f(-1.0, 0.0, 0.0), ZtLVec3f(0.0, 0.0, 0.0)}) {
         ZtNvCamera camera;
         camera.Align(ZtLVec3f(3.0, 0.0, 0.0), up);
         ExpectVecNear(ZtLVec3f(1.0, 0.0, 0.0), camera.ViewDir());
@@ -441,8 +436,8 @@ TEST(CameraTransform, UniformScaleScalesLengthsOnlyInOrthographic)
 {
     ZtLTransform3f scale;
     scale.MakeScale(2.0);
-    for (ZtNvCamera::Projection projection : {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO})
-    {
+    for (ZtNvCamera::Projection projection :
+         {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO}) {
         ZtNvCamera camera = TiltedCamera();
         camera.SetProjection(projection);
         camera.SetHeightField(0.5);
@@ -463,8 +458,8 @@ TEST(CameraTransform, SingularTransformLeavesTheCameraUnchanged)
 {
     ZtLTransform3f flatten;
     flatten.MakeScale(ZtLVec3f(1.0, 0.0, 1.0));
-    for (ZtNvCamera::Projection projection : {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO})
-    {
+    for (ZtNvCamera::Projection projection :
+         {ZtNvCamera::PROJECTION_PERSP, ZtNvCamera::PROJECTION_ORTHO}) {
         ZtNvCamera camera = TiltedCamera();
         camera.SetProjection(projection);
         const ZtNvCamera original = camera;
@@ -476,7 +471,8 @@ TEST(CameraTransform, SingularTransformLeavesTheCameraUnchanged)
 TEST(CameraTransform, RigidMotionCarriesTheEyeAndTheFrame)
 {
     // A quarter turn about +Z, then a translation.
-    const ZtLTransform3f motion(ZtLRotation3f(ZtLVec3f(0.0, 0.0, 1.0), kPi / 2.0), ZtLVec3f(10.0, 0.0, -1.0));
+    const ZtLTransform3f motion(ZtLRotation3f(ZtLVec3f(0.0, 0.0, 1.0), kPi / 2.0),
+                                ZtLVec3f(10.0, 0.0, -1.0));
     ZtNvCamera camera = TiltedCamera();
     camera.SetProjection(ZtNvCamera::PROJECTION_ORTHO);
     camera.SetHeightField(3.0);

@@ -13,7 +13,8 @@
 
 namespace {
 
-struct alignas(64) Wide {
+struct alignas(64) Wide
+{
     char bytes[64];
 };
 
@@ -40,7 +41,9 @@ TEST(CountingAllocator, EveryFormOfNewCountsOnce)
         [] { delete Keep(new (std::nothrow) Wide()); },
         [] { delete[] Keep(new (std::nothrow) Wide[2]); },
         [] { ::operator delete(Keep(::operator new(8)), std::size_t(8)); },
-        [] { ::operator delete(Keep(::operator new(8, std::align_val_t(64))), std::align_val_t(64)); },
+        [] {
+            ::operator delete(Keep(::operator new(8, std::align_val_t(64))), std::align_val_t(64));
+        },
     };
     for (std::size_t i = 0; i < sizeof(forms) / sizeof(forms[0]); ++i) {
         ztalloc::Tally tally;

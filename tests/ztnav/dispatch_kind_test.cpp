@@ -85,12 +85,12 @@ TEST_F(DispatchKindTest, OnlyTheGestureOfTheDriversKindStartsIt)
     // Each driver first runs under its own gesture, then is offered to the
     // other two, then runs under its own again.
     const Step steps[] = {
-        {"key", key, Nav::DRIVER_KEY, true},     {"key", key, Nav::DRIVER_MOUSE, false},
-        {"key", key, Nav::DRIVER_WHEEL, false},  {"key", key, Nav::DRIVER_KEY, true},
-        {"mouse", mouse, Nav::DRIVER_MOUSE, true}, {"mouse", mouse, Nav::DRIVER_KEY, false},
+        {"key", key, Nav::DRIVER_KEY, true},        {"key", key, Nav::DRIVER_MOUSE, false},
+        {"key", key, Nav::DRIVER_WHEEL, false},     {"key", key, Nav::DRIVER_KEY, true},
+        {"mouse", mouse, Nav::DRIVER_MOUSE, true},  {"mouse", mouse, Nav::DRIVER_KEY, false},
         {"mouse", mouse, Nav::DRIVER_WHEEL, false}, {"mouse", mouse, Nav::DRIVER_MOUSE, true},
-        {"wheel", wheel, Nav::DRIVER_WHEEL, true}, {"wheel", wheel, Nav::DRIVER_MOUSE, false},
-        {"wheel", wheel, Nav::DRIVER_KEY, false},  {"wheel", wheel, Nav::DRIVER_WHEEL, true},
+        {"wheel", wheel, Nav::DRIVER_WHEEL, true},  {"wheel", wheel, Nav::DRIVER_MOUSE, false},
+        {"wheel", wheel, Nav::DRIVER_KEY, false},   {"wheel", wheel, Nav::DRIVER_WHEEL, true},
     };
     for (const Step& step : steps) {
         BindEverywhere(step.prototype);

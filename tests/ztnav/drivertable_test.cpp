@@ -6,20 +6,19 @@
 
 #include "ztnav/ZtNvNavDriver.h"
 
-namespace
-{
+namespace {
 // A driver that only says when it is destroyed.
 class MarkDriver : public ZtNvBaseMouseDriver
 {
 public:
     explicit MarkDriver(bool* destroyed = nullptr)
-        : ZtNvBaseMouseDriver(STYLE_PAN_LOCAL), destroyed(destroyed)
+        : ZtNvBaseMouseDriver(STYLE_PAN_LOCAL),
+          destroyed(destroyed)
     {
     }
     ~MarkDriver() override
     {
-        if (destroyed)
-            *destroyed = true;
+        if (destroyed) *destroyed = true;
     }
     ZtNvDriver* Clone() override { return new MarkDriver(); }
 
@@ -41,10 +40,8 @@ TEST(DriverTable, KeyPacksTypeModifierAndValue)
         unsigned int packed;
     };
     const Case cases[] = {
-        {{1, 0, 1}, 0x01000001u},
-        {{2, 3, 0x1234}, 0x02031234u},
-        {{3, 0xFF, 0xFFFF}, 0x03FFFFFFu},
-        {{0xFF, 0, 0}, 0xFF000000u},
+        {{1, 0, 1}, 0x01000001u},         {{2, 3, 0x1234}, 0x02031234u},
+        {{3, 0xFF, 0xFFFF}, 0x03FFFFFFu}, {{0xFF, 0, 0}, 0xFF000000u},
         {{0, 0x80, 0x8000}, 0x00808000u},
     };
     for (const Case& c : cases)
@@ -56,9 +53,9 @@ TEST(DriverTable, LookupMatchesWholeKeyOnly)
 {
     // Keys that would collide if the components overlapped or if a lookup
     // fell back to fewer modifier bits.
-    const Key keys[] = {{1, 0, 1},     {1, 1, 1},      {1, 3, 1},    {1, 1, 0},
-                        {1, 0, 0x100}, {1, 0, 0x1000}, {2, 0, 1},    {3, 0, 1},
-                        {1, 0, 0xFFFF}, {0, 1, 0},     {0, 0, 0x100}};
+    const Key keys[] = {{1, 0, 1},      {1, 1, 1},      {1, 3, 1},    {1, 1, 0},
+                        {1, 0, 0x100},  {1, 0, 0x1000}, {2, 0, 1},    {3, 0, 1},
+                        {1, 0, 0xFFFF}, {0, 1, 0},      {0, 0, 0x100}};
     const int n = static_cast<int>(sizeof(keys) / sizeof(keys[0]));
     std::vector<MarkDriver> drivers(n);
 
@@ -66,14 +63,12 @@ TEST(DriverTable, LookupMatchesWholeKeyOnly)
     for (int i = 0; i < n; ++i)
         table.SetDriver(keys[i].type, keys[i].modifier, keys[i].value, &drivers[i]);
     for (int i = 0; i < n; ++i)
-        EXPECT_EQ(table.GetDriver(keys[i].type, keys[i].modifier, keys[i].value), &drivers[i])
-            << i;
+        EXPECT_EQ(table.GetDriver(keys[i].type, keys[i].modifier, keys[i].value), &drivers[i]) << i;
 
     // Unbound neighbours of bound keys: no fallback to modifier 0 or 1.
     const Key unbound[] = {{1, 2, 1}, {1, 4, 1}, {1, 0, 2}, {2, 1, 1}, {0, 0, 1}, {1, 0xFF, 1}};
     const ZtNvDriverTable& constTable = table;
-    for (const Key& k : unbound)
-    {
+    for (const Key& k : unbound) {
         EXPECT_EQ(table.GetDriver(k.type, k.modifier, k.value), nullptr)
             << int(k.type) << "," << int(k.modifier) << "," << k.value;
         EXPECT_EQ(constTable.GetDriver(k.type, k.modifier, k.value), nullptr);
@@ -158,7 +153,10 @@ TEST(DriverInterface, CopyAndAssignmentCarryTheStyle)
 {
     struct StyledDriver : public ZtNvBaseKeyDriver
     {
-        explicit StyledDriver(Style s) : ZtNvBaseKeyDriver(s) {}
+        explicit StyledDriver(Style s)
+            : ZtNvBaseKeyDriver(s)
+        {
+        }
         ZtNvDriver* Clone() override { return new StyledDriver(*this); }
     };
     StyledDriver roll(ZtNvDriver::STYLE_ROLL), zoom(ZtNvDriver::STYLE_ZOOM_BOX);

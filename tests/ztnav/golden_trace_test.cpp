@@ -51,7 +51,10 @@ constexpr unsigned short kUnbound = 'Q';
 struct Random
 {
     std::uint64_t state;
-    explicit Random(std::uint64_t seed) : state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : state(seed)
+    {
+    }
     std::uint64_t Next()
     {
         std::uint64_t z = (state += 0x9E3779B97F4A7C15ull);
@@ -166,13 +169,14 @@ std::uint64_t RunScenario(ZtNvTool::Tool tool, int ortho, double size, std::uint
         FoldView(&h, nav, host);
 
         Random rnd(seed);
-        int buttonDown = 0;      // the held button, 0 when none
-        int keyDown = 0;         // the held key, 0 when none
-        int hostCycle = 0;       // events left inside a host edit cycle
+        int buttonDown = 0;  // the held button, 0 when none
+        int keyDown = 0;     // the held key, 0 when none
+        int hostCycle = 0;   // events left inside a host edit cycle
         double x = 0.5, y = 0.5;
         for (int i = 0; i < events; ++i) {
             host.now += 1.0 / 240.0 + rnd.Unit() * (1.0 / 30.0);
-            const unsigned char mod = static_cast<unsigned char>(rnd.Below(8) == 0 ? rnd.Below(4) : 0);
+            const unsigned char mod =
+                static_cast<unsigned char>(rnd.Below(8) == 0 ? rnd.Below(4) : 0);
             const double ago = rnd.Below(4) == 0 ? rnd.Unit() * 0.004 : 0.0;
             const int kind = rnd.Below(100);
             if (hostCycle == 0 && rnd.Below(40) == 0) {
@@ -222,8 +226,8 @@ std::uint64_t RunScenario(ZtNvTool::Tool tool, int ortho, double size, std::uint
                 case 0: nav.ViewAll(); break;
                 case 1: nav.Straighten(); break;
                 case 2:
-                    nav.ChangeProjection(nav.GetViewPoint().GetCamera().GetProjection()
-                                                 == ZtNvCamera::PROJECTION_PERSP
+                    nav.ChangeProjection(nav.GetViewPoint().GetCamera().GetProjection() ==
+                                                 ZtNvCamera::PROJECTION_PERSP
                                              ? ZtNvCamera::PROJECTION_ORTHO
                                              : ZtNvCamera::PROJECTION_PERSP);
                     break;
@@ -246,7 +250,8 @@ std::uint64_t RunScenario(ZtNvTool::Tool tool, int ortho, double size, std::uint
             nav.TimeEvent(0.0);
             FoldView(&h, nav, host);
         }
-        if (buttonDown) nav.MouseUp(0, static_cast<unsigned short>(buttonDown), ZtLPos2f(x, y), 0.0);
+        if (buttonDown)
+            nav.MouseUp(0, static_cast<unsigned short>(buttonDown), ZtLPos2f(x, y), 0.0);
         if (keyDown) nav.KeyUp(0, static_cast<unsigned short>(keyDown), 0.0);
         nav.EndDriver(0.0);
         FoldView(&h, nav, host);
@@ -262,12 +267,18 @@ std::uint64_t RunScenario(ZtNvTool::Tool tool, int ortho, double size, std::uint
 std::map<std::string, std::uint64_t> RunAll()
 {
     static const ZtNvTool::Tool tools[] = {
-        ZtNvTool::TOOL_NAVIGATOR_FIXED,        ZtNvTool::TOOL_NAVIGATOR_SWIVEL,
-        ZtNvTool::TOOL_NAVIGATOR_EXAMINE,      ZtNvTool::TOOL_NAVIGATOR_WALK,
-        ZtNvTool::TOOL_NAVIGATOR_FLY,          ZtNvTool::TOOL_NAVIGATOR_TURNTABLE,
-        ZtNvTool::TOOL_NAVIGATOR_ZOOM,         ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL,
-        ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD,    ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD,
-        ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD,  ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX,
+        ZtNvTool::TOOL_NAVIGATOR_FIXED,
+        ZtNvTool::TOOL_NAVIGATOR_SWIVEL,
+        ZtNvTool::TOOL_NAVIGATOR_EXAMINE,
+        ZtNvTool::TOOL_NAVIGATOR_WALK,
+        ZtNvTool::TOOL_NAVIGATOR_FLY,
+        ZtNvTool::TOOL_NAVIGATOR_TURNTABLE,
+        ZtNvTool::TOOL_NAVIGATOR_ZOOM,
+        ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL,
+        ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD,
+        ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD,
+        ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD,
+        ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX,
         ZtNvTool::TOOL_NONE,
     };
     static const double sizes[] = {1.0, 120.0, 3.0e5};
@@ -310,7 +321,8 @@ TEST_F(GoldenTrace, EveryScenarioMatchesTheRecordedTrace)
         std::ofstream file(out);
         for (const auto& entry : now) {
             char hex[32];
-            std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(entry.second));
+            std::snprintf(hex, sizeof hex, "%016llx",
+                          static_cast<unsigned long long>(entry.second));
             file << entry.first << ' ' << hex << '\n';
         }
         GTEST_SKIP() << "wrote " << now.size() << " scenarios to " << out;

@@ -47,8 +47,7 @@ std::vector<unsigned char> Bytes(const ZtNvViewPoint& vp)
 // names the parts held.
 ::testing::AssertionResult SameView(const ZtNvViewPoint& vp, const ZtNvViewPoint& was)
 {
-    if (Bytes(vp) == Bytes(was))
-        return ::testing::AssertionSuccess();
+    if (Bytes(vp) == Bytes(was)) return ::testing::AssertionSuccess();
     const ZtLPos3f& p = vp.GetCamera().GetPosition();
     char text[160];
     std::snprintf(text, sizeof text, "the view changed: parts 0x%x -> 0x%x, eye (%g, %g, %g)",
@@ -61,9 +60,8 @@ bool IsSoundCamera(const ZtNvCamera& c)
     const ZtLPos3f& p = c.GetPosition();
     const double* q = c.GetRotation().GetValue();
     const double n2 = q[0] * q[0] + q[1] * q[1] + q[2] * q[2] + q[3] * q[3];
-    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) &&
-           std::isfinite(n2) && std::fabs(n2 - 1.0) < 1e-9 && std::isfinite(c.GetNear()) &&
-           std::isfinite(c.GetFar());
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z) && std::isfinite(n2) &&
+           std::fabs(n2 - 1.0) < 1e-9 && std::isfinite(c.GetNear()) && std::isfinite(c.GetFar());
 }
 
 struct Host
@@ -145,8 +143,7 @@ void HoldMouse(ZtNvNavigator& nav)
 void Spin(ZtNvNavigator& nav)
 {
     nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
-    for (int i = 1; i <= 4; ++i)
-    {
+    for (int i = 1; i <= 4; ++i) {
         g_now += 0.01;
         nav.MouseDrag(0, ZtLPos2f(0.5 + 0.05 * i, 0.5), 0.0);
     }
@@ -183,17 +180,13 @@ void DragOn(ZtNvNavigator& nav)
 
 void KeyOn(ZtNvNavigator& nav)
 {
-    if (nav.GetDriverState() == ZtNvNavDriver::STATE_NONE)
-        nav.KeyDown(0, kForward, 0.0);
+    if (nav.GetDriverState() == ZtNvNavDriver::STATE_NONE) nav.KeyDown(0, kForward, 0.0);
     Tick();
     nav.KeyDrag(0, 0.0);
     nav.KeyUp(0, kForward, 0.0);
 }
 
-void WheelOn(ZtNvNavigator& nav)
-{
-    nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 1.0, 0.0);
-}
+void WheelOn(ZtNvNavigator& nav) { nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 1.0, 0.0); }
 
 void TimeOn(ZtNvNavigator& nav)
 {
@@ -257,10 +250,8 @@ const EventCase kEventCases[] = {
 
 TEST_F(HostileInput, NonFiniteHostEventsLeaveTheViewAndStartNoDriver)
 {
-    for (const EventCase& c : kEventCases)
-    {
-        for (const BadValue& bad : kBadValues)
-        {
+    for (const EventCase& c : kEventCases) {
+        for (const BadValue& bad : kBadValues) {
             SCOPED_TRACE(std::string(c.name) + " = " + bad.name);
             nav->EndDriver(0.0);
             UseTool(c.tool);
@@ -278,8 +269,7 @@ TEST_F(HostileInput, NonFiniteHostEventsLeaveTheViewAndStartNoDriver)
                 << "a driver started or began animating";
             const ZtNvDriver* driverAfter = nav->GetCurrentDriver();
             EXPECT_TRUE(driverAfter == nullptr || driverAfter == driverBefore);
-            if (driverAfter == nullptr)
-            {
+            if (driverAfter == nullptr) {
                 EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_NONE);
             }
 
@@ -297,8 +287,7 @@ TEST_F(HostileInput, ANonFiniteReleaseEndsTheGestureWithoutAnimation)
 {
     UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
     nav->MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
-    for (int i = 1; i <= 4; ++i)
-    {
+    for (int i = 1; i <= 4; ++i) {
         g_now += 0.01;
         nav->MouseDrag(0, ZtLPos2f(0.5 + 0.05 * i, 0.5), 0.0);
     }
@@ -326,7 +315,10 @@ struct MotionCase
 };
 
 // Every motion and correction that takes one amount.
-#define ZTNAV_MOTION(op) {#op, [](ZtNvNavBase& n, double a) { n.op(a); }}
+#define ZTNAV_MOTION(op)                                                                           \
+    {                                                                                              \
+#op, [](ZtNvNavBase & n, double a) { n.op(a); }                                            \
+    }
 const MotionCase kMotionCases[] = {
     ZTNAV_MOTION(DollyLocal),
     ZTNAV_MOTION(DollyLocalDist),
@@ -396,13 +388,11 @@ std::vector<ZtNvViewPoint> StartViews()
 TEST_F(HostileInput, NonFiniteMotionAmountsLeaveTheViewExactly)
 {
     const std::vector<ZtNvViewPoint> views = StartViews();
-    for (size_t v = 0; v < views.size(); ++v)
-    {
-        for (const BadValue& bad : kBadValues)
-        {
-            for (const MotionCase& c : kMotionCases)
-            {
-                SCOPED_TRACE(std::string(c.name) + " = " + bad.name + (v ? ", full view" : ", bare view"));
+    for (size_t v = 0; v < views.size(); ++v) {
+        for (const BadValue& bad : kBadValues) {
+            for (const MotionCase& c : kMotionCases) {
+                SCOPED_TRACE(std::string(c.name) + " = " + bad.name +
+                             (v ? ", full view" : ", bare view"));
                 nav->SetViewPoint(views[v]);
                 const ZtNvViewPoint before = nav->GetViewPoint();
                 const int changes = host.viewChanges;
@@ -419,8 +409,7 @@ TEST_F(HostileInput, NonFiniteMotionAmountsDoNotStopAnAnimation)
     UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
     Spin(*nav);
     ASSERT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
-    for (const MotionCase& c : kMotionCases)
-    {
+    for (const MotionCase& c : kMotionCases) {
         SCOPED_TRACE(c.name);
         c.run(*nav, std::numeric_limits<double>::quiet_NaN());
         EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
@@ -431,13 +420,11 @@ TEST_F(HostileInput, ANonFiniteAlignUpVectorFallsBackAsAZeroOneDoes)
 {
     const std::vector<ZtNvViewPoint> views = StartViews();
     const ZtLVec3f dir(0.3, -0.2, -1.0);
-    for (size_t v = 0; v < views.size(); ++v)
-    {
+    for (size_t v = 0; v < views.size(); ++v) {
         nav->SetViewPoint(views[v]);
         nav->Align(dir, ZtLVec3f(0.0, 0.0, 0.0), 1);
         const ZtNvViewPoint expected = nav->GetViewPoint();
-        for (const BadValue& bad : kBadValues)
-        {
+        for (const BadValue& bad : kBadValues) {
             SCOPED_TRACE(std::string(bad.name) + (v ? ", full view" : ", bare view"));
             nav->SetViewPoint(views[v]);
             nav->Align(dir, ZtLVec3f(bad.value, 1.0, 0.0), 1);
@@ -455,20 +442,16 @@ TEST_F(HostileInput, HugeSceneBoxesNeverPoisonTheCamera)
 {
     const double big = 1e300, max = std::numeric_limits<double>::max();
     const ZtLBox3f boxes[] = {
-        ZtLBox3f(17.0, 17.0, big, big, big, big),
-        ZtLBox3f(-big, -big, -big, big, big, big),
-        ZtLBox3f(-max, -max, -max, max, max, max),
-        ZtLBox3f(0.0, 0.0, 0.0, max, 1.0, 1.0),
+        ZtLBox3f(17.0, 17.0, big, big, big, big),  ZtLBox3f(-big, -big, -big, big, big, big),
+        ZtLBox3f(-max, -max, -max, max, max, max), ZtLBox3f(0.0, 0.0, 0.0, max, 1.0, 1.0),
         ZtLBox3f(big, big, big, big, big, big),
     };
     const ZtNvCamera::Projection projections[] = {ZtNvCamera::PROJECTION_PERSP,
                                                   ZtNvCamera::PROJECTION_ORTHO};
-    for (const ZtLBox3f& box : boxes)
-    {
-        for (ZtNvCamera::Projection projection : projections)
-        {
-            SCOPED_TRACE(::testing::Message() << "box max " << box.GetMax().x << ", projection "
-                                              << projection);
+    for (const ZtLBox3f& box : boxes) {
+        for (ZtNvCamera::Projection projection : projections) {
+            SCOPED_TRACE(::testing::Message()
+                         << "box max " << box.GetMax().x << ", projection " << projection);
             nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
             nav->ResetViewPoint();
             nav->ChangeProjection(projection);
@@ -498,8 +481,7 @@ TEST_F(HostileInput, TablesOutsideTheThirteenAreNeverTheNavigatorsOwn)
     ASSERT_NE(bound[ZtNvTool::PARADIGM_EXAMINE], nullptr);
 
     const int outside[] = {-1, 13, 14, 255, 4096, INT_MAX, INT_MIN};
-    for (int p : outside)
-    {
+    for (int p : outside) {
         SCOPED_TRACE(p);
         const ZtNvTool::DriverParadigm paradigm = static_cast<ZtNvTool::DriverParadigm>(p);
         EXPECT_EQ(nav->EditDriverTable(paradigm), nullptr);

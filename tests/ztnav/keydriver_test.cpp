@@ -26,45 +26,71 @@ struct KeyDriverCase
 };
 
 const KeyDriverCase kKeyDrivers[] = {
-    {"TiltLocalForward", &ZtNvKeyDriver::GetTiltLocalForwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, 1.0, 2.5},
-    {"TiltLocalBackward", &ZtNvKeyDriver::GetTiltLocalBackwardDriver, ZtNvDriver::STYLE_TILT_LOCAL, &ZtNvNavBase::TiltLocal, -1.0, -2.5},
-    {"TiltWorldForward", &ZtNvKeyDriver::GetTiltWorldForwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, 1.0, 2.5},
-    {"TiltWorldBackward", &ZtNvKeyDriver::GetTiltWorldBackwardDriver, ZtNvDriver::STYLE_TILT_WORLD, &ZtNvNavBase::TiltWorld, -1.0, -2.5},
-    {"RotateLocalLeft", &ZtNvKeyDriver::GetRotateLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, 1.0, 2.5},
-    {"RotateLocalRight", &ZtNvKeyDriver::GetRotateLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RotateLocal, -1.0, -2.5},
-    {"RollLocalLeft", &ZtNvKeyDriver::GetRollLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, 1.0, 2.5},
-    {"RollLocalRight", &ZtNvKeyDriver::GetRollLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL, &ZtNvNavBase::RollLocal, -1.0, -2.5},
-    {"DollyWorldForward", &ZtNvKeyDriver::GetDollyWorldForwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, 1.0, 2.5},
-    {"DollyWorldBackward", &ZtNvKeyDriver::GetDollyWorldBackwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, -1.0, -2.5},
-    {"RotateWorldLeft", &ZtNvKeyDriver::GetRotateWorldLeftDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, 1.0, 2.5},
-    {"RotateWorldRight", &ZtNvKeyDriver::GetRotateWorldRightDriver, ZtNvDriver::STYLE_ROTATE_WORLD, &ZtNvNavBase::RotateWorld, -1.0, -2.5},
-    {"PanUpWorldForward", &ZtNvKeyDriver::GetPanUpWorldForwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, 1.0, 2.5},
-    {"PanUpWorldBackward", &ZtNvKeyDriver::GetPanUpWorldBackwardDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanUpWorld, -1.0, -2.5},
-    {"PanRightWorldLeft", &ZtNvKeyDriver::GetPanRightWorldLeftDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, -1.0, -2.5},
-    {"PanRightWorldRight", &ZtNvKeyDriver::GetPanRightWorldRightDriver, ZtNvDriver::STYLE_PAN_WORLD, &ZtNvNavBase::PanRightWorld, 1.0, 2.5},
-    {"OrbitUpLocalForward", &ZtNvKeyDriver::GetOrbitUpLocalForwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, -1.0, -2.5},
-    {"OrbitUpLocalBackward", &ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, 1.0, 2.5},
-    {"OrbitRightLocalLeft", &ZtNvKeyDriver::GetOrbitRightLocalLeftDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, 1.0, 2.5},
-    {"OrbitRightLocalRight", &ZtNvKeyDriver::GetOrbitRightLocalRightDriver, ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, -1.0, -2.5},
-    {"PanUpLocalForward", &ZtNvKeyDriver::GetPanUpLocalForwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, -1.0, -2.5},
-    {"PanUpLocalBackward", &ZtNvKeyDriver::GetPanUpLocalBackwardDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanUpLocal, 1.0, 2.5},
-    {"PanRightLocalLeft", &ZtNvKeyDriver::GetPanRightLocalLeftDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, 1.0, 2.5},
-    {"PanRightLocalRight", &ZtNvKeyDriver::GetPanRightLocalRightDriver, ZtNvDriver::STYLE_PAN_LOCAL, &ZtNvNavBase::PanRightLocal, -1.0, -2.5},
-    {"DollyLocalForward", &ZtNvKeyDriver::GetDollyLocalForwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, 1.0, 2.5},
-    {"DollyLocalBackward", &ZtNvKeyDriver::GetDollyLocalBackwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, -1.0, -2.5},
-    {"OrbitUpWorldForward", &ZtNvKeyDriver::GetOrbitUpWorldForwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, -1.0, -2.5},
-    {"OrbitUpWorldBackward", &ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, 1.0, 2.5},
-    {"OrbitRightWorldLeft", &ZtNvKeyDriver::GetOrbitRightWorldLeftDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, 1.0, 2.5},
-    {"OrbitRightWorldRight", &ZtNvKeyDriver::GetOrbitRightWorldRightDriver, ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, -1.0, -2.5},
+    {"TiltLocalForward", &ZtNvKeyDriver::GetTiltLocalForwardDriver, ZtNvDriver::STYLE_TILT_LOCAL,
+     &ZtNvNavBase::TiltLocal, 1.0, 2.5},
+    {"TiltLocalBackward", &ZtNvKeyDriver::GetTiltLocalBackwardDriver, ZtNvDriver::STYLE_TILT_LOCAL,
+     &ZtNvNavBase::TiltLocal, -1.0, -2.5},
+    {"TiltWorldForward", &ZtNvKeyDriver::GetTiltWorldForwardDriver, ZtNvDriver::STYLE_TILT_WORLD,
+     &ZtNvNavBase::TiltWorld, 1.0, 2.5},
+    {"TiltWorldBackward", &ZtNvKeyDriver::GetTiltWorldBackwardDriver, ZtNvDriver::STYLE_TILT_WORLD,
+     &ZtNvNavBase::TiltWorld, -1.0, -2.5},
+    {"RotateLocalLeft", &ZtNvKeyDriver::GetRotateLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL,
+     &ZtNvNavBase::RotateLocal, 1.0, 2.5},
+    {"RotateLocalRight", &ZtNvKeyDriver::GetRotateLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL,
+     &ZtNvNavBase::RotateLocal, -1.0, -2.5},
+    {"RollLocalLeft", &ZtNvKeyDriver::GetRollLocalLeftDriver, ZtNvDriver::STYLE_ROTATE_LOCAL,
+     &ZtNvNavBase::RollLocal, 1.0, 2.5},
+    {"RollLocalRight", &ZtNvKeyDriver::GetRollLocalRightDriver, ZtNvDriver::STYLE_ROTATE_LOCAL,
+     &ZtNvNavBase::RollLocal, -1.0, -2.5},
+    {"DollyWorldForward", &ZtNvKeyDriver::GetDollyWorldForwardDriver, ZtNvDriver::STYLE_DOLLY_WORLD,
+     &ZtNvNavBase::DollyWorld, 1.0, 2.5},
+    {"DollyWorldBackward", &ZtNvKeyDriver::GetDollyWorldBackwardDriver,
+     ZtNvDriver::STYLE_DOLLY_WORLD, &ZtNvNavBase::DollyWorld, -1.0, -2.5},
+    {"RotateWorldLeft", &ZtNvKeyDriver::GetRotateWorldLeftDriver, ZtNvDriver::STYLE_ROTATE_WORLD,
+     &ZtNvNavBase::RotateWorld, 1.0, 2.5},
+    {"RotateWorldRight", &ZtNvKeyDriver::GetRotateWorldRightDriver, ZtNvDriver::STYLE_ROTATE_WORLD,
+     &ZtNvNavBase::RotateWorld, -1.0, -2.5},
+    {"PanUpWorldForward", &ZtNvKeyDriver::GetPanUpWorldForwardDriver, ZtNvDriver::STYLE_PAN_WORLD,
+     &ZtNvNavBase::PanUpWorld, 1.0, 2.5},
+    {"PanUpWorldBackward", &ZtNvKeyDriver::GetPanUpWorldBackwardDriver, ZtNvDriver::STYLE_PAN_WORLD,
+     &ZtNvNavBase::PanUpWorld, -1.0, -2.5},
+    {"PanRightWorldLeft", &ZtNvKeyDriver::GetPanRightWorldLeftDriver, ZtNvDriver::STYLE_PAN_WORLD,
+     &ZtNvNavBase::PanRightWorld, -1.0, -2.5},
+    {"PanRightWorldRight", &ZtNvKeyDriver::GetPanRightWorldRightDriver, ZtNvDriver::STYLE_PAN_WORLD,
+     &ZtNvNavBase::PanRightWorld, 1.0, 2.5},
+    {"OrbitUpLocalForward", &ZtNvKeyDriver::GetOrbitUpLocalForwardDriver,
+     ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, -1.0, -2.5},
+    {"OrbitUpLocalBackward", &ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver,
+     ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitUpLocal, 1.0, 2.5},
+    {"OrbitRightLocalLeft", &ZtNvKeyDriver::GetOrbitRightLocalLeftDriver,
+     ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, 1.0, 2.5},
+    {"OrbitRightLocalRight", &ZtNvKeyDriver::GetOrbitRightLocalRightDriver,
+     ZtNvDriver::STYLE_ORBIT_LOCAL, &ZtNvNavBase::OrbitRightLocal, -1.0, -2.5},
+    {"PanUpLocalForward", &ZtNvKeyDriver::GetPanUpLocalForwardDriver, ZtNvDriver::STYLE_PAN_LOCAL,
+     &ZtNvNavBase::PanUpLocal, -1.0, -2.5},
+    {"PanUpLocalBackward", &ZtNvKeyDriver::GetPanUpLocalBackwardDriver, ZtNvDriver::STYLE_PAN_LOCAL,
+     &ZtNvNavBase::PanUpLocal, 1.0, 2.5},
+    {"PanRightLocalLeft", &ZtNvKeyDriver::GetPanRightLocalLeftDriver, ZtNvDriver::STYLE_PAN_LOCAL,
+     &ZtNvNavBase::PanRightLocal, 1.0, 2.5},
+    {"PanRightLocalRight", &ZtNvKeyDriver::GetPanRightLocalRightDriver, ZtNvDriver::STYLE_PAN_LOCAL,
+     &ZtNvNavBase::PanRightLocal, -1.0, -2.5},
+    {"DollyLocalForward", &ZtNvKeyDriver::GetDollyLocalForwardDriver, ZtNvDriver::STYLE_DOLLY_LOCAL,
+     &ZtNvNavBase::DollyLocal, 1.0, 2.5},
+    {"DollyLocalBackward", &ZtNvKeyDriver::GetDollyLocalBackwardDriver,
+     ZtNvDriver::STYLE_DOLLY_LOCAL, &ZtNvNavBase::DollyLocal, -1.0, -2.5},
+    {"OrbitUpWorldForward", &ZtNvKeyDriver::GetOrbitUpWorldForwardDriver,
+     ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, -1.0, -2.5},
+    {"OrbitUpWorldBackward", &ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver,
+     ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitUpWorld, 1.0, 2.5},
+    {"OrbitRightWorldLeft", &ZtNvKeyDriver::GetOrbitRightWorldLeftDriver,
+     ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, 1.0, 2.5},
+    {"OrbitRightWorldRight", &ZtNvKeyDriver::GetOrbitRightWorldRightDriver,
+     ZtNvDriver::STYLE_ORBIT_WORLD, &ZtNvNavBase::OrbitRightWorld, -1.0, -2.5},
 };
 
-void PrintTo(const KeyDriverCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KeyDriverCase& c, std::ostream* os) { *os << c.name; }
 
-class KeyDriverTableTest : public NavigatorTest,
-                           public ::testing::WithParamInterface<KeyDriverCase>
+class KeyDriverTableTest : public NavigatorTest, public ::testing::WithParamInterface<KeyDriverCase>
 {
 };
 
@@ -252,8 +278,8 @@ TEST_F(KeyHoldTest, UnusableAndOlderEventTimes)
         {"an older event moves nothing and becomes the reference",
          [&] {
              Key(kForward, 100.0);
-             Repeat(101.0, 0, 0.5);  // at 100.5: 0.5 s
-             Repeat(101.0, 0, 0.8);  // at 100.2: older, no step
+             Repeat(101.0, 0, 0.5);     // at 100.5: 0.5 s
+             Repeat(101.0, 0, 0.8);     // at 100.2: older, no step
              Release(kForward, 101.0);  // 0.8 s after 100.2
          },
          1.3},
@@ -279,7 +305,13 @@ TEST_F(KeyHoldTest, DriverSkipsUnusableTimesItself)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Step
     {
-        enum Kind { DOWN, DRAG, TIME, UP } kind;
+        enum Kind
+        {
+            DOWN,
+            DRAG,
+            TIME,
+            UP
+        } kind;
         double at;
         double ago;
     };
@@ -290,13 +322,17 @@ TEST_F(KeyHoldTest, DriverSkipsUnusableTimesItself)
         double expected;
     } const cases[] = {
         {"a non-finite press counts as now",
-         {{Step::DOWN, 100.0, nan}, {Step::UP, 101.0, 0.0}, {Step::UP, 101.0, nan}}, 1.0},
+         {{Step::DOWN, 100.0, nan}, {Step::UP, 101.0, 0.0}, {Step::UP, 101.0, nan}},
+         1.0},
         {"a non-finite step keeps the previous reference",
-         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.5, nan}, {Step::UP, 101.0, 0.0}}, 1.0},
+         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.5, nan}, {Step::UP, 101.0, 0.0}},
+         1.0},
         {"a non-finite time event keeps the previous reference",
-         {{Step::DOWN, 100.0, 0.0}, {Step::TIME, 100.5, nan}, {Step::UP, 101.0, 0.0}}, 1.0},
+         {{Step::DOWN, 100.0, 0.0}, {Step::TIME, 100.5, nan}, {Step::UP, 101.0, 0.0}},
+         1.0},
         {"a non-finite release moves nothing",
-         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.0, 0.0}, {Step::UP, 101.0, nan}}, 0.0},
+         {{Step::DOWN, 100.0, 0.0}, {Step::DRAG, 100.0, 0.0}, {Step::UP, 101.0, nan}},
+         0.0},
     };
     const ZtNvViewPoint start = nav.GetViewPoint();
     for (const Case& c : cases) {

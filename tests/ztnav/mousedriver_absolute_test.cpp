@@ -182,8 +182,7 @@ TEST_F(AbsoluteTest, DollyBeyondTheRangeOfNumbersLeavesTheViewAndNeverShowsIt)
             Hook* h = static_cast<Hook*>(data);
             ++h->calls;
             const ZtLPos3f p = view->GetCamera().GetPosition();
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
-                ++h->nonFinite;
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) ++h->nonFinite;
         },
         &hook);
     const struct
@@ -240,7 +239,8 @@ TEST_P(PanDrivers, KeepTheGrabbedPointUnderTheCursor)
     const ZtNvCamera atPress = Camera();
     // The scene point picked under the press position, 5 along its ray.
     const double t = std::tan(atPress.GetHeightField() * 0.5);
-    const ZtLPos3f grabbed(5.0 * t * (2.0 * c.press.x - 1.0), 5.0 * t * (2.0 * c.press.y - 1.0), 0.0);
+    const ZtLPos3f grabbed(5.0 * t * (2.0 * c.press.x - 1.0), 5.0 * t * (2.0 * c.press.y - 1.0),
+                           0.0);
 
     Press(c.press.x, c.press.y, 0.0);
     Move(0.2, 0.2, 0.1);

@@ -52,13 +52,11 @@ TEST_P(MouseAllocation, GestureAllocatesNothingAfterThePress)
     for (int i = 0; i < 200; ++i) {
         at += 1.0 / 60.0;
         Move(Loop(i).x, Loop(i).y, at, static_cast<unsigned char>((i / 50) % 2));
-        if (i % 3 == 0)
-            Tick(at += 1.0 / 120.0);
+        if (i % 3 == 0) Tick(at += 1.0 / 120.0);
         held = held && nav.GetDriverState() == ZtNvNavDriver::STATE_ACTIVE;
     }
     Release(0.6, 0.5, at + 0.01);
-    for (int i = 0; i < 20; ++i)
-        Tick(at += 0.02);  // the orbit drivers spin on
+    for (int i = 0; i < 20; ++i) Tick(at += 0.02);  // the orbit drivers spin on
     tally.Stop();
 
     EXPECT_EQ(0u, tally.Allocations());

@@ -19,7 +19,11 @@ public:
         std::vector<ZtLVec2f> steps;
     };
 
-    explicit DeltaProbe(Record* record) : ZtNvDeltaMouseDriver(STYLE_PAN_LOCAL), record(record) {}
+    explicit DeltaProbe(Record* record)
+        : ZtNvDeltaMouseDriver(STYLE_PAN_LOCAL),
+          record(record)
+    {
+    }
     ZtNvDriver* Clone() override { return new DeltaProbe(record); }
 
 protected:
@@ -44,7 +48,11 @@ public:
         std::vector<ZtNvCamera> startCamera;
     };
 
-    explicit AbsProbe(Record* record) : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL), record(record) {}
+    explicit AbsProbe(Record* record)
+        : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL),
+          record(record)
+    {
+    }
     ZtNvDriver* Clone() override { return new AbsProbe(record); }
 
 protected:

@@ -108,9 +108,8 @@ inline ::testing::AssertionResult Near(const ZtLVec3f& actual, const ZtLVec3f& e
         std::fabs(actual.z - expected.z) <= tolerance)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
-           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not ("
-           << expected.x << ", " << expected.y << ", " << expected.z << ") within "
-           << tolerance;
+           << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") is not (" << expected.x
+           << ", " << expected.y << ", " << expected.z << ") within " << tolerance;
 }
 
 inline ::testing::AssertionResult Near(const ZtLPos3f& actual, const ZtLPos3f& expected,
@@ -132,7 +131,8 @@ inline const std::vector<MousePrototype>& MousePrototypes()
     static const std::vector<MousePrototype> all = {
         {"Swivel", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetSwivelDriver()); },
          ZtNvDriver::STYLE_SWIVEL},
-        {"SwivelWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetSwivelWorldDriver()); },
+        {"SwivelWorld",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetSwivelWorldDriver()); },
          ZtNvDriver::STYLE_SWIVEL_WORLD},
         {"Walk", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetWalkDriver()); },
          ZtNvDriver::STYLE_WALK},
@@ -142,23 +142,29 @@ inline const std::vector<MousePrototype>& MousePrototypes()
          ZtNvDriver::STYLE_ROLL},
         {"PanWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanWorldDriver()); },
          ZtNvDriver::STYLE_PAN_WORLD},
-        {"PanWorldAbs", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanWorldAbsDriver()); },
+        {"PanWorldAbs",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanWorldAbsDriver()); },
          ZtNvDriver::STYLE_PAN_LOCAL},
         {"Examine", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetExamineDriver()); },
          ZtNvDriver::STYLE_EXAMINE},
-        {"OrbitWorld", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetOrbitWorldDriver()); },
+        {"OrbitWorld",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetOrbitWorldDriver()); },
          ZtNvDriver::STYLE_ORBIT_WORLD},
-        {"Turntable", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetTurntableDriver()); },
+        {"Turntable",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetTurntableDriver()); },
          ZtNvDriver::STYLE_TURNTABLE},
         {"PanLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetPanLocalDriver()); },
          ZtNvDriver::STYLE_PAN_LOCAL},
-        {"DollyLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetDollyLocalDriver()); },
+        {"DollyLocal",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetDollyLocalDriver()); },
          ZtNvDriver::STYLE_DOLLY_LOCAL},
-        {"RevDollyLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRevDollyLocalDriver()); },
+        {"RevDollyLocal",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRevDollyLocalDriver()); },
          ZtNvDriver::STYLE_DOLLY_LOCAL},
         {"ZoomBox", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetZoomBoxDriver()); },
          ZtNvDriver::STYLE_ZOOM_BOX},
-        {"RollLocal", [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRollLocalDriver()); },
+        {"RollLocal",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRollLocalDriver()); },
          ZtNvDriver::STYLE_ROLL},
     };
     return all;

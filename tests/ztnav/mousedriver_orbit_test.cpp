@@ -50,10 +50,18 @@ const double kRadial = 2.0 * std::asin(0.05);
 const double kAlong = 2.0 * std::asin(0.125);
 const TrackballCase kTrackball[] = {
     {"PoleToRim", {0.5, 0.5}, {0.5, 0.9}, {0, -1, 0}, {0, 1, 0}, {0, 0, 1}},
-    {"RimRadial", {0.95, 0.5}, {0.99, 0.5},
-     {-std::sin(kRadial), 0, std::cos(kRadial)}, {std::sin(kRadial), 0, -std::cos(kRadial)}, {0, 1, 0}},
-    {"RimAlong", {0.95, 0.5}, {0.95, 0.6},
-     {0, 0, 1}, {0, 0, -1}, {std::sin(kAlong), std::cos(kAlong), 0}},
+    {"RimRadial",
+     {0.95, 0.5},
+     {0.99, 0.5},
+     {-std::sin(kRadial), 0, std::cos(kRadial)},
+     {std::sin(kRadial), 0, -std::cos(kRadial)},
+     {0, 1, 0}},
+    {"RimAlong",
+     {0.95, 0.5},
+     {0.95, 0.6},
+     {0, 0, 1},
+     {0, 0, -1},
+     {std::sin(kAlong), std::cos(kAlong), 0}},
 };
 
 class Trackball : public OrbitTest, public ::testing::WithParamInterface<TrackballCase>
@@ -174,11 +182,15 @@ std::vector<SpinCase> SpinCases()
     s.push_back({"ReleasedAtThePressPoint", {}, {0.5, 0.25}, {0.5, 0.0}, false});
     // Turning for 0.25 s, then resting 0.25 s: still exactly half the time.
     s.push_back({"StillForExactlyHalf", {{0.7, 0.25}, {0.7, 0.5}}, {0.7, 0.5}, {0.5, 0.0}, false});
-    s.push_back({"StillForJustUnderHalf", {{0.7, 0.25}, {0.7, 0.49}}, {0.7, 0.49}, {0.5, 0.0}, true});
+    s.push_back(
+        {"StillForJustUnderHalf", {{0.7, 0.25}, {0.7, 0.49}}, {0.7, 0.49}, {0.5, 0.0}, true});
     // A long turn followed by two still steps: only the two latest drag
     // steps and the release are sampled, so the turn is forgotten.
-    s.push_back({"OnlyTheLatestStepsCount", {{0.9, 1.0}, {0.9, 1.125}, {0.9, 1.25}}, {0.9, 1.25},
-                 {0.5, 0.0}, false});
+    s.push_back({"OnlyTheLatestStepsCount",
+                 {{0.9, 1.0}, {0.9, 1.125}, {0.9, 1.25}},
+                 {0.9, 1.25},
+                 {0.5, 0.0},
+                 false});
 
     // A half turn (from the circle's left end to its right end: exactly pi)
     // over T seconds; T is chosen so that pi / T is exactly 0.1, then a hair
@@ -186,8 +198,7 @@ std::vector<SpinCase> SpinCases()
     double t = kPi / 0.1;
     while (kPi / t > 0.1) t = std::nextafter(t, 1e9);
     while (kPi / t < 0.1) t = std::nextafter(t, 0.0);
-    if (kPi / t == 0.1)
-        s.push_back({"RateExactlyTheThreshold", {}, {1.0, t}, {0.0, 0.0}, false});
+    if (kPi / t == 0.1) s.push_back({"RateExactlyTheThreshold", {}, {1.0, t}, {0.0, 0.0}, false});
     double shorter = std::nextafter(t, 0.0);
     while (!(kPi / shorter > 0.1)) shorter = std::nextafter(shorter, 0.0);
     s.push_back({"RateJustAboveTheThreshold", {}, {1.0, shorter}, {0.0, 0.0}, true});
@@ -203,8 +214,7 @@ TEST_P(SpinDecision, SpinsOnlyWhenTurningMostOfTheTimeAndFasterThanTheThreshold)
     const SpinCase& c = GetParam();
     Bind(ZtNvMouseDriver::GetTurntableDriver());
     Press(c.press.x, 0.5, c.press.y);
-    for (const ZtLVec2f& m : c.moves)
-        Move(m.x, 0.5, m.y);
+    for (const ZtLVec2f& m : c.moves) Move(m.x, 0.5, m.y);
     Release(c.release.x, 0.5, c.release.y);
     EXPECT_EQ(c.spins ? ZtNvNavDriver::STATE_ANIMATING : ZtNvNavDriver::STATE_NONE,
               nav.GetDriverState());
@@ -290,8 +300,7 @@ TEST_F(OrbitTest, OrbitWorldKeepsTheHorizonLevel)
         PlaceCamera(ZtLPos3f(0, 0, 1), 1.0);
         Bind(driver);
         Press(path[0].x, path[0].y, 0.0);
-        for (int i = 1; i < 4; ++i)
-            Move(path[i].x, path[i].y, i * 1.0);
+        for (int i = 1; i < 4; ++i) Move(path[i].x, path[i].y, i * 1.0);
         Release(path[3].x, path[3].y, 5.0);
         if (driver == ZtNvMouseDriver::GetExamineDriver()) {
             EXPECT_GT(std::fabs(nav.CalcRollWorld()), 0.01);  // the path does roll

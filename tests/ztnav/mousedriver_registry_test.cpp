@@ -51,8 +51,7 @@ TEST(RegistryAll, NoTwoGettersShareAPrototype)
 TEST(RegistryAll, ComponentBringsUpTheDispatcherAndLeavesThePrototypes)
 {
     std::set<ZtNvDriver*> before;
-    for (const MousePrototype& p : MousePrototypes())
-        before.insert(p.get());
+    for (const MousePrototype& p : MousePrototypes()) before.insert(p.get());
 
     ASSERT_FALSE(ZtNvMouseDriver::IsInitialised());
     ZtNvMouseDriver::Initialise();

@@ -57,8 +57,10 @@ TEST(NavBaseClipFit, EveryInputOfTheFitChangedAfterItBringsTheFitBack)
         {"scene box", [](ZtNvNavBase* n) { n->SetBoundingBox(ZtLBox3f(-3, -3, -3, 3, 3, 3)); }},
         {"scene box and speeds",
          [](ZtNvNavBase* n) { n->SetAndCalcDefault(ZtLBox3f(-3, -3, -3, 3, 3, 3)); }},
-        {"near mode", [](ZtNvNavBase* n) { n->SetNearDistanceAdjustMode(ZtNvCamera::ADJUST_FIXED, 0.25); }},
-        {"far mode", [](ZtNvNavBase* n) { n->SetFarDistanceAdjustMode(ZtNvCamera::ADJUST_FIXED, 80.0); }},
+        {"near mode",
+         [](ZtNvNavBase* n) { n->SetNearDistanceAdjustMode(ZtNvCamera::ADJUST_FIXED, 0.25); }},
+        {"far mode",
+         [](ZtNvNavBase* n) { n->SetFarDistanceAdjustMode(ZtNvCamera::ADJUST_FIXED, 80.0); }},
         {"near/far ratio", [](ZtNvNavBase* n) { n->SetMinZRatio(0.75); }},
     };
     for (const FitCase& c : cases) {

@@ -31,10 +31,7 @@ ZtNvCamera UpsideDown()
 }
 
 int g_changes = 0;
-void CountChange(ZtNvNavBase*, const ZtNvViewPoint&, void*)
-{
-    ++g_changes;
-}
+void CountChange(ZtNvNavBase*, const ZtNvViewPoint&, void*) { ++g_changes; }
 
 }  // namespace
 
@@ -54,14 +51,14 @@ TEST(NavBaseDirections, HorizontalDirectionsAndTheirFallbacks)
     const Case cases[] = {
         {"level", MakeCamera(ZtLPos3f(), ZtLVec3f(1, 0, 0)), ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0),
          ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, 1)},
-        {"tilted down", MakeCamera(ZtLPos3f(), ZtLVec3f(1, -1, 0)), ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0),
-         ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, 1)},
+        {"tilted down", MakeCamera(ZtLPos3f(), ZtLVec3f(1, -1, 0)), ZtLVec3f(1, 0, 0),
+         ZtLVec3f(1, 0, 0), ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, 1)},
         // The horizontal right is undefined: the camera's right vector.
-        {"looking straight down", LookingDown(), ZtLVec3f(0, 0, -1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
-         ZtLVec3f(1, 0, 0)},
+        {"looking straight down", LookingDown(), ZtLVec3f(0, 0, -1), ZtLVec3f(0, 0, -1),
+         ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0)},
         // The horizontal forward is undefined: the view direction itself.
-        {"rolled a quarter turn", RolledQuarter(), ZtLVec3f(0, 0, -1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
-         ZtLVec3f(1, 0, 0)},
+        {"rolled a quarter turn", RolledQuarter(), ZtLVec3f(0, 0, -1), ZtLVec3f(0, 0, -1),
+         ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0)},
         {"upside down", UpsideDown(), ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
          ZtLVec3f(-1, 0, 0)},
     };
@@ -89,7 +86,8 @@ TEST(NavBaseDirections, TheUpVectorDecidesWhatIsHorizontal)
     EXPECT_TRUE(VecNear(nav.NormViewDir(&vp, 1), ZtLVec3f(0, -1, 0), kTol));
     const ZtLUnitVec3f up(0, 0, 1);
     EXPECT_TRUE(VecNear(nav.NormViewDir(&vp, up, 1), ZtLVec3f(1, -1, 0).GetNormalized(), kTol));
-    EXPECT_EQ(ZtLVec3f(1, 0, 0), vp.GetWorldUpVector().GetVec()) << "the explicit form leaves vp alone";
+    EXPECT_EQ(ZtLVec3f(1, 0, 0), vp.GetWorldUpVector().GetVec())
+        << "the explicit form leaves vp alone";
     EXPECT_NEAR(kPi / 4, nav.CalcTiltWorld(&vp), kTol);
 }
 
@@ -203,7 +201,8 @@ TEST(NavBaseCorrections, RemoveTiltLevelsTheViewAndKeepsTheHeading)
         SCOPED_TRACE(tilt);
         ZtNvNavBase nav;
         const ZtLVec3f heading = ZtLVec3f(0.4, 0, -1).GetNormalized();
-        const ZtNvCamera cam = MakeCamera(ZtLPos3f(1, 2, 3), heading * std::cos(tilt) + ZtLVec3f(0, std::sin(tilt), 0));
+        const ZtNvCamera cam = MakeCamera(ZtLPos3f(1, 2, 3), heading * std::cos(tilt) +
+                                                                 ZtLVec3f(0, std::sin(tilt), 0));
         nav.SetViewPoint(MakeView(cam, 3.0));
         nav.RemoveTilt();
         const ZtNvCamera& c = nav.GetViewPoint().GetCamera();
@@ -225,14 +224,15 @@ TEST(NavBaseCorrections, StraightenSnapsNearbyAxesAboutTheFocalPoint)
         const char* name;
         double roll, tilt, heading;  // deviations from an axis-aligned view
         bool worldUp;
-        ZtLVec3f view, right;        // expected afterwards
+        ZtLVec3f view, right;  // expected afterwards
     };
     const double h = 0.6;
     const ZtLVec3f obliqueRight(std::cos(h), 0, -std::sin(h));
     const ZtLVec3f obliqueForward(-std::sin(h), 0, -std::cos(h));
     const Case cases[] = {
         {"within the angle", 0.2, 0.2, 0.0, false, ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0)},
-        {"within the angle, with world up", 0.2, -0.2, 0.15, true, ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0)},
+        {"within the angle, with world up", 0.2, -0.2, 0.15, true, ZtLVec3f(0, 0, -1),
+         ZtLVec3f(1, 0, 0)},
         // Levelled by the world-up snaps, heading kept.
         {"oblique heading", 0.0, -0.2, h, true, obliqueForward, obliqueRight},
         {"oblique heading, rolled", 0.2, 0.0, h, true, obliqueForward, obliqueRight},
@@ -284,12 +284,18 @@ TEST(NavBaseCorrections, AlignBuildsTheOrientationWithFallbackUpReferences)
         ZtLVec3f right, camUp;
     };
     const Case cases[] = {
-        {"plain", ZtLVec3f(2, 0, 0), ZtLVec3f(0, 3, 0), false, ZtLVec3f(0, 0, 1), ZtLVec3f(0, 1, 0)},
-        {"up component along dir ignored", ZtLVec3f(1, 0, 0), ZtLVec3f(5, 1, 0), false, ZtLVec3f(0, 0, 1), ZtLVec3f(0, 1, 0)},
-        {"up parallel: (0, 1, 0)", ZtLVec3f(1, 0, 0), ZtLVec3f(-2, 0, 0), false, ZtLVec3f(0, 0, 1), ZtLVec3f(0, 1, 0)},
-        {"zero up: (0, 1, 0)", ZtLVec3f(1, 0, 0), ZtLVec3f(0, 0, 0), false, ZtLVec3f(0, 0, 1), ZtLVec3f(0, 1, 0)},
-        {"up parallel: world up first", ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0), true, ZtLVec3f(0, -1, 0), ZtLVec3f(0, 0, 1)},
-        {"along (0, 1, 0): (0, 0, 1)", ZtLVec3f(0, 1, 0), ZtLVec3f(0, 1, 0), false, ZtLVec3f(1, 0, 0), ZtLVec3f(0, 0, 1)},
+        {"plain", ZtLVec3f(2, 0, 0), ZtLVec3f(0, 3, 0), false, ZtLVec3f(0, 0, 1),
+         ZtLVec3f(0, 1, 0)},
+        {"up component along dir ignored", ZtLVec3f(1, 0, 0), ZtLVec3f(5, 1, 0), false,
+         ZtLVec3f(0, 0, 1), ZtLVec3f(0, 1, 0)},
+        {"up parallel: (0, 1, 0)", ZtLVec3f(1, 0, 0), ZtLVec3f(-2, 0, 0), false, ZtLVec3f(0, 0, 1),
+         ZtLVec3f(0, 1, 0)},
+        {"zero up: (0, 1, 0)", ZtLVec3f(1, 0, 0), ZtLVec3f(0, 0, 0), false, ZtLVec3f(0, 0, 1),
+         ZtLVec3f(0, 1, 0)},
+        {"up parallel: world up first", ZtLVec3f(1, 0, 0), ZtLVec3f(1, 0, 0), true,
+         ZtLVec3f(0, -1, 0), ZtLVec3f(0, 0, 1)},
+        {"along (0, 1, 0): (0, 0, 1)", ZtLVec3f(0, 1, 0), ZtLVec3f(0, 1, 0), false,
+         ZtLVec3f(1, 0, 0), ZtLVec3f(0, 0, 1)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -344,7 +350,8 @@ TEST(NavBaseCorrections, ViewAllFramesTheSceneAndSetsTheFocalDistanceToItsCentre
         const ZtNvViewPoint& vp = nav.GetViewPoint();
         const ZtNvCamera& cam = vp.GetCamera();
         ASSERT_TRUE(vp.HasPart(VP::PART_FOCAL_DISTANCE));
-        EXPECT_TRUE(VecNear(cam.ViewDir(), c.dir.GetNormalized(), kTol)) << "the view direction stays";
+        EXPECT_TRUE(VecNear(cam.ViewDir(), c.dir.GetNormalized(), kTol))
+            << "the view direction stays";
         // The focal point lies in the plane through the centre.
         EXPECT_NEAR(0.0, (FocalPoint(vp) - centre).Dot(cam.ViewDir()), 1e-9);
         EXPECT_GT(vp.GetFocalDistance(), 0.0);

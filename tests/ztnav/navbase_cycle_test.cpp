@@ -13,7 +13,8 @@ typedef ZtNvViewPoint VP;
 
 namespace {
 
-const unsigned kResetParts = VP::PART_CAMERA | VP::PART_TOOL | VP::PART_LIGHTING | VP::PART_RENDER_STYLE;
+const unsigned kResetParts =
+    VP::PART_CAMERA | VP::PART_TOOL | VP::PART_LIGHTING | VP::PART_RENDER_STYLE;
 
 // A callback whose data carries an action run after it logs itself.
 struct Actor
@@ -35,7 +36,8 @@ void ActChanged(ZtNvNavBase* nav, const ZtNvViewPoint& last, void* data)
 // have yet).
 void Touch(ZtNvNavBase* nav)
 {
-    nav->SetLighting(nav->GetLighting() == VP::LIGHTING_FULL ? VP::LIGHTING_USER : VP::LIGHTING_FULL);
+    nav->SetLighting(nav->GetLighting() == VP::LIGHTING_FULL ? VP::LIGHTING_USER
+                                                             : VP::LIGHTING_FULL);
 }
 
 void LogClip(const ZtNvNavBase*, ZtNvViewPoint*, void* data)
@@ -270,7 +272,8 @@ TEST(NavBaseCycle, CallbacksThatCallTheEngineOnlyNest)
     Recorder rec;
     int corrections = 0;
     nav.SetViewCorrectCB(
-        [](const ZtNvViewPoint&, ZtNvViewPoint*, int, void* data) { ++*static_cast<int*>(data); }, &corrections);
+        [](const ZtNvViewPoint&, ZtNvViewPoint*, int, void* data) { ++*static_cast<int*>(data); },
+        &corrections);
     Actor mover{&rec, "mover", [](ZtNvNavBase* n) {
                     EXPECT_EQ(1, n->IsEditing());
                     n->PanRightLocalDist(2.0);
@@ -336,7 +339,12 @@ TEST(NavBaseCallbacks, ListChangesDuringNotification)
         const char* name;
         // Which registration (0, 1, 2 in order of adding) acts, and how.
         int actor;
-        enum { REMOVE_SELF, REMOVE_FIRST, ADD_NEW } action;
+        enum
+        {
+            REMOVE_SELF,
+            REMOVE_FIRST,
+            ADD_NEW
+        } action;
         std::vector<std::string> first;   // calls of the cycle where it acts
         std::vector<std::string> second;  // calls of the next cycle
     };
@@ -384,12 +392,21 @@ TEST(NavBaseCallbacks, ViewCorrectFlagTellsWhetherTheWholeViewWasReplaced)
         int flag;
     };
     const Case cases[] = {
-        {"SetViewPoint", [](ZtNvNavBase* n) { n->SetViewPoint(MakeView(MakeCamera(ZtLPos3f(0, 0, 5), ZtLVec3f(0, 0, -1)))); }, 1},
+        {"SetViewPoint",
+         [](ZtNvNavBase* n) {
+             n->SetViewPoint(MakeView(MakeCamera(ZtLPos3f(0, 0, 5), ZtLVec3f(0, 0, -1))));
+         },
+         1},
         {"ViewAll", [](ZtNvNavBase* n) { n->ViewAll(); }, 1},
         {"SetLighting", [](ZtNvNavBase* n) { Touch(n); }, 0},
         {"DollyLocalDist", [](ZtNvNavBase* n) { n->DollyLocalDist(1.0); }, 0},
         {"SetTool", [](ZtNvNavBase* n) { n->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE); }, 0},
-        {"EndEditing(7)", [](ZtNvNavBase* n) { n->BeginEditing()->SetFocalDistance(3.0); n->EndEditing(7); }, 7},
+        {"EndEditing(7)",
+         [](ZtNvNavBase* n) {
+             n->BeginEditing()->SetFocalDistance(3.0);
+             n->EndEditing(7);
+         },
+         7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -445,7 +462,8 @@ TEST(NavBaseAnimation, OperationsThatReplaceTheOrientationStopTheAnimation)
         {"StopAnimation", [](ZtNvNavBase* n) { n->StopAnimation(); }, 1},
         {"ResetViewPoint", [](ZtNvNavBase* n) { n->ResetViewPoint(); }, 0},
         {"RemoveRollAnimating", [](ZtNvNavBase* n) { n->RemoveRollAnimating(); }, 0},
-        {"ChangeProjection", [](ZtNvNavBase* n) { n->ChangeProjection(ZtNvCamera::PROJECTION_ORTHO); }, 0},
+        {"ChangeProjection",
+         [](ZtNvNavBase* n) { n->ChangeProjection(ZtNvCamera::PROJECTION_ORTHO); }, 0},
         {"SetLighting", [](ZtNvNavBase* n) { Touch(n); }, 0},
         {"DollyLocal", [](ZtNvNavBase* n) { n->DollyLocal(1.0); }, 0},
         {"DollyWorldDist", [](ZtNvNavBase* n) { n->DollyWorldDist(1.0); }, 0},
@@ -546,7 +564,8 @@ TEST(NavBaseView, InitViewPointChoosesTheWorldUpToolOnlyForLevelViews)
         ZtNvTool::Tool worldUpTool;
         ZtNvTool::Tool expected;
     };
-    const ZtNvTool::Tool EX = ZtNvTool::TOOL_NAVIGATOR_EXAMINE, TT = ZtNvTool::TOOL_NAVIGATOR_TURNTABLE,
+    const ZtNvTool::Tool EX = ZtNvTool::TOOL_NAVIGATOR_EXAMINE,
+                         TT = ZtNvTool::TOOL_NAVIGATOR_TURNTABLE,
                          FLY = ZtNvTool::TOOL_NAVIGATOR_FLY, WALK = ZtNvTool::TOOL_NAVIGATOR_WALK;
     const Case cases[] = {
         {"level enough", 0.04, true, false, TT, TT},
@@ -557,7 +576,8 @@ TEST(NavBaseView, InitViewPointChoosesTheWorldUpToolOnlyForLevelViews)
         {"walk needs perspective", 0.0, true, true, WALK, EX},
         {"turntable in ortho", 0.0, true, true, TT, TT},
         {"fly in perspective", 0.0, true, false, FLY, FLY},
-        {"invalid world-up tool", 0.0, true, false, static_cast<ZtNvTool::Tool>(250), ZtNvTool::TOOL_NONE},
+        {"invalid world-up tool", 0.0, true, false, static_cast<ZtNvTool::Tool>(250),
+         ZtNvTool::TOOL_NONE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -571,7 +591,8 @@ TEST(NavBaseView, InitViewPointChoosesTheWorldUpToolOnlyForLevelViews)
         nav.InitViewPoint(&vp);
         EXPECT_EQ(c.expected, vp.GetTool());
         EXPECT_TRUE(vp.HasPart(VP::PART_TOOL));
-        EXPECT_EQ(c.worldUp ? 1 : 0, vp.HasPart(VP::PART_WORLD_UP_VECTOR) ? 1 : 0) << "no world-up vector is added";
+        EXPECT_EQ(c.worldUp ? 1 : 0, vp.HasPart(VP::PART_WORLD_UP_VECTOR) ? 1 : 0)
+            << "no world-up vector is added";
         EXPECT_FALSE(vp.HasPart(VP::PART_FOCAL_DISTANCE));
         EXPECT_FALSE(vp.HasPart(VP::PART_LINEAR_SPEED));
     }
@@ -782,7 +803,8 @@ TEST(NavBaseSpeeds, SetAndCalcDefaultKeepsTheViewsSpeed)
     nav.SetAndCalcDefault(ZtLBox3f(-1, -1, -1, 1, 1, 1));
     EXPECT_DOUBLE_EQ(std::sqrt(12.0) / 30.0, nav.GetDefaultLinearSpeed());
     EXPECT_EQ(0.7, nav.RequireLinearSpeed());
-    EXPECT_DOUBLE_EQ(9 * 0.999, nav.GetViewPoint().GetCamera().GetNear()) << "refitted to the new box";
+    EXPECT_DOUBLE_EQ(9 * 0.999, nav.GetViewPoint().GetCamera().GetNear())
+        << "refitted to the new box";
 }
 
 TEST(NavBaseSpeeds, RequireAddsAMissingPartInItsOwnCycleOnlyOutsideOne)
@@ -795,11 +817,15 @@ TEST(NavBaseSpeeds, RequireAddsAMissingPartInItsOwnCycleOnlyOutsideOne)
         double expected;
     };
     const Case cases[] = {
-        {"linear speed", VP::PART_LINEAR_SPEED, [](ZtNvNavBase* n) { return n->RequireLinearSpeed(); }, 2.5},
-        {"angular speed", VP::PART_ANGULAR_SPEED, [](ZtNvNavBase* n) { return n->RequireAngularSpeed(); }, 0.3},
-        {"world up", VP::PART_WORLD_UP_VECTOR, [](ZtNvNavBase* n) { return n->RequireWorldUpVector().GetZ(); }, 1.0},
+        {"linear speed", VP::PART_LINEAR_SPEED,
+         [](ZtNvNavBase* n) { return n->RequireLinearSpeed(); }, 2.5},
+        {"angular speed", VP::PART_ANGULAR_SPEED,
+         [](ZtNvNavBase* n) { return n->RequireAngularSpeed(); }, 0.3},
+        {"world up", VP::PART_WORLD_UP_VECTOR,
+         [](ZtNvNavBase* n) { return n->RequireWorldUpVector().GetZ(); }, 1.0},
         // No scene box: the focal distance is the near distance.
-        {"focal distance", VP::PART_FOCAL_DISTANCE, [](ZtNvNavBase* n) { return n->RequireFocalDistance(); }, 1.0},
+        {"focal distance", VP::PART_FOCAL_DISTANCE,
+         [](ZtNvNavBase* n) { return n->RequireFocalDistance(); }, 1.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -868,7 +894,8 @@ TEST(NavBaseDistance, PointAndBoxFormsWithAndWithoutTheHostsCallback)
         ZtNvNavBase::DistanceType type;
         ZtLBox2f box;
     };
-    auto answer = [](const ZtNvNavBase*, ZtNvNavBase::DistanceType type, const ZtLBox2f& box, void* data) {
+    auto answer = [](const ZtNvNavBase*, ZtNvNavBase::DistanceType type, const ZtLBox2f& box,
+                     void* data) {
         Answer* a = static_cast<Answer*>(data);
         ++a->calls;
         a->type = type;
@@ -879,8 +906,8 @@ TEST(NavBaseDistance, PointAndBoxFormsWithAndWithoutTheHostsCallback)
     {
         const char* name;
         bool callback;
-        bool box;      // scene box set
-        bool region;   // box form instead of point form
+        bool box;     // scene box set
+        bool region;  // box form instead of point form
         int clamp;
         int type;
         double expected;
@@ -917,7 +944,8 @@ TEST(NavBaseDistance, PointAndBoxFormsWithAndWithoutTheHostsCallback)
         EXPECT_EQ(c.calls, a.calls);
         if (a.calls) {
             EXPECT_EQ(c.type, static_cast<int>(a.type));
-            const ZtLBox2f expectedBox = c.region ? ZtLBox2f(0.2, 0.4, 0.6, 0.8) : ZtLBox2f(0.3, 0.7, 0.3, 0.7);
+            const ZtLBox2f expectedBox =
+                c.region ? ZtLBox2f(0.2, 0.4, 0.6, 0.8) : ZtLBox2f(0.3, 0.7, 0.3, 0.7);
             EXPECT_TRUE(a.box == expectedBox);
         }
     }

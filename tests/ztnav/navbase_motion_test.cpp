@@ -45,10 +45,7 @@ const ZtLVec3f U = (H + ZtLVec3f(0, 1, 0)) / std::sqrt(2.0);
 const ZtLVec3f R(std::cos(kHeading), 0.0, -std::sin(kHeading));
 const ZtLPos3f kEye(1, 2, 3);
 
-ZtNvCamera DownCamera()
-{
-    return MakeCamera(kEye, V);
-}
+ZtNvCamera DownCamera() { return MakeCamera(kEye, V); }
 
 // v turned by angle a about the unit axis k (Rodrigues' formula).
 ZtLVec3f Turned(const ZtLVec3f& v, const ZtLVec3f& k, double a)
@@ -73,7 +70,12 @@ typedef std::function<void(ZtNvNavBase*, double)> Motion;
 
 TEST(NavBaseMotion, LinearMotionsMoveAlongTheirDirectionWithTheirFocalRule)
 {
-    enum Focal { KEEP, REDUCE, REMOVE };
+    enum Focal
+    {
+        KEEP,
+        REDUCE,
+        REMOVE
+    };
     struct Case
     {
         const char* name;
@@ -85,7 +87,8 @@ TEST(NavBaseMotion, LinearMotionsMoveAlongTheirDirectionWithTheirFocalRule)
         {"DollyLocalDist", [](ZtNvNavBase* n, double d) { n->DollyLocalDist(d); }, V, REDUCE},
         {"DollyWorldDist", [](ZtNvNavBase* n, double d) { n->DollyWorldDist(d); }, H, REMOVE},
         {"PanUpLocalDist", [](ZtNvNavBase* n, double d) { n->PanUpLocalDist(d); }, U, KEEP},
-        {"PanUpWorldDist", [](ZtNvNavBase* n, double d) { n->PanUpWorldDist(d); }, ZtLVec3f(0, 1, 0), REMOVE},
+        {"PanUpWorldDist", [](ZtNvNavBase* n, double d) { n->PanUpWorldDist(d); },
+         ZtLVec3f(0, 1, 0), REMOVE},
         {"PanRightLocalDist", [](ZtNvNavBase* n, double d) { n->PanRightLocalDist(d); }, R, KEEP},
         {"PanRightWorldDist", [](ZtNvNavBase* n, double d) { n->PanRightWorldDist(d); }, R, REMOVE},
     };
@@ -100,15 +103,9 @@ TEST(NavBaseMotion, LinearMotionsMoveAlongTheirDirectionWithTheirFocalRule)
             EXPECT_TRUE(PosNear(vp.GetCamera().GetPosition(), kEye + c.dir * d, kTol));
             EXPECT_TRUE(vp.GetCamera().GetRotation() == before);
             switch (c.focal) {
-            case KEEP:
-                EXPECT_EQ(10.0, vp.GetFocalDistance());
-                break;
-            case REDUCE:
-                EXPECT_EQ(10.0 - d, vp.GetFocalDistance());
-                break;
-            case REMOVE:
-                EXPECT_FALSE(vp.HasPart(VP::PART_FOCAL_DISTANCE));
-                break;
+            case KEEP: EXPECT_EQ(10.0, vp.GetFocalDistance()); break;
+            case REDUCE: EXPECT_EQ(10.0 - d, vp.GetFocalDistance()); break;
+            case REMOVE: EXPECT_FALSE(vp.HasPart(VP::PART_FOCAL_DISTANCE)); break;
             }
             if (c.focal != REMOVE) {
                 EXPECT_TRUE(vp.HasPart(VP::PART_FOCAL_DISTANCE));
@@ -176,23 +173,40 @@ TEST(NavBaseMotion, SpeedFormsScaleTheirArgumentByTheMatchingSpeed)
         bool angular;
     };
     const Case cases[] = {
-        {"Dolly local", [](ZtNvNavBase* n, double v) { n->DollyLocal(v); }, [](ZtNvNavBase* n, double d) { n->DollyLocalDist(d); }, false},
-        {"Dolly world", [](ZtNvNavBase* n, double v) { n->DollyWorld(v); }, [](ZtNvNavBase* n, double d) { n->DollyWorldDist(d); }, false},
-        {"Pan up local", [](ZtNvNavBase* n, double v) { n->PanUpLocal(v); }, [](ZtNvNavBase* n, double d) { n->PanUpLocalDist(d); }, false},
-        {"Pan up world", [](ZtNvNavBase* n, double v) { n->PanUpWorld(v); }, [](ZtNvNavBase* n, double d) { n->PanUpWorldDist(d); }, false},
-        {"Pan right local", [](ZtNvNavBase* n, double v) { n->PanRightLocal(v); }, [](ZtNvNavBase* n, double d) { n->PanRightLocalDist(d); }, false},
-        {"Pan right world", [](ZtNvNavBase* n, double v) { n->PanRightWorld(v); }, [](ZtNvNavBase* n, double d) { n->PanRightWorldDist(d); }, false},
-        {"Rotate local", [](ZtNvNavBase* n, double v) { n->RotateLocal(v); }, [](ZtNvNavBase* n, double a) { n->RotateLocalAngle(a); }, true},
-        {"Rotate world", [](ZtNvNavBase* n, double v) { n->RotateWorld(v); }, [](ZtNvNavBase* n, double a) { n->RotateWorldAngle(a); }, true},
-        {"Tilt local", [](ZtNvNavBase* n, double v) { n->TiltLocal(v); }, [](ZtNvNavBase* n, double a) { n->TiltLocalAngle(a); }, true},
-        {"Tilt world", [](ZtNvNavBase* n, double v) { n->TiltWorld(v); }, [](ZtNvNavBase* n, double a) { n->TiltWorldAngle(a); }, true},
-        {"Roll local", [](ZtNvNavBase* n, double v) { n->RollLocal(v); }, [](ZtNvNavBase* n, double a) { n->RollLocalAngle(a); }, true},
-        {"Orbit up local", [](ZtNvNavBase* n, double v) { n->OrbitUpLocal(v); }, [](ZtNvNavBase* n, double a) { n->OrbitUpLocalAngle(a); }, true},
-        {"Orbit up world", [](ZtNvNavBase* n, double v) { n->OrbitUpWorld(v); }, [](ZtNvNavBase* n, double a) { n->OrbitUpWorldAngle(a); }, true},
-        {"Orbit right local", [](ZtNvNavBase* n, double v) { n->OrbitRightLocal(v); }, [](ZtNvNavBase* n, double a) { n->OrbitRightLocalAngle(a); }, true},
-        {"Orbit right world", [](ZtNvNavBase* n, double v) { n->OrbitRightWorld(v); }, [](ZtNvNavBase* n, double a) { n->OrbitRightWorldAngle(a); }, true},
-        {"Orbit", [](ZtNvNavBase* n, double v) { n->Orbit(ZtLVec2f(v, -v)); }, [](ZtNvNavBase* n, double a) { n->OrbitAngle(ZtLVec2f(a, -a)); }, true},
-        {"Orbit axis", [](ZtNvNavBase* n, double v) { n->OrbitAxis(ZtLUnitVec3f(1, 2, 3), v); }, [](ZtNvNavBase* n, double a) { n->OrbitAxisAngle(ZtLUnitVec3f(1, 2, 3), a); }, true},
+        {"Dolly local", [](ZtNvNavBase* n, double v) { n->DollyLocal(v); },
+         [](ZtNvNavBase* n, double d) { n->DollyLocalDist(d); }, false},
+        {"Dolly world", [](ZtNvNavBase* n, double v) { n->DollyWorld(v); },
+         [](ZtNvNavBase* n, double d) { n->DollyWorldDist(d); }, false},
+        {"Pan up local", [](ZtNvNavBase* n, double v) { n->PanUpLocal(v); },
+         [](ZtNvNavBase* n, double d) { n->PanUpLocalDist(d); }, false},
+        {"Pan up world", [](ZtNvNavBase* n, double v) { n->PanUpWorld(v); },
+         [](ZtNvNavBase* n, double d) { n->PanUpWorldDist(d); }, false},
+        {"Pan right local", [](ZtNvNavBase* n, double v) { n->PanRightLocal(v); },
+         [](ZtNvNavBase* n, double d) { n->PanRightLocalDist(d); }, false},
+        {"Pan right world", [](ZtNvNavBase* n, double v) { n->PanRightWorld(v); },
+         [](ZtNvNavBase* n, double d) { n->PanRightWorldDist(d); }, false},
+        {"Rotate local", [](ZtNvNavBase* n, double v) { n->RotateLocal(v); },
+         [](ZtNvNavBase* n, double a) { n->RotateLocalAngle(a); }, true},
+        {"Rotate world", [](ZtNvNavBase* n, double v) { n->RotateWorld(v); },
+         [](ZtNvNavBase* n, double a) { n->RotateWorldAngle(a); }, true},
+        {"Tilt local", [](ZtNvNavBase* n, double v) { n->TiltLocal(v); },
+         [](ZtNvNavBase* n, double a) { n->TiltLocalAngle(a); }, true},
+        {"Tilt world", [](ZtNvNavBase* n, double v) { n->TiltWorld(v); },
+         [](ZtNvNavBase* n, double a) { n->TiltWorldAngle(a); }, true},
+        {"Roll local", [](ZtNvNavBase* n, double v) { n->RollLocal(v); },
+         [](ZtNvNavBase* n, double a) { n->RollLocalAngle(a); }, true},
+        {"Orbit up local", [](ZtNvNavBase* n, double v) { n->OrbitUpLocal(v); },
+         [](ZtNvNavBase* n, double a) { n->OrbitUpLocalAngle(a); }, true},
+        {"Orbit up world", [](ZtNvNavBase* n, double v) { n->OrbitUpWorld(v); },
+         [](ZtNvNavBase* n, double a) { n->OrbitUpWorldAngle(a); }, true},
+        {"Orbit right local", [](ZtNvNavBase* n, double v) { n->OrbitRightLocal(v); },
+         [](ZtNvNavBase* n, double a) { n->OrbitRightLocalAngle(a); }, true},
+        {"Orbit right world", [](ZtNvNavBase* n, double v) { n->OrbitRightWorld(v); },
+         [](ZtNvNavBase* n, double a) { n->OrbitRightWorldAngle(a); }, true},
+        {"Orbit", [](ZtNvNavBase* n, double v) { n->Orbit(ZtLVec2f(v, -v)); },
+         [](ZtNvNavBase* n, double a) { n->OrbitAngle(ZtLVec2f(a, -a)); }, true},
+        {"Orbit axis", [](ZtNvNavBase* n, double v) { n->OrbitAxis(ZtLUnitVec3f(1, 2, 3), v); },
+         [](ZtNvNavBase* n, double a) { n->OrbitAxisAngle(ZtLUnitVec3f(1, 2, 3), a); }, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -204,7 +218,8 @@ TEST(NavBaseMotion, SpeedFormsScaleTheirArgumentByTheMatchingSpeed)
         byAmount.SetViewPoint(vp);
         c.speedForm(&bySpeed, kArg);
         c.amountForm(&byAmount, kArg * (c.angular ? kAngular : kLinear));
-        ExpectSameCamera(bySpeed.GetViewPoint().GetCamera(), byAmount.GetViewPoint().GetCamera(), 1e-12);
+        ExpectSameCamera(bySpeed.GetViewPoint().GetCamera(), byAmount.GetViewPoint().GetCamera(),
+                         1e-12);
         EXPECT_EQ(bySpeed.GetViewPoint().GetParts(), byAmount.GetViewPoint().GetParts());
         // The amount form really moved something.
         EXPECT_FALSE(byAmount.GetViewPoint().GetCamera() == vp.GetCamera());
@@ -251,10 +266,14 @@ TEST(NavBaseMotion, TurnsAboutTheEyeFollowTheRightHandRule)
         bool keepsFocal;
     };
     const Case cases[] = {
-        {"rotate local turns left", [](ZtNvNavBase* n, double a) { n->RotateLocalAngle(a); }, ZtLVec3f(-1, 0, 0), u, false},
-        {"rotate world turns left, level", [](ZtNvNavBase* n, double a) { n->RotateWorldAngle(a); }, ZtLVec3f(-s, -s, 0), ZtLVec3f(-s, s, 0), false},
-        {"tilt local tilts up", [](ZtNvNavBase* n, double a) { n->TiltLocalAngle(a); }, u, -v, false},
-        {"roll leans up to the right", [](ZtNvNavBase* n, double a) { n->RollLocalAngle(a); }, v, ZtLVec3f(1, 0, 0), true},
+        {"rotate local turns left", [](ZtNvNavBase* n, double a) { n->RotateLocalAngle(a); },
+         ZtLVec3f(-1, 0, 0), u, false},
+        {"rotate world turns left, level", [](ZtNvNavBase* n, double a) { n->RotateWorldAngle(a); },
+         ZtLVec3f(-s, -s, 0), ZtLVec3f(-s, s, 0), false},
+        {"tilt local tilts up", [](ZtNvNavBase* n, double a) { n->TiltLocalAngle(a); }, u, -v,
+         false},
+        {"roll leans up to the right", [](ZtNvNavBase* n, double a) { n->RollLocalAngle(a); }, v,
+         ZtLVec3f(1, 0, 0), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -303,7 +322,8 @@ TEST(NavBaseMotion, WorldTiltStaysWithinTheLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZtNvNavBase nav;
-        ZtNvViewPoint vp = MakeView(MakeCamera(kEye, H * std::cos(c.start) + ZtLVec3f(0, std::sin(c.start), 0)));
+        ZtNvViewPoint vp =
+            MakeView(MakeCamera(kEye, H * std::cos(c.start) + ZtLVec3f(0, std::sin(c.start), 0)));
         if (c.viewLimits) vp.SetTiltLimits(-0.5, 0.5);
         nav.SetViewPoint(vp);
         nav.TiltWorldAngle(c.step);
@@ -332,7 +352,8 @@ TEST(NavBaseMotion, SetTiltAndRollAreMeasuredBackWithTheSameSign)
         EXPECT_FALSE(nav.GetViewPoint().HasPart(VP::PART_FOCAL_DISTANCE));
         nav.SetViewPoint(MakeView(start, 4.0));
         nav.SetTiltWorld(t);
-        EXPECT_NEAR(std::sin(t), nav.GetViewPoint().GetCamera().ViewDir().y, 1e-12) << "positive looks up";
+        EXPECT_NEAR(std::sin(t), nav.GetViewPoint().GetCamera().ViewDir().y, 1e-12)
+            << "positive looks up";
     }
     for (double r : {-2.5, -0.3, 0.3, 1.0, 3.0}) {
         SCOPED_TRACE(r);
@@ -365,7 +386,8 @@ TEST(NavBaseMotion, OrbitRightLocalQuarterTurnAroundTheOrigin)
     EXPECT_EQ(10.0, nav.GetViewPoint().GetFocalDistance());
 
     nav.OrbitUpLocalAngle(0.5);
-    EXPECT_TRUE(PosNear(c.GetPosition(), ZtLPos3f(10 * std::cos(0.5), 10 * std::sin(0.5), 0), 1e-12))
+    EXPECT_TRUE(
+        PosNear(c.GetPosition(), ZtLPos3f(10 * std::cos(0.5), 10 * std::sin(0.5), 0), 1e-12))
         << "a positive angle moves the eye up";
 }
 
@@ -393,7 +415,8 @@ TEST(NavBaseMotion, OrbitsTurnTheEyeAboutTheFocalPoint)
         {"screen x", [=](ZtNvNavBase* n) { n->OrbitAngle(ZtLVec2f(a, 0)); }, up, a},
         {"screen y", [=](ZtNvNavBase* n) { n->OrbitAngle(ZtLVec2f(0, a)); }, right, -a},
         {"screen -y", [=](ZtNvNavBase* n) { n->OrbitAngle(ZtLVec2f(0, -a)); }, right, a},
-        {"screen diagonal", [](ZtNvNavBase* n) { n->OrbitAngle(ZtLVec2f(0.5, 0.2)); }, diag, std::sqrt(0.29)},
+        {"screen diagonal", [](ZtNvNavBase* n) { n->OrbitAngle(ZtLVec2f(0.5, 0.2)); }, diag,
+         std::sqrt(0.29)},
         {"given axis", [](ZtNvNavBase* n) { n->OrbitAxisAngle(ZtLUnitVec3f(1, 1, 0), -2.0); },
          ZtLVec3f(1, 1, 0).GetNormalized(), -2.0},
     };
@@ -450,7 +473,8 @@ TEST(NavBaseMotion, DegenerateOrbitsTurnNothing)
         nav.SetViewPoint(MakeView(cam));
         c.orbit(&nav);
         EXPECT_TRUE(nav.GetViewPoint().GetCamera() == cam);
-        EXPECT_TRUE(nav.GetViewPoint().HasPart(VP::PART_FOCAL_DISTANCE)) << "measured as for any orbit";
+        EXPECT_TRUE(nav.GetViewPoint().HasPart(VP::PART_FOCAL_DISTANCE))
+            << "measured as for any orbit";
     }
 }
 
@@ -542,7 +566,8 @@ TEST(NavBaseMotion, MotionsDoNotAllocate)
     vp.SetViewer(viewer);
     nav.SetViewPoint(vp);
     int calls = 0;
-    nav.AddViewChangedCB([](ZtNvNavBase*, const ZtNvViewPoint&, void* d) { ++*static_cast<int*>(d); }, &calls);
+    nav.AddViewChangedCB(
+        [](ZtNvNavBase*, const ZtNvViewPoint&, void* d) { ++*static_cast<int*>(d); }, &calls);
     nav.SetViewCorrectCB([](const ZtNvViewPoint&, ZtNvViewPoint*, int, void*) {}, nullptr);
 
     auto step = [&nav](int i) {

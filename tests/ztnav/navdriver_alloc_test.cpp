@@ -11,13 +11,15 @@
 
 #include "counting_alloc.h"
 
-namespace
-{
+namespace {
 // Requests a time event on every call; keeps plain counters only.
 class QuietMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
-    QuietMouseDriver() : ZtNvBaseMouseDriver(STYLE_EXAMINE) {}
+    QuietMouseDriver()
+        : ZtNvBaseMouseDriver(STYLE_EXAMINE)
+    {
+    }
     ZtNvDriver* Clone() override { return new QuietMouseDriver(); }
     void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&, double) override { RequestTimeEvent(nav); }
     void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double) override { RequestTimeEvent(nav); }
@@ -33,7 +35,10 @@ public:
 class QuietKeyDriver : public ZtNvBaseKeyDriver
 {
 public:
-    QuietKeyDriver() : ZtNvBaseKeyDriver(STYLE_DOLLY_LOCAL) {}
+    QuietKeyDriver()
+        : ZtNvBaseKeyDriver(STYLE_DOLLY_LOCAL)
+    {
+    }
     ZtNvDriver* Clone() override { return new QuietKeyDriver(); }
     void KeyDrag(ZtNvNavDriver* nav, double) override { RequestTimeEvent(nav); }
 };
@@ -66,8 +71,7 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
         // Gesture start clones (one allocation, outside the count).
         nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
         tally.Start();
-        for (int i = 0; i < 50; ++i)
-        {
+        for (int i = 0; i < 50; ++i) {
             nav.MouseDrag(0, ZtLPos2f(0.5 + i * 0.001, 0.5), 0.0);
             nav.MouseDrag(1, ZtLPos2f(0.5, 0.5 + i * 0.001), 0.0);  // same driver
             nav.TimeEvent(0.0);
@@ -80,8 +84,7 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
         nav.MouseUp(1, 1, ZtLPos2f(0.6, 0.5), 0.0);
         ASSERT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
         tally.Start();
-        for (int i = 0; i < 50; ++i)
-        {
+        for (int i = 0; i < 50; ++i) {
             nav.TimeEvent(0.0);
             nav.MouseDrag(0, ZtLPos2f(0.4, 0.4), 0.0);
         }
@@ -91,8 +94,7 @@ TEST(DispatcherAllocation, SteadyStateEventsDoNotAllocate)
         nav.KeyDown(0, 87, 0.0);
         nav.SetNavTimeEventCB(nullptr, nullptr);  // every request now posts
         tally.Start();
-        for (int i = 0; i < 50; ++i)
-        {
+        for (int i = 0; i < 50; ++i) {
             nav.KeyDrag(0, 0.0);
             nav.KeyDown(0, 87, 0.0);
         }

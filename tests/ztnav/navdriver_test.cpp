@@ -16,8 +16,7 @@
 #include "ztutil/ZtUMemory.h"
 #include "ztutil/ZtUTime.h"
 
-namespace
-{
+namespace {
 typedef ZtNvNavDriver Nav;
 typedef std::vector<std::string> Log;
 
@@ -62,12 +61,9 @@ struct Harness
 
     Nav::DriverType KindOf(const ZtNvDriver* d) const
     {
-        if (d == &a || d == &b)
-            return Nav::DRIVER_MOUSE;
-        if (d == &k || d == &l)
-            return Nav::DRIVER_KEY;
-        if (d == &w)
-            return Nav::DRIVER_WHEEL;
+        if (d == &a || d == &b) return Nav::DRIVER_MOUSE;
+        if (d == &k || d == &l) return Nav::DRIVER_KEY;
+        if (d == &w) return Nav::DRIVER_WHEEL;
         return Nav::DRIVER_NONE;
     }
 };
@@ -75,8 +71,7 @@ struct Harness
 Log Cat(std::initializer_list<Log> parts)
 {
     Log all;
-    for (const Log& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
+    for (const Log& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
 }
 
@@ -534,12 +529,10 @@ TEST_P(DispatcherStateTable, CallOrderAndFinalState)
     EXPECT_EQ(h.log.NameOf(h.nav.GetCurrentDriver()), c.current ? c.current : "null");
     EXPECT_EQ(h.nav.GetDriverType(),
               c.state == Nav::STATE_NONE ? Nav::DRIVER_NONE : h.KindOf(h.nav.GetCurrentDriver()));
-    if (c.modifier >= 0)
-    {
+    if (c.modifier >= 0) {
         EXPECT_EQ(h.nav.GetModifier(), c.modifier);
     }
-    if (c.value >= 0)
-    {
+    if (c.value >= 0) {
         EXPECT_EQ(h.nav.GetValue(), c.value);
     }
     // Correct use of the handshake posts nothing.
@@ -600,8 +593,7 @@ TEST(Dispatcher, StateCallbackReceivesPrototypeNavigatorAndData)
 TEST(Dispatcher, DestructionEndsDriverWithoutTellingHost)
 {
     // Held and animating drivers alike.
-    for (int animating = 0; animating < 2; ++animating)
-    {
+    for (int animating = 0; animating < 2; ++animating) {
         CallLog log;
         RecordingMouseDriver a(&log, "A");
         a.setup.requestOn = {"MouseUp"};
@@ -610,8 +602,7 @@ TEST(Dispatcher, DestructionEndsDriverWithoutTellingHost)
             log.Attach(nav);
             nav.EditDriverTable(ZtNvTool::PARADIGM_APP)->SetDriver(Nav::DRIVER_MOUSE, 0, 1, &a);
             nav.MouseDown(0, 1, P0, 0.0);
-            if (animating)
-            {
+            if (animating) {
                 nav.MouseUp(0, 1, P0, 0.0);
                 ASSERT_EQ(nav.GetDriverState(), Nav::STATE_ANIMATING);
             }
@@ -657,34 +648,32 @@ TEST(TimeEventHandshake, DiagnosticsTextSeverityAndComponent)
          {"MouseUp"},
          {},
          {kNoCallback},
-         Cat({Started("A"), {"A.MouseDown(0.5,0.5)", "A.MouseDrag(0.5,0.5)",
-                             "A.MouseUp(0.5,0.5)"},
+         Cat({Started("A"),
+              {"A.MouseDown(0.5,0.5)", "A.MouseDrag(0.5,0.5)", "A.MouseUp(0.5,0.5)"},
               Ended("A", "0.25")})},
         {"CancelWithoutRequest",
          true,
          {},
          {"MouseDrag"},
          {kNotRequested},
-         Cat({Started("A"), {"A.MouseDown(0.5,0.5)", "A.MouseDrag(0.5,0.5)",
-                             "A.MouseUp(0.5,0.5)"},
+         Cat({Started("A"),
+              {"A.MouseDown(0.5,0.5)", "A.MouseDrag(0.5,0.5)", "A.MouseUp(0.5,0.5)"},
               Ended("A", "0.25")})},
         {"CancelTwice",
          true,
          {"MouseDown"},
          {"MouseDrag", "MouseUp"},
          {kNotRequested},
-         Cat({Started("A"), {"A.MouseDown(0.5,0.5)", "timer", "A.MouseDrag(0.5,0.5)",
-                             "A.MouseUp(0.5,0.5)"},
+         Cat({Started("A"),
+              {"A.MouseDown(0.5,0.5)", "timer", "A.MouseDrag(0.5,0.5)", "A.MouseUp(0.5,0.5)"},
               Ended("A", "0.25")})},
     };
     // Diagnostics name the component, which a host brings up before use.
     Nav::Initialise();
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         MessageCapture capture;
         Harness h;
-        if (!c.hostTimer)
-            h.nav.SetNavTimeEventCB(nullptr, nullptr);
+        if (!c.hostTimer) h.nav.SetNavTimeEventCB(nullptr, nullptr);
         h.a.setup.requestOn = c.requestOn;
         h.a.setup.cancelOn = c.cancelOn;
         h.nav.MouseDown(0, 1, P0, 0.0);
@@ -693,8 +682,7 @@ TEST(TimeEventHandshake, DiagnosticsTextSeverityAndComponent)
         h.nav.TimeEvent(0.0);
 
         EXPECT_EQ(capture.Texts(), c.messages) << c.name;
-        for (const PostedMessage& m : capture.messages)
-        {
+        for (const PostedMessage& m : capture.messages) {
             EXPECT_EQ(m.severity, 1) << c.name;
             EXPECT_EQ(m.component, "ZtNvNavDriver") << c.name;
         }
@@ -734,8 +722,7 @@ TEST(DispatcherTables, CurrentTableFollowsTheToolAtEachLookup)
     CallLog log;
     std::vector<RecordingMouseDriver*> marks;
     Nav nav;
-    for (int p = 0; p < 13; ++p)
-    {
+    for (int p = 0; p < 13; ++p) {
         marks.push_back(new RecordingMouseDriver(&log, "M" + std::to_string(p)));
         nav.EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(p))
             ->SetDriver(Nav::DRIVER_MOUSE, 0, 1, marks.back());
@@ -750,11 +737,9 @@ TEST(DispatcherTables, CurrentTableFollowsTheToolAtEachLookup)
                                {ZtNvTool::TOOL_HELMDIAL_VIEW_OBJECT, 6},
                                {ZtNvTool::TOOL_VANTIX_WALK, 6},
                                {ZtNvTool::TOOL_NAVIGATOR_APP, 6}};
-    for (int p = 0; p < 13; ++p)
-        cases.push_back({static_cast<ZtNvTool::Tool>(600 + p), p});
+    for (int p = 0; p < 13; ++p) cases.push_back({static_cast<ZtNvTool::Tool>(600 + p), p});
 
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         nav.SetTool(c.tool);
         const Nav& constNav = nav;
         EXPECT_EQ(nav.GetDriverParadigm(), c.paradigm) << c.tool;
@@ -768,8 +753,7 @@ TEST(DispatcherTables, CurrentTableFollowsTheToolAtEachLookup)
         nav.MouseUp(0, 1, P0, 0.0);
     }
     // The prototypes outlive the navigator's tables.
-    for (RecordingMouseDriver* m : marks)
-        delete m;
+    for (RecordingMouseDriver* m : marks) delete m;
 }
 
 TEST(DispatcherTables, ParadigmOutsideRangeTouchesNoTable)
@@ -777,14 +761,12 @@ TEST(DispatcherTables, ParadigmOutsideRangeTouchesNoTable)
     CallLog log;
     RecordingMouseDriver a(&log, "A");
     Nav nav;
-    for (int p = 0; p < 13; ++p)
-    {
+    for (int p = 0; p < 13; ++p) {
         ZtNvTool::DriverParadigm dp = static_cast<ZtNvTool::DriverParadigm>(p);
         ASSERT_EQ(nav.EditDriverTable(dp), &nav.GetDriverTable(dp));
         nav.EditDriverTable(dp)->SetDriver(Nav::DRIVER_MOUSE, 0, 1, &a);
     }
-    for (int p : {-1, 13, 14, 1000})
-    {
+    for (int p : {-1, 13, 14, 1000}) {
         ZtNvTool::DriverParadigm dp = static_cast<ZtNvTool::DriverParadigm>(p);
         EXPECT_EQ(nav.EditDriverTable(dp), nullptr) << p;
         const ZtNvDriverTable& table = nav.GetDriverTable(dp);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "ztlinear_test_util.h"
 #include "ztlinear/ztlinear.h"
+#include "ztlinear_test_util.h"
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvKeyDriver.h"
 #include "ztnav/ZtNvMouseDriver.h"
@@ -43,8 +43,7 @@ inline ZtNvViewPoint MakeView(const ZtLPos3f& eye, const ZtLVec3f& dir, double r
     ZtNvCamera camera;
     camera.SetPosition(eye);
     camera.Align(dir, ZtLVec3f(0.0, 1.0, 0.0));
-    if (roll != 0.0)
-        *camera.EditRotation() *= ZtLRotation3f(camera.ViewDir(), roll);
+    if (roll != 0.0) *camera.EditRotation() *= ZtLRotation3f(camera.ViewDir(), roll);
     ZtNvViewPoint vp;
     vp.SetCamera(camera);
     vp.SetFocalDistance(focal);
@@ -61,17 +60,14 @@ inline ::testing::AssertionResult SameView(const ZtNvViewPoint& a, const ZtNvVie
     const ZtNvCamera& ca = a.GetCamera();
     const ZtNvCamera& cb = b.GetCamera();
     ::testing::AssertionResult pos = ztltest::PosNear(ca.GetPosition(), cb.GetPosition(), tol);
-    if (!pos)
-        return ::testing::AssertionFailure() << "position " << pos.message();
+    if (!pos) return ::testing::AssertionFailure() << "position " << pos.message();
     ::testing::AssertionResult rot = ztltest::SameTurn(ca.GetRotation(), cb.GetRotation(), tol);
-    if (!rot)
-        return ::testing::AssertionFailure() << "rotation " << rot.message();
+    if (!rot) return ::testing::AssertionFailure() << "rotation " << rot.message();
     if (!(std::fabs(ca.GetHeightField() - cb.GetHeightField()) <= tol))
         return ::testing::AssertionFailure()
                << "height field " << ca.GetHeightField() << " vs " << cb.GetHeightField();
     if (a.GetParts() != b.GetParts())
-        return ::testing::AssertionFailure()
-               << "parts " << a.GetParts() << " vs " << b.GetParts();
+        return ::testing::AssertionFailure() << "parts " << a.GetParts() << " vs " << b.GetParts();
     if (a.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) &&
         !(std::fabs(a.GetFocalDistance() - b.GetFocalDistance()) <= tol))
         return ::testing::AssertionFailure()
@@ -146,8 +142,7 @@ protected:
     {
         int n = 0;
         for (const Posted& p : posted)
-            if (p.message == message)
-                ++n;
+            if (p.message == message) ++n;
         return n;
     }
 
@@ -174,8 +169,7 @@ private:
                         const char* message, void* data)
     {
         static_cast<NavigatorTest*>(data)->posted.push_back(
-            Posted{static_cast<int>(severity), component ? component->GetName() : "",
-                   message});
+            Posted{static_cast<int>(severity), component ? component->GetName() : "", message});
     }
 };
 

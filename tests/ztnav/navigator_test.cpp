@@ -10,7 +10,17 @@ using namespace navtest;
 
 namespace {
 
-enum Gesture { FORWARD, BACKWARD, LEFT, RIGHT, BUTTON1, BUTTON2, WHEEL, GESTURES };
+enum Gesture
+{
+    FORWARD,
+    BACKWARD,
+    LEFT,
+    RIGHT,
+    BUTTON1,
+    BUTTON2,
+    WHEEL,
+    GESTURES
+};
 
 struct GestureKey
 {
@@ -19,9 +29,9 @@ struct GestureKey
 };
 
 const GestureKey kGestureKeys[GESTURES] = {
-    {ZtNvNavDriver::DRIVER_KEY, kForward},    {ZtNvNavDriver::DRIVER_KEY, kBackward},
-    {ZtNvNavDriver::DRIVER_KEY, kLeft},       {ZtNvNavDriver::DRIVER_KEY, kRight},
-    {ZtNvNavDriver::DRIVER_MOUSE, 1},         {ZtNvNavDriver::DRIVER_MOUSE, 2},
+    {ZtNvNavDriver::DRIVER_KEY, kForward}, {ZtNvNavDriver::DRIVER_KEY, kBackward},
+    {ZtNvNavDriver::DRIVER_KEY, kLeft},    {ZtNvNavDriver::DRIVER_KEY, kRight},
+    {ZtNvNavDriver::DRIVER_MOUSE, 1},      {ZtNvNavDriver::DRIVER_MOUSE, 2},
     {ZtNvNavDriver::DRIVER_WHEEL, 0},
 };
 
@@ -38,86 +48,156 @@ struct BindingRow
 const BindingRow kDefaultBindings[] = {
     {ZtNvTool::PARADIGM_SWIVEL, FORWARD, {"TiltLocalForward", "TiltLocalForward", "-", "-"}},
     {ZtNvTool::PARADIGM_SWIVEL, BACKWARD, {"TiltLocalBackward", "TiltLocalBackward", "-", "-"}},
-    {ZtNvTool::PARADIGM_SWIVEL, LEFT, {"RotateLocalLeft", "RotateLocalLeft", "RollLocalLeft", "RollLocalLeft"}},
-    {ZtNvTool::PARADIGM_SWIVEL, RIGHT, {"RotateLocalRight", "RotateLocalRight", "RollLocalRight", "RollLocalRight"}},
+    {ZtNvTool::PARADIGM_SWIVEL,
+     LEFT,
+     {"RotateLocalLeft", "RotateLocalLeft", "RollLocalLeft", "RollLocalLeft"}},
+    {ZtNvTool::PARADIGM_SWIVEL,
+     RIGHT,
+     {"RotateLocalRight", "RotateLocalRight", "RollLocalRight", "RollLocalRight"}},
     {ZtNvTool::PARADIGM_SWIVEL, BUTTON1, {"Swivel", "Swivel", "RollLocal", "-"}},
     {ZtNvTool::PARADIGM_SWIVEL, BUTTON2, {"RollLocal", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_SWIVEL, WHEEL, {"-", "-", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_EXAMINE, FORWARD, {"OrbitUpLocalForward", "OrbitUpLocalForward", "PanUpLocalForward", "PanUpLocalForward"}},
-    {ZtNvTool::PARADIGM_EXAMINE, BACKWARD, {"OrbitUpLocalBackward", "OrbitUpLocalBackward", "PanUpLocalBackward", "PanUpLocalBackward"}},
-    {ZtNvTool::PARADIGM_EXAMINE, LEFT, {"OrbitRightLocalLeft", "OrbitRightLocalLeft", "PanRightLocalLeft", "PanRightLocalLeft"}},
-    {ZtNvTool::PARADIGM_EXAMINE, RIGHT, {"OrbitRightLocalRight", "OrbitRightLocalRight", "PanRightLocalRight", "PanRightLocalRight"}},
+    {ZtNvTool::PARADIGM_EXAMINE,
+     FORWARD,
+     {"OrbitUpLocalForward", "OrbitUpLocalForward", "PanUpLocalForward", "PanUpLocalForward"}},
+    {ZtNvTool::PARADIGM_EXAMINE,
+     BACKWARD,
+     {"OrbitUpLocalBackward", "OrbitUpLocalBackward", "PanUpLocalBackward", "PanUpLocalBackward"}},
+    {ZtNvTool::PARADIGM_EXAMINE,
+     LEFT,
+     {"OrbitRightLocalLeft", "OrbitRightLocalLeft", "PanRightLocalLeft", "PanRightLocalLeft"}},
+    {ZtNvTool::PARADIGM_EXAMINE,
+     RIGHT,
+     {"OrbitRightLocalRight", "OrbitRightLocalRight", "PanRightLocalRight", "PanRightLocalRight"}},
     {ZtNvTool::PARADIGM_EXAMINE, BUTTON1, {"Examine", "RevDollyLocal", "PanLocal", "-"}},
     {ZtNvTool::PARADIGM_EXAMINE, BUTTON2, {"PanLocal", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_EXAMINE, WHEEL, {"RevDollyLocal", "RevDollyLocal", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_WALK, FORWARD, {"DollyWorldForward", "DollyWorldForward", "PanUpWorldForward", "PanUpWorldForward"}},
-    {ZtNvTool::PARADIGM_WALK, BACKWARD, {"DollyWorldBackward", "DollyWorldBackward", "PanUpWorldBackward", "PanUpWorldBackward"}},
-    {ZtNvTool::PARADIGM_WALK, LEFT, {"RotateWorldLeft", "RotateWorldLeft", "PanRightWorldLeft", "PanRightWorldLeft"}},
-    {ZtNvTool::PARADIGM_WALK, RIGHT, {"RotateWorldRight", "RotateWorldRight", "PanRightWorldRight", "PanRightWorldRight"}},
+    {ZtNvTool::PARADIGM_WALK,
+     FORWARD,
+     {"DollyWorldForward", "DollyWorldForward", "PanUpWorldForward", "PanUpWorldForward"}},
+    {ZtNvTool::PARADIGM_WALK,
+     BACKWARD,
+     {"DollyWorldBackward", "DollyWorldBackward", "PanUpWorldBackward", "PanUpWorldBackward"}},
+    {ZtNvTool::PARADIGM_WALK,
+     LEFT,
+     {"RotateWorldLeft", "RotateWorldLeft", "PanRightWorldLeft", "PanRightWorldLeft"}},
+    {ZtNvTool::PARADIGM_WALK,
+     RIGHT,
+     {"RotateWorldRight", "RotateWorldRight", "PanRightWorldRight", "PanRightWorldRight"}},
     {ZtNvTool::PARADIGM_WALK, BUTTON1, {"Walk", "Walk", "PanWorld", "PanWorld"}},
     {ZtNvTool::PARADIGM_WALK, BUTTON2, {"PanWorld", "PanWorld", "-", "-"}},
     {ZtNvTool::PARADIGM_WALK, WHEEL, {"TiltWorld", "TiltWorld", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_FLY, FORWARD, {"DollyLocalForward", "DollyLocalForward", "TiltLocalForward", "TiltLocalForward"}},
-    {ZtNvTool::PARADIGM_FLY, BACKWARD, {"DollyLocalBackward", "DollyLocalBackward", "TiltLocalBackward", "TiltLocalBackward"}},
-    {ZtNvTool::PARADIGM_FLY, LEFT, {"RotateLocalLeft", "RotateLocalLeft", "RollLocalLeft", "RollLocalLeft"}},
-    {ZtNvTool::PARADIGM_FLY, RIGHT, {"RotateLocalRight", "RotateLocalRight", "RollLocalRight", "RollLocalRight"}},
+    {ZtNvTool::PARADIGM_FLY,
+     FORWARD,
+     {"DollyLocalForward", "DollyLocalForward", "TiltLocalForward", "TiltLocalForward"}},
+    {ZtNvTool::PARADIGM_FLY,
+     BACKWARD,
+     {"DollyLocalBackward", "DollyLocalBackward", "TiltLocalBackward", "TiltLocalBackward"}},
+    {ZtNvTool::PARADIGM_FLY,
+     LEFT,
+     {"RotateLocalLeft", "RotateLocalLeft", "RollLocalLeft", "RollLocalLeft"}},
+    {ZtNvTool::PARADIGM_FLY,
+     RIGHT,
+     {"RotateLocalRight", "RotateLocalRight", "RollLocalRight", "RollLocalRight"}},
     {ZtNvTool::PARADIGM_FLY, BUTTON1, {"Fly", "Fly", "RollFly", "RollFly"}},
     {ZtNvTool::PARADIGM_FLY, BUTTON2, {"RollFly", "RollFly", "-", "-"}},
     {ZtNvTool::PARADIGM_FLY, WHEEL, {"-", "-", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_TURNTABLE, FORWARD, {"OrbitUpWorldForward", "OrbitUpWorldForward", "PanUpWorldBackward", "PanUpWorldBackward"}},
-    {ZtNvTool::PARADIGM_TURNTABLE, BACKWARD, {"OrbitUpWorldBackward", "OrbitUpWorldBackward", "PanUpWorldForward", "PanUpWorldForward"}},
-    {ZtNvTool::PARADIGM_TURNTABLE, LEFT, {"OrbitRightWorldLeft", "OrbitRightWorldLeft", "PanRightWorldRight", "PanRightWorldRight"}},
-    {ZtNvTool::PARADIGM_TURNTABLE, RIGHT, {"OrbitRightWorldRight", "OrbitRightWorldRight", "PanRightWorldLeft", "PanRightWorldLeft"}},
-    {ZtNvTool::PARADIGM_TURNTABLE, BUTTON1, {"Turntable", "RevDollyLocal", "PanWorldAbs", "PanWorldAbs"}},
+    {ZtNvTool::PARADIGM_TURNTABLE,
+     FORWARD,
+     {"OrbitUpWorldForward", "OrbitUpWorldForward", "PanUpWorldBackward", "PanUpWorldBackward"}},
+    {ZtNvTool::PARADIGM_TURNTABLE,
+     BACKWARD,
+     {"OrbitUpWorldBackward", "OrbitUpWorldBackward", "PanUpWorldForward", "PanUpWorldForward"}},
+    {ZtNvTool::PARADIGM_TURNTABLE,
+     LEFT,
+     {"OrbitRightWorldLeft", "OrbitRightWorldLeft", "PanRightWorldRight", "PanRightWorldRight"}},
+    {ZtNvTool::PARADIGM_TURNTABLE,
+     RIGHT,
+     {"OrbitRightWorldRight", "OrbitRightWorldRight", "PanRightWorldLeft", "PanRightWorldLeft"}},
+    {ZtNvTool::PARADIGM_TURNTABLE,
+     BUTTON1,
+     {"Turntable", "RevDollyLocal", "PanWorldAbs", "PanWorldAbs"}},
     {ZtNvTool::PARADIGM_TURNTABLE, BUTTON2, {"PanWorldAbs", "PanWorldAbs", "-", "-"}},
     {ZtNvTool::PARADIGM_TURNTABLE, WHEEL, {"OrbitUpWorld", "OrbitUpWorld", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_ZOOM, FORWARD, {"DollyLocalForward", "DollyLocalForward", "DollyLocalForward", "DollyLocalForward"}},
-    {ZtNvTool::PARADIGM_ZOOM, BACKWARD, {"DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
+    {ZtNvTool::PARADIGM_ZOOM,
+     FORWARD,
+     {"DollyLocalForward", "DollyLocalForward", "DollyLocalForward", "DollyLocalForward"}},
+    {ZtNvTool::PARADIGM_ZOOM,
+     BACKWARD,
+     {"DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
     {ZtNvTool::PARADIGM_ZOOM, LEFT, {"-", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ZOOM, RIGHT, {"-", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ZOOM, BUTTON1, {"RevDollyLocal", "RevDollyLocal", "RevDollyLocal", "-"}},
     {ZtNvTool::PARADIGM_ZOOM, BUTTON2, {"RevDollyLocal", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ZOOM, WHEEL, {"RevDollyLocal", "RevDollyLocal", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_PAN, FORWARD, {"PanUpLocalForward", "PanUpLocalForward", "DollyLocalForward", "DollyLocalForward"}},
-    {ZtNvTool::PARADIGM_PAN, BACKWARD, {"PanUpLocalBackward", "PanUpLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
+    {ZtNvTool::PARADIGM_PAN,
+     FORWARD,
+     {"PanUpLocalForward", "PanUpLocalForward", "DollyLocalForward", "DollyLocalForward"}},
+    {ZtNvTool::PARADIGM_PAN,
+     BACKWARD,
+     {"PanUpLocalBackward", "PanUpLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
     {ZtNvTool::PARADIGM_PAN, LEFT, {"PanRightLocalLeft", "PanRightLocalLeft", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN, RIGHT, {"PanRightLocalRight", "PanRightLocalRight", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN, BUTTON1, {"PanLocal", "RevDollyLocal", "RevDollyLocal", "-"}},
     {ZtNvTool::PARADIGM_PAN, BUTTON2, {"RevDollyLocal", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN, WHEEL, {"RevDollyLocal", "RevDollyLocal", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_PAN_WORLD, FORWARD, {"PanUpWorldBackward", "PanUpWorldBackward", "DollyLocalForward", "DollyLocalForward"}},
-    {ZtNvTool::PARADIGM_PAN_WORLD, BACKWARD, {"PanUpWorldForward", "PanUpWorldForward", "DollyLocalBackward", "DollyLocalBackward"}},
+    {ZtNvTool::PARADIGM_PAN_WORLD,
+     FORWARD,
+     {"PanUpWorldBackward", "PanUpWorldBackward", "DollyLocalForward", "DollyLocalForward"}},
+    {ZtNvTool::PARADIGM_PAN_WORLD,
+     BACKWARD,
+     {"PanUpWorldForward", "PanUpWorldForward", "DollyLocalBackward", "DollyLocalBackward"}},
     {ZtNvTool::PARADIGM_PAN_WORLD, LEFT, {"PanRightWorldRight", "PanRightWorldRight", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN_WORLD, RIGHT, {"PanRightWorldLeft", "PanRightWorldLeft", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN_WORLD, BUTTON1, {"PanWorldAbs", "RevDollyLocal", "RevDollyLocal", "-"}},
     {ZtNvTool::PARADIGM_PAN_WORLD, BUTTON2, {"RevDollyLocal", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_PAN_WORLD, WHEEL, {"RevDollyLocal", "RevDollyLocal", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_SWIVEL_WORLD, FORWARD, {"TiltWorldForward", "TiltWorldForward", "TiltWorldForward", "TiltWorldForward"}},
-    {ZtNvTool::PARADIGM_SWIVEL_WORLD, BACKWARD, {"TiltWorldBackward", "TiltWorldBackward", "TiltWorldBackward", "TiltWorldBackward"}},
-    {ZtNvTool::PARADIGM_SWIVEL_WORLD, LEFT, {"RotateWorldLeft", "RotateWorldLeft", "RotateWorldLeft", "RotateWorldLeft"}},
-    {ZtNvTool::PARADIGM_SWIVEL_WORLD, RIGHT, {"RotateWorldRight", "RotateWorldRight", "RotateWorldRight", "RotateWorldRight"}},
+    {ZtNvTool::PARADIGM_SWIVEL_WORLD,
+     FORWARD,
+     {"TiltWorldForward", "TiltWorldForward", "TiltWorldForward", "TiltWorldForward"}},
+    {ZtNvTool::PARADIGM_SWIVEL_WORLD,
+     BACKWARD,
+     {"TiltWorldBackward", "TiltWorldBackward", "TiltWorldBackward", "TiltWorldBackward"}},
+    {ZtNvTool::PARADIGM_SWIVEL_WORLD,
+     LEFT,
+     {"RotateWorldLeft", "RotateWorldLeft", "RotateWorldLeft", "RotateWorldLeft"}},
+    {ZtNvTool::PARADIGM_SWIVEL_WORLD,
+     RIGHT,
+     {"RotateWorldRight", "RotateWorldRight", "RotateWorldRight", "RotateWorldRight"}},
     {ZtNvTool::PARADIGM_SWIVEL_WORLD, BUTTON1, {"SwivelWorld", "SwivelWorld", "-", "-"}},
     {ZtNvTool::PARADIGM_SWIVEL_WORLD, BUTTON2, {"-", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_SWIVEL_WORLD, WHEEL, {"-", "-", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_ORBIT_WORLD, FORWARD, {"OrbitUpWorldBackward", "OrbitUpWorldBackward", "PanUpWorldForward", "PanUpWorldForward"}},
-    {ZtNvTool::PARADIGM_ORBIT_WORLD, BACKWARD, {"OrbitUpWorldForward", "OrbitUpWorldForward", "PanUpWorldBackward", "PanUpWorldBackward"}},
-    {ZtNvTool::PARADIGM_ORBIT_WORLD, LEFT, {"OrbitRightWorldRight", "OrbitRightWorldRight", "PanRightWorldLeft", "PanRightWorldLeft"}},
-    {ZtNvTool::PARADIGM_ORBIT_WORLD, RIGHT, {"OrbitRightWorldLeft", "OrbitRightWorldLeft", "PanRightWorldRight", "PanRightWorldRight"}},
+    {ZtNvTool::PARADIGM_ORBIT_WORLD,
+     FORWARD,
+     {"OrbitUpWorldBackward", "OrbitUpWorldBackward", "PanUpWorldForward", "PanUpWorldForward"}},
+    {ZtNvTool::PARADIGM_ORBIT_WORLD,
+     BACKWARD,
+     {"OrbitUpWorldForward", "OrbitUpWorldForward", "PanUpWorldBackward", "PanUpWorldBackward"}},
+    {ZtNvTool::PARADIGM_ORBIT_WORLD,
+     LEFT,
+     {"OrbitRightWorldRight", "OrbitRightWorldRight", "PanRightWorldLeft", "PanRightWorldLeft"}},
+    {ZtNvTool::PARADIGM_ORBIT_WORLD,
+     RIGHT,
+     {"OrbitRightWorldLeft", "OrbitRightWorldLeft", "PanRightWorldRight", "PanRightWorldRight"}},
     {ZtNvTool::PARADIGM_ORBIT_WORLD, BUTTON1, {"OrbitWorld", "RevDollyLocal", "PanWorld", "-"}},
     {ZtNvTool::PARADIGM_ORBIT_WORLD, BUTTON2, {"PanWorld", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ORBIT_WORLD, WHEEL, {"RevDollyLocal", "RevDollyLocal", "-", "-"}},
 
-    {ZtNvTool::PARADIGM_ZOOMBOX, FORWARD, {"DollyLocalForward", "DollyLocalForward", "DollyLocalForward", "DollyLocalForward"}},
-    {ZtNvTool::PARADIGM_ZOOMBOX, BACKWARD, {"DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
+    {ZtNvTool::PARADIGM_ZOOMBOX,
+     FORWARD,
+     {"DollyLocalForward", "DollyLocalForward", "DollyLocalForward", "DollyLocalForward"}},
+    {ZtNvTool::PARADIGM_ZOOMBOX,
+     BACKWARD,
+     {"DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward", "DollyLocalBackward"}},
     {ZtNvTool::PARADIGM_ZOOMBOX, LEFT, {"-", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ZOOMBOX, RIGHT, {"-", "-", "-", "-"}},
     {ZtNvTool::PARADIGM_ZOOMBOX, BUTTON1, {"ZoomBox", "RevDollyLocal", "RevDollyLocal", "-"}},
@@ -133,36 +213,62 @@ struct Named
 };
 
 const Named kKeyPrototypes[] = {
-    {"TiltLocalForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltLocalForwardDriver(); }},
-    {"TiltLocalBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltLocalBackwardDriver(); }},
-    {"TiltWorldForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltWorldForwardDriver(); }},
-    {"TiltWorldBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltWorldBackwardDriver(); }},
+    {"TiltLocalForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltLocalForwardDriver(); }},
+    {"TiltLocalBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltLocalBackwardDriver(); }},
+    {"TiltWorldForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltWorldForwardDriver(); }},
+    {"TiltWorldBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetTiltWorldBackwardDriver(); }},
     {"RotateLocalLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateLocalLeftDriver(); }},
-    {"RotateLocalRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateLocalRightDriver(); }},
+    {"RotateLocalRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateLocalRightDriver(); }},
     {"RollLocalLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRollLocalLeftDriver(); }},
     {"RollLocalRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRollLocalRightDriver(); }},
-    {"DollyWorldForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyWorldForwardDriver(); }},
-    {"DollyWorldBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyWorldBackwardDriver(); }},
+    {"DollyWorldForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyWorldForwardDriver(); }},
+    {"DollyWorldBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyWorldBackwardDriver(); }},
     {"RotateWorldLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateWorldLeftDriver(); }},
-    {"RotateWorldRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateWorldRightDriver(); }},
-    {"PanUpWorldForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpWorldForwardDriver(); }},
-    {"PanUpWorldBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpWorldBackwardDriver(); }},
-    {"PanRightWorldLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightWorldLeftDriver(); }},
-    {"PanRightWorldRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightWorldRightDriver(); }},
-    {"OrbitUpLocalForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpLocalForwardDriver(); }},
-    {"OrbitUpLocalBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver(); }},
-    {"OrbitRightLocalLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightLocalLeftDriver(); }},
-    {"OrbitRightLocalRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightLocalRightDriver(); }},
-    {"PanUpLocalForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpLocalForwardDriver(); }},
-    {"PanUpLocalBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpLocalBackwardDriver(); }},
-    {"PanRightLocalLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightLocalLeftDriver(); }},
-    {"PanRightLocalRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightLocalRightDriver(); }},
-    {"DollyLocalForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyLocalForwardDriver(); }},
-    {"DollyLocalBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyLocalBackwardDriver(); }},
-    {"OrbitUpWorldForward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpWorldForwardDriver(); }},
-    {"OrbitUpWorldBackward", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver(); }},
-    {"OrbitRightWorldLeft", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightWorldLeftDriver(); }},
-    {"OrbitRightWorldRight", []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightWorldRightDriver(); }},
+    {"RotateWorldRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetRotateWorldRightDriver(); }},
+    {"PanUpWorldForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpWorldForwardDriver(); }},
+    {"PanUpWorldBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpWorldBackwardDriver(); }},
+    {"PanRightWorldLeft",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightWorldLeftDriver(); }},
+    {"PanRightWorldRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightWorldRightDriver(); }},
+    {"OrbitUpLocalForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpLocalForwardDriver(); }},
+    {"OrbitUpLocalBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver(); }},
+    {"OrbitRightLocalLeft",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightLocalLeftDriver(); }},
+    {"OrbitRightLocalRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightLocalRightDriver(); }},
+    {"PanUpLocalForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpLocalForwardDriver(); }},
+    {"PanUpLocalBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanUpLocalBackwardDriver(); }},
+    {"PanRightLocalLeft",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightLocalLeftDriver(); }},
+    {"PanRightLocalRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetPanRightLocalRightDriver(); }},
+    {"DollyLocalForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyLocalForwardDriver(); }},
+    {"DollyLocalBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetDollyLocalBackwardDriver(); }},
+    {"OrbitUpWorldForward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpWorldForwardDriver(); }},
+    {"OrbitUpWorldBackward",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver(); }},
+    {"OrbitRightWorldLeft",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightWorldLeftDriver(); }},
+    {"OrbitRightWorldRight",
+     []() -> ZtNvDriver* { return ZtNvKeyDriver::GetOrbitRightWorldRightDriver(); }},
 };
 
 const Named kMousePrototypes[] = {
@@ -193,8 +299,7 @@ template <size_t N>
 ZtNvDriver* FindIn(const Named (&list)[N], const std::string& name)
 {
     for (const Named& n : list)
-        if (name == n.name)
-            return n.getter();
+        if (name == n.name) return n.getter();
     ADD_FAILURE() << "no prototype named " << name;
     return nullptr;
 }
@@ -202,8 +307,7 @@ ZtNvDriver* FindIn(const Named (&list)[N], const std::string& name)
 // The registry prototype a cell names, for a gesture of the given type.
 ZtNvDriver* Prototype(ZtNvNavDriver::DriverType type, const std::string& name)
 {
-    if (name == "-")
-        return nullptr;
+    if (name == "-") return nullptr;
     switch (type) {
     case ZtNvNavDriver::DRIVER_KEY: return FindIn(kKeyPrototypes, name);
     case ZtNvNavDriver::DRIVER_MOUSE: return FindIn(kMousePrototypes, name);
@@ -216,8 +320,7 @@ ZtNvDriver* Prototype(ZtNvNavDriver::DriverType type, const std::string& name)
 std::string Expected(int paradigm, Gesture gesture, int modifier)
 {
     for (const BindingRow& row : kDefaultBindings)
-        if (row.paradigm == paradigm && row.gesture == gesture)
-            return row.cells[modifier];
+        if (row.paradigm == paradigm && row.gesture == gesture) return row.cells[modifier];
     return "-";
 }
 
@@ -253,8 +356,10 @@ TEST_F(NavigatorBindingTest, DefaultBindingsOfEveryParadigmGestureAndModifier)
                 ZtNvDriver* expected = Prototype(key.type, name);
                 EXPECT_EQ(nav.GetDriverTable(paradigm).GetDriver(key.type, m, key.value), expected);
                 EXPECT_EQ(nav.LookupDriver(key.type, m, key.value), expected);
-                EXPECT_EQ(other.GetDriverTable(paradigm).GetDriver(key.type, m, key.value), expected);
-                EXPECT_EQ(fresh.GetDriverTable(paradigm).GetDriver(key.type, m, key.value), nullptr);
+                EXPECT_EQ(other.GetDriverTable(paradigm).GetDriver(key.type, m, key.value),
+                          expected);
+                EXPECT_EQ(fresh.GetDriverTable(paradigm).GetDriver(key.type, m, key.value),
+                          nullptr);
             }
             // Nothing beyond modifier 3.
             EXPECT_EQ(nav.GetDriverTable(paradigm).GetDriver(key.type, 4, key.value), nullptr);
@@ -326,8 +431,7 @@ TEST_F(NavigatorBindingTest, EveryDefaultBindingMovesTheViewThroughHostEvents)
     for (const BindingRow& row : kDefaultBindings) {
         const GestureKey& key = kGestureKeys[row.gesture];
         for (unsigned char m = 0; m < 4; ++m) {
-            if (std::string(row.cells[m]) == "-")
-                continue;
+            if (std::string(row.cells[m]) == "-") continue;
             SCOPED_TRACE(::testing::Message() << "paradigm " << int(row.paradigm) << ", "
                                               << row.cells[m] << ", modifier " << int(m));
             Prepare(&nav, start, ToolOf(row.paradigm));
@@ -352,9 +456,7 @@ TEST_F(NavigatorBindingTest, EveryDefaultBindingMovesTheViewThroughHostEvents)
                 clock = 100.5;
                 nav.MouseUp(m, key.value, end, 0.0);
                 break;
-            default:
-                Wheel(0.5, m);
-                break;
+            default: Wheel(0.5, m); break;
             }
             nav.EndDriver(0.0);
 
@@ -374,24 +476,24 @@ struct ComponentState
 
     static ComponentState Now()
     {
-        return {ZtNvNavigator::IsInitialised(), ZtNvKeyDriver::IsInitialised(),
+        return {ZtNvNavigator::IsInitialised(),   ZtNvKeyDriver::IsInitialised(),
                 ZtNvMouseDriver::IsInitialised(), ZtNvWheelDriver::IsInitialised(),
-                ZtNvNavDriver::IsInitialised(), ZtNvNavBase::IsInitialised(),
-                ZtNvViewPoint::IsInitialised(), ZtNvCamera::IsInitialised()};
+                ZtNvNavDriver::IsInitialised(),   ZtNvNavBase::IsInitialised(),
+                ZtNvViewPoint::IsInitialised(),   ZtNvCamera::IsInitialised()};
     }
     bool operator==(const ComponentState& o) const
     {
-        return navigator == o.navigator && key == o.key && mouse == o.mouse &&
-               wheel == o.wheel && dispatcher == o.dispatcher && engine == o.engine &&
-               viewPoint == o.viewPoint && camera == o.camera;
+        return navigator == o.navigator && key == o.key && mouse == o.mouse && wheel == o.wheel &&
+               dispatcher == o.dispatcher && engine == o.engine && viewPoint == o.viewPoint &&
+               camera == o.camera;
     }
 };
 
 std::ostream& operator<<(std::ostream& os, const ComponentState& s)
 {
     return os << "navigator " << s.navigator << ", key " << s.key << ", mouse " << s.mouse
-              << ", wheel " << s.wheel << ", dispatcher " << s.dispatcher << ", engine "
-              << s.engine << ", viewpoint " << s.viewPoint << ", camera " << s.camera;
+              << ", wheel " << s.wheel << ", dispatcher " << s.dispatcher << ", engine " << s.engine
+              << ", viewpoint " << s.viewPoint << ", camera " << s.camera;
 }
 
 const ComponentState kAllDown = {0, 0, 0, 0, 0, 0, 0, 0};

@@ -29,8 +29,8 @@ struct StepCase
 {
     const char* name;
     Driver driver;
-    bool hostCycle;   // the host holds an edit cycle open around the steps
-    bool focalHeld;   // the view holds a focal distance before the refused step
+    bool hostCycle;  // the host holds an edit cycle open around the steps
+    bool focalHeld;  // the view holds a focal distance before the refused step
 };
 
 const StepCase kCases[] = {
@@ -55,12 +55,30 @@ const StepCase kCases[] = {
     const ZtLPos3f& pb = b.GetPosition();
     const double* qa = a.GetRotation().GetValue();
     const double* qb = b.GetRotation().GetValue();
-    const double fieldsA[] = {pa.x, pa.y, pa.z, qa[0], qa[1], qa[2], qa[3],
-                              a.GetAspectRatio(), a.GetHeightField(), a.GetNear(), a.GetFar()};
-    const double fieldsB[] = {pb.x, pb.y, pb.z, qb[0], qb[1], qb[2], qb[3],
-                              b.GetAspectRatio(), b.GetHeightField(), b.GetNear(), b.GetFar()};
-    static const char* const names[] = {"x", "y", "z", "qx", "qy", "qz", "qw",
-                                        "aspect", "height field", "near", "far"};
+    const double fieldsA[] = {pa.x,
+                              pa.y,
+                              pa.z,
+                              qa[0],
+                              qa[1],
+                              qa[2],
+                              qa[3],
+                              a.GetAspectRatio(),
+                              a.GetHeightField(),
+                              a.GetNear(),
+                              a.GetFar()};
+    const double fieldsB[] = {pb.x,
+                              pb.y,
+                              pb.z,
+                              qb[0],
+                              qb[1],
+                              qb[2],
+                              qb[3],
+                              b.GetAspectRatio(),
+                              b.GetHeightField(),
+                              b.GetNear(),
+                              b.GetFar()};
+    static const char* const names[] = {
+        "x", "y", "z", "qx", "qy", "qz", "qw", "aspect", "height field", "near", "far"};
     for (int i = 0; i < 11; ++i)
         if (Bits(fieldsA[i]) != Bits(fieldsB[i]))
             return ::testing::AssertionFailure()
@@ -83,14 +101,16 @@ protected:
         ZtNvDriverTable* table = nav.EditDriverTable(nav.GetDriverParadigm());
         switch (GetParam().driver) {
         case MOUSE_DOLLY:
-            table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1, ZtNvMouseDriver::GetDollyLocalDriver());
+            table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1,
+                             ZtNvMouseDriver::GetDollyLocalDriver());
             break;
         case WHEEL_ZOOM:
             table->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0,
                              ZtNvWheelDriver::GetRevDollyLocalDriver());
             break;
         case ORBIT_WORLD_FLIP:
-            table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1, ZtNvMouseDriver::GetOrbitWorldDriver());
+            table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1,
+                             ZtNvMouseDriver::GetOrbitWorldDriver());
             break;
         }
     }
@@ -126,10 +146,8 @@ TEST_P(TentativeStep, RefusedStepLeavesExactlyThePriorCameraAndFocalDistance)
 {
     const StepCase& c = GetParam();
     const bool gesture = c.driver != WHEEL_ZOOM;
-    if (gesture)
-        Press(0.5, 0.5, 0.0);
-    if (c.hostCycle)
-        nav.BeginEditing()->SetLinearSpeed(7.0);
+    if (gesture) Press(0.5, 0.5, 0.0);
+    if (c.hostCycle) nav.BeginEditing()->SetLinearSpeed(7.0);
 
     const ZtNvCamera atStart = Camera();
     AcceptedStep();
@@ -165,8 +183,7 @@ TEST_P(TentativeStep, RefusedStepLeavesExactlyThePriorCameraAndFocalDistance)
         EXPECT_EQ(changes, viewChanges);
         EXPECT_TRUE(now == prior);
     }
-    if (gesture)
-        Release(0.5, 0.5, 3.0);
+    if (gesture) Release(0.5, 0.5, 3.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, TentativeStep, ::testing::ValuesIn(kCases),
@@ -207,22 +224,18 @@ TEST(TentativeStepWholeView, RefusedOutermostStepTakesBackEverythingItsCycleChan
         nav.EndEditing(0);
         ZtNvDriverTable* table = nav.EditDriverTable(nav.GetDriverParadigm());
         table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, 0, 1, ZtNvMouseDriver::GetDollyLocalDriver());
-        table->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0, ZtNvWheelDriver::GetRevDollyLocalDriver());
-        if (!r.wheel)
-            nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
-        nav.SetAdjustClipPlanesCB(
-            [](const ZtNvNavBase*, ZtNvViewPoint* view, void*) {
-                view->SetLinearSpeed(view->GetLinearSpeed() + 1.0);
-            },
-            nullptr);
-        if (r.hostCycle)
-            nav.BeginEditing();
+        table->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0,
+                         ZtNvWheelDriver::GetRevDollyLocalDriver());
+        if (!r.wheel) nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+        nav.SetAdjustClipPlanesCB([](const ZtNvNavBase*, ZtNvViewPoint* view,
+                                     void*) { view->SetLinearSpeed(view->GetLinearSpeed() + 1.0); },
+                                  nullptr);
+        if (r.hostCycle) nav.BeginEditing();
         if (r.wheel)
             nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, -4.0, 0.0);
         else
             nav.MouseDrag(0, ZtLPos2f(0.5, 2.5), 0.0);
-        if (r.hostCycle)
-            nav.EndEditing(0);
+        if (r.hostCycle) nav.EndEditing(0);
         EXPECT_EQ(r.speedAfter, nav.GetViewPoint().GetLinearSpeed());
         EXPECT_TRUE(Near(nav.GetViewPoint().GetCamera().GetPosition(), ZtLPos3f(0, 0, 5), 0.0));
         nav.SetAdjustClipPlanesCB(nullptr, nullptr);
@@ -237,7 +250,10 @@ TEST(TentativeStepWholeView, RefusedOutermostStepTakesBackEverythingItsCycleChan
 class HostBackOffDriver : public ZtNvBaseWheelDriver
 {
 public:
-    HostBackOffDriver() : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL) {}
+    HostBackOffDriver()
+        : ZtNvBaseWheelDriver(STYLE_DOLLY_LOCAL)
+    {
+    }
     ZtNvDriver* Clone() override { return new HostBackOffDriver(); }
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta, double) override
     {
@@ -264,8 +280,7 @@ TEST(TentativeStepHostDriver, HostDriverKeepsOrTakesBackItsStepThroughTheDoor)
         camera.SetPosition(ZtLPos3f(0, 0, 5));
         vp->SetCamera(camera);
         nav.EndEditing(0);
-        if (hostCycle)
-            nav.BeginEditing()->SetAngularSpeed(3.0);
+        if (hostCycle) nav.BeginEditing()->SetAngularSpeed(3.0);
 
         nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 2.0, 0.0);  // 7 away: kept
         const ZtNvCamera kept = nav.GetViewPoint().GetCamera();

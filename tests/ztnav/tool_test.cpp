@@ -6,8 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-namespace
-{
+namespace {
 
 using Tool = ZtNvTool::Tool;
 using Paradigm = ZtNvTool::DriverParadigm;
@@ -15,8 +14,9 @@ using Paradigm = ZtNvTool::DriverParadigm;
 // The predicates are part of the interface with these exact result types.
 static_assert(std::is_same<decltype(ZtNvTool::IsNavigatorTool(ZtNvTool::TOOL_NONE)), bool>::value,
               "family predicates return bool");
-static_assert(std::is_same<decltype(ZtNvTool::IsToolGravityAllowed(ZtNvTool::TOOL_NONE)), int>::value,
-              "behaviour predicates return int");
+static_assert(
+    std::is_same<decltype(ZtNvTool::IsToolGravityAllowed(ZtNvTool::TOOL_NONE)), int>::value,
+    "behaviour predicates return int");
 static_assert(sizeof(ZtNvTool::Tool) == 4 && sizeof(ZtNvTool::DriverParadigm) == 4,
               "both enumerations are 32-bit");
 static_assert(!std::is_default_constructible<ZtNvTool>::value, "ZtNvTool is not instantiable");
@@ -42,11 +42,9 @@ const Family kFamilies[] = {
 
 TEST(ToolFamily, EveryValueFallsInExactlyTheFamilyOfItsRange)
 {
-    for (int value = 0; value <= 700; ++value)
-    {
+    for (int value = 0; value <= 700; ++value) {
         const Tool tool = static_cast<Tool>(value);
-        for (const Family& family : kFamilies)
-        {
+        for (const Family& family : kFamilies) {
             const bool expected = family.low <= value && value <= family.high;
             EXPECT_EQ(expected, family.predicate(tool)) << family.name << " " << value;
         }
@@ -58,18 +56,21 @@ TEST(ToolFamily, EveryValueFallsInExactlyTheFamilyOfItsRange)
 TEST(ToolFamily, NegativeValuesBelongToNoFamily)
 {
     const Tool tool = static_cast<Tool>(-1);
-    for (const Family& family : kFamilies)
-        EXPECT_FALSE(family.predicate(tool)) << family.name;
+    for (const Family& family : kFamilies) EXPECT_FALSE(family.predicate(tool)) << family.name;
     EXPECT_FALSE(ZtNvTool::IsViewPointTool(tool));
 }
 
 // ---------------------------------------------------------------------------
 // Behaviour: the eight predicates in column order.
 int (*const kBehaviour[8])(Tool) = {
-    &ZtNvTool::IsToolPerspectiveOnly,       &ZtNvTool::IsToolFixedFocalPoint,
-    &ZtNvTool::IsToolWorldUpBased,          &ZtNvTool::IsToolModelCentered,
-    &ZtNvTool::IsToolRotateAboutFocalPoint, &ZtNvTool::IsToolRotateAboutCamera,
-    &ZtNvTool::IsToolCollisionDetectionAllowed, &ZtNvTool::IsToolGravityAllowed,
+    &ZtNvTool::IsToolPerspectiveOnly,
+    &ZtNvTool::IsToolFixedFocalPoint,
+    &ZtNvTool::IsToolWorldUpBased,
+    &ZtNvTool::IsToolModelCentered,
+    &ZtNvTool::IsToolRotateAboutFocalPoint,
+    &ZtNvTool::IsToolRotateAboutCamera,
+    &ZtNvTool::IsToolCollisionDetectionAllowed,
+    &ZtNvTool::IsToolGravityAllowed,
 };
 
 struct BehaviourRow
@@ -102,15 +103,12 @@ const BehaviourRow kBehaviourRows[] = {
 
 TEST(ToolBehaviour, EveryValueMatchesTheBehaviourTable)
 {
-    for (int value = 0; value <= 700; ++value)
-    {
+    for (int value = 0; value <= 700; ++value) {
         const Tool tool = static_cast<Tool>(value);
         const int* expected = nullptr;
         for (const BehaviourRow& row : kBehaviourRows)
-            if (row.tool == value)
-                expected = row.flags;
-        for (int column = 0; column < 8; ++column)
-        {
+            if (row.tool == value) expected = row.flags;
+        for (int column = 0; column < 8; ++column) {
             // Results are exactly 1 or 0, not merely non-zero.
             const int want = expected ? expected[column] : 0;
             EXPECT_EQ(want, kBehaviour[column](tool)) << "tool " << value << " column " << column;
@@ -122,12 +120,10 @@ TEST(ToolBehaviour, EveryValueMatchesTheBehaviourTable)
 // Conversions.
 TEST(ToolConversion, EveryNavigatorParadigmRoundTrips)
 {
-    for (int value = 0; value <= 12; ++value)
-    {
+    for (int value = 0; value <= 12; ++value) {
         const Paradigm paradigm = static_cast<Paradigm>(value);
         const Tool tool = ZtNvTool::ToTool(paradigm);
-        if (paradigm == ZtNvTool::PARADIGM_APP)
-        {
+        if (paradigm == ZtNvTool::PARADIGM_APP) {
             EXPECT_EQ(ZtNvTool::TOOL_NONE, tool);
             continue;
         }
@@ -149,8 +145,7 @@ TEST(ToolConversion, NamedPairsAgree)
         {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, ZtNvTool::PARADIGM_PAN},
         {ZtNvTool::TOOL_NAVIGATOR_ZOOM_BOX, ZtNvTool::PARADIGM_ZOOMBOX},
     };
-    for (const auto& pair : pairs)
-    {
+    for (const auto& pair : pairs) {
         EXPECT_EQ(pair.paradigm, ZtNvTool::ToDriverParadigm(pair.tool));
         EXPECT_EQ(pair.tool, ZtNvTool::ToTool(pair.paradigm));
     }
@@ -158,10 +153,8 @@ TEST(ToolConversion, NamedPairsAgree)
 
 TEST(ToolConversion, EveryToolOutsideTheNavigatorRangeSelectsTheApplicationParadigm)
 {
-    for (int value = -5; value <= 700; ++value)
-    {
-        if (600 <= value && value <= 612)
-            continue;
+    for (int value = -5; value <= 700; ++value) {
+        if (600 <= value && value <= 612) continue;
         EXPECT_EQ(ZtNvTool::PARADIGM_APP, ZtNvTool::ToDriverParadigm(static_cast<Tool>(value)))
             << value;
     }

@@ -11,8 +11,7 @@
 
 #include "ztlinear_test_util.h"
 
-namespace
-{
+namespace {
 
 using ztltest::PosNear;
 using ztltest::VecNear;
@@ -20,8 +19,9 @@ using ztltest::VecNear;
 static_assert(sizeof(ZtNvViewer::CameraMode) == 4, "the camera mode is 32-bit");
 static_assert(ZtNvViewer::CAMERA_MODE_FIRST == 0 && ZtNvViewer::CAMERA_MODE_THIRD == 1,
               "camera mode values are fixed");
-static_assert(std::is_same<decltype(std::declval<ZtNvViewer>() == std::declval<ZtNvViewer>()), int>::value,
-              "comparison returns int");
+static_assert(
+    std::is_same<decltype(std::declval<ZtNvViewer>() == std::declval<ZtNvViewer>()), int>::value,
+    "comparison returns int");
 
 TEST(Viewer, DefaultsDescribeAStandingFirstPersonAvatar)
 {
@@ -89,8 +89,7 @@ const Mutation kMutations[] = {
 TEST(Viewer, EveryFieldTakesPartInComparisonAndCopy)
 {
     const ZtNvViewer base;
-    for (const Mutation& m : kMutations)
-    {
+    for (const Mutation& m : kMutations) {
         ZtNvViewer changed;
         m.apply(&changed);
         EXPECT_EQ(0, base == changed) << m.name;
@@ -176,8 +175,7 @@ TEST(Viewer, FirstToThirdAtAngleZeroStandsStraightBehindTheEye)
 TEST(Viewer, PositiveAngleLiftsTheCameraAndAimsItAtTheEye)
 {
     const double angles[] = {0.3, -0.5, 1.2};
-    for (double a : angles)
-    {
+    for (double a : angles) {
         ZtNvViewer v;
         v.SetFirstToThirdAngle(a);
         v.SetFirstToThirdDistance(2.0);

@@ -13,8 +13,7 @@
 #include "ztlinear_test_util.h"
 #include "ztutil/ZtUString.h"
 
-namespace
-{
+namespace {
 
 using ztltest::PosNear;
 using ztltest::VecNear;
@@ -23,17 +22,20 @@ using Mode = ZtNvCamera::AdjustMode;
 
 static_assert(sizeof(VP::Parts) == 4 && sizeof(VP::Lighting) == 4 && sizeof(VP::RenderStyle) == 4,
               "enumerations are 32-bit");
-static_assert(VP::PART_CAMERA == 0x001 && VP::PART_VIEWER == 0x002 && VP::PART_WORLD_UP_VECTOR == 0x004 &&
-                  VP::PART_FOCAL_DISTANCE == 0x008 && VP::PART_LINEAR_SPEED == 0x010 &&
-                  VP::PART_ANGULAR_SPEED == 0x020 && VP::PART_TOOL == 0x040 && VP::PART_TILT_LIMITS == 0x080 &&
+static_assert(VP::PART_CAMERA == 0x001 && VP::PART_VIEWER == 0x002 &&
+                  VP::PART_WORLD_UP_VECTOR == 0x004 && VP::PART_FOCAL_DISTANCE == 0x008 &&
+                  VP::PART_LINEAR_SPEED == 0x010 && VP::PART_ANGULAR_SPEED == 0x020 &&
+                  VP::PART_TOOL == 0x040 && VP::PART_TILT_LIMITS == 0x080 &&
                   VP::PART_LIGHTING == 0x100 && VP::PART_RENDER_STYLE == 0x200 &&
-                  VP::PART_PREFERRED_FOV == 0x400 && VP::PART_PRIMITIVES == 0x800 && VP::PART_ALL == 0xFFF,
+                  VP::PART_PREFERRED_FOV == 0x400 && VP::PART_PRIMITIVES == 0x800 &&
+                  VP::PART_ALL == 0xFFF,
               "part bits are fixed");
-static_assert(VP::RENDER_STYLE_TEXTURED == 0 && VP::RENDER_STYLE_HIDDENLINE == 4 && VP::LIGHTING_NONE == 0 &&
-                  VP::LIGHTING_FULL == 3,
+static_assert(VP::RENDER_STYLE_TEXTURED == 0 && VP::RENDER_STYLE_HIDDENLINE == 4 &&
+                  VP::LIGHTING_NONE == 0 && VP::LIGHTING_FULL == 3,
               "render style and lighting values are fixed");
-static_assert(std::is_same<decltype(std::declval<VP>().HasPart(VP::PART_CAMERA | VP::PART_TOOL)), int>::value,
-              "HasPart takes combined parts and returns int");
+static_assert(
+    std::is_same<decltype(std::declval<VP>().HasPart(VP::PART_CAMERA | VP::PART_TOOL)), int>::value,
+    "HasPart takes combined parts and returns int");
 
 // A viewpoint holding every part, with values that depend on `k` so that two
 // different k give different values in every field.
@@ -56,7 +58,8 @@ VP Full(int k)
     vp.SetLighting(k ? VP::LIGHTING_FULL : VP::LIGHTING_USER);
     vp.SetRenderStyle(k ? VP::RENDER_STYLE_WIREFRAME : VP::RENDER_STYLE_SHADED);
     vp.SetPreferredFov(0.7 + k);
-    vp.SetPrimitives(k ? ZtLPrimitiveTypes::PRIMITIVE_LINES : ZtLPrimitiveTypes::PRIMITIVE_POLYGONS);
+    vp.SetPrimitives(k ? ZtLPrimitiveTypes::PRIMITIVE_LINES
+                       : ZtLPrimitiveTypes::PRIMITIVE_POLYGONS);
     return vp;
 }
 
@@ -71,7 +74,8 @@ struct PartChange
 const PartChange kChanges[] = {
     {"camera", VP::PART_CAMERA, [](VP* vp) { vp->EditCamera()->SetFar(77.0); }},
     {"viewer", VP::PART_VIEWER, [](VP* vp) { vp->EditViewer()->SetAvatar("other"); }},
-    {"world up", VP::PART_WORLD_UP_VECTOR, [](VP* vp) { vp->SetWorldUpVector(ZtLUnitVec3f(1.0, 0.0, 0.0)); }},
+    {"world up", VP::PART_WORLD_UP_VECTOR,
+     [](VP* vp) { vp->SetWorldUpVector(ZtLUnitVec3f(1.0, 0.0, 0.0)); }},
     {"focal distance", VP::PART_FOCAL_DISTANCE, [](VP* vp) { vp->SetFocalDistance(123.0); }},
     {"linear speed", VP::PART_LINEAR_SPEED, [](VP* vp) { vp->SetLinearSpeed(123.0); }},
     {"angular speed", VP::PART_ANGULAR_SPEED, [](VP* vp) { vp->SetAngularSpeed(123.0); }},
@@ -89,10 +93,13 @@ const PartChange kChanges[] = {
          vp->SetTiltLimits(lo, hi + 0.5);
      }},
     {"lighting", VP::PART_LIGHTING, [](VP* vp) { vp->SetLighting(VP::LIGHTING_HEADLIGHT); }},
-    {"render style", VP::PART_RENDER_STYLE, [](VP* vp) { vp->SetRenderStyle(VP::RENDER_STYLE_HIDDENLINE); }},
+    {"render style", VP::PART_RENDER_STYLE,
+     [](VP* vp) { vp->SetRenderStyle(VP::RENDER_STYLE_HIDDENLINE); }},
     {"preferred fov", VP::PART_PREFERRED_FOV, [](VP* vp) { vp->SetPreferredFov(0.01); }},
     {"primitives", VP::PART_PRIMITIVES,
-     [](VP* vp) { vp->SetPrimitives(ZtLPrimitiveTypes::PRIMITIVE_POINTS | ZtLPrimitiveTypes::PRIMITIVE_TEXT); }},
+     [](VP* vp) {
+         vp->SetPrimitives(ZtLPrimitiveTypes::PRIMITIVE_POINTS | ZtLPrimitiveTypes::PRIMITIVE_TEXT);
+     }},
 };
 
 // ---------------------------------------------------------------------------
@@ -120,22 +127,24 @@ TEST(ViewPointParts, EverySetterAddsExactlyItsPart)
         std::function<void(VP*)> set;
     } cases[] = {
         {"camera", VP::PART_CAMERA, [](VP* vp) { vp->SetCamera(ZtNvCamera()); }},
-        {"render camera", VP::PART_CAMERA, [](VP* vp) { vp->SetCameraFromRenderCamera(ZtNvCamera()); }},
+        {"render camera", VP::PART_CAMERA,
+         [](VP* vp) { vp->SetCameraFromRenderCamera(ZtNvCamera()); }},
         {"viewer", VP::PART_VIEWER, [](VP* vp) { vp->SetViewer(ZtNvViewer()); }},
-        {"world up", VP::PART_WORLD_UP_VECTOR, [](VP* vp) { vp->SetWorldUpVector(ZtLUnitVec3f(0, 0, 1)); }},
+        {"world up", VP::PART_WORLD_UP_VECTOR,
+         [](VP* vp) { vp->SetWorldUpVector(ZtLUnitVec3f(0, 0, 1)); }},
         {"focal distance", VP::PART_FOCAL_DISTANCE, [](VP* vp) { vp->SetFocalDistance(1.0); }},
         {"linear speed", VP::PART_LINEAR_SPEED, [](VP* vp) { vp->SetLinearSpeed(1.0); }},
         {"angular speed", VP::PART_ANGULAR_SPEED, [](VP* vp) { vp->SetAngularSpeed(1.0); }},
         {"tool", VP::PART_TOOL, [](VP* vp) { vp->SetTool(ZtNvTool::TOOL_NAVIGATOR_FLY); }},
         {"tilt limits", VP::PART_TILT_LIMITS, [](VP* vp) { vp->SetTiltLimits(-1.0, 1.0); }},
         {"lighting", VP::PART_LIGHTING, [](VP* vp) { vp->SetLighting(VP::LIGHTING_FULL); }},
-        {"render style", VP::PART_RENDER_STYLE, [](VP* vp) { vp->SetRenderStyle(VP::RENDER_STYLE_PREVIEW); }},
+        {"render style", VP::PART_RENDER_STYLE,
+         [](VP* vp) { vp->SetRenderStyle(VP::RENDER_STYLE_PREVIEW); }},
         {"preferred fov", VP::PART_PREFERRED_FOV, [](VP* vp) { vp->SetPreferredFov(1.0); }},
         {"primitives", VP::PART_PRIMITIVES,
          [](VP* vp) { vp->SetPrimitives(ZtLPrimitiveTypes::PRIMITIVE_TEXT); }},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         VP vp;
         c.set(&vp);
         EXPECT_EQ(static_cast<unsigned int>(c.part), vp.GetParts()) << c.name;
@@ -177,12 +186,11 @@ TEST(ViewPointParts, SetToolKeepsOnlyViewPointTools)
         int in;
         int stored;
     } cases[] = {
-        {0, 0},     {1, 0},     {2, 0},     {200, 0},   {305, 0},   {399, 0},
-        {400, 400}, {406, 406}, {500, 500}, {509, 509}, {603, 603}, {606, 606},
-        {612, 612}, {613, 0},   {-1, 0},
+        {0, 0},     {1, 0},     {2, 0},     {200, 0},   {305, 0},
+        {399, 0},   {400, 400}, {406, 406}, {500, 500}, {509, 509},
+        {603, 603}, {606, 606}, {612, 612}, {613, 0},   {-1, 0},
     };
-    for (const auto& c : cases)
-    {
+    for (const auto& c : cases) {
         VP vp;
         vp.SetTool(static_cast<ZtNvTool::Tool>(c.in));
         EXPECT_EQ(c.stored, vp.GetTool()) << c.in;
@@ -218,8 +226,7 @@ TEST(ViewPointParts, ToolClassificationReadsTheStoredTool)
 TEST(ViewPointMask, EachPartComparesOnlyItsOwnFields)
 {
     const VP base = Full(0);
-    for (const PartChange& c : kChanges)
-    {
+    for (const PartChange& c : kChanges) {
         VP changed = base;
         c.apply(&changed);
         const unsigned int others = VP::PART_ALL & ~static_cast<unsigned int>(c.part);
@@ -240,8 +247,7 @@ TEST(ViewPointMask, EachPartCopiesOnlyItsOwnFields)
 {
     const VP source = Full(1);
     const VP original = Full(0);
-    for (const PartChange& c : kChanges)
-    {
+    for (const PartChange& c : kChanges) {
         VP target = original;
         target.CopyFrom(source, c.part);
         const unsigned int others = VP::PART_ALL & ~static_cast<unsigned int>(c.part);
@@ -267,8 +273,9 @@ TEST(ViewPointMask, PartsFollowTheSourceInsideTheMaskOnly)
     target.CopyFrom(source, VP::PART_CAMERA | VP::PART_TOOL);
     // Camera copied, tool removed (its value kept), lighting and focal
     // distance outside the mask kept, linear speed outside the mask not taken.
-    EXPECT_EQ(static_cast<unsigned int>(VP::PART_CAMERA | VP::PART_LIGHTING | VP::PART_FOCAL_DISTANCE),
-              target.GetParts());
+    EXPECT_EQ(
+        static_cast<unsigned int>(VP::PART_CAMERA | VP::PART_LIGHTING | VP::PART_FOCAL_DISTANCE),
+        target.GetParts());
     EXPECT_EQ(1, target.GetCamera() == cam);
     EXPECT_EQ(ZtNvTool::TOOL_NAVIGATOR_FLY, target.GetTool());
     EXPECT_EQ(0.0, target.GetLinearSpeed());
@@ -386,7 +393,8 @@ TEST(ViewPointRenderCamera, ThirdPersonLooksAtTheEyeAndRoundTrips)
     EXPECT_NEAR(d, toEye.Length(), 1e-9);
     EXPECT_TRUE(VecNear(toEye / d, rc.ViewDir(), 1e-9));
     // ... from above (positive angle), pitched by the angle, without roll.
-    EXPECT_NEAR(d * std::sin(angle), (rc.GetPosition() - eye.GetPosition()).Dot(eye.UpVector()), 1e-9);
+    EXPECT_NEAR(d * std::sin(angle), (rc.GetPosition() - eye.GetPosition()).Dot(eye.UpVector()),
+                1e-9);
     EXPECT_NEAR(std::cos(angle), rc.ViewDir().Dot(eye.ViewDir()), 1e-9);
     EXPECT_TRUE(VecNear(eye.RightVector(), rc.RightVector(), 1e-9));
     // Everything but the frame is the eye camera's.
@@ -438,41 +446,43 @@ struct NormaliseCase
     double eyeZ, nearDistance, farDistance;
     double focal;  // < 0: no focal distance part
     bool emptyBox;
-    double expectedMove;    // along the view; 0: nothing changes
-    bool expectFocalPart;   // after the call
-    double expectedFocal;   // the field after the call
+    double expectedMove;   // along the view; 0: nothing changes
+    bool expectFocalPart;  // after the call
+    double expectedFocal;  // the field after the call
 };
 
 const NormaliseCase kNormaliseCases[] = {
-    {"moves to just before the scene", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0, 100.0, false, 98.98,
-     true, 1.02},
-    {"drops a focal distance that would turn negative", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0,
-     50.0, false, 98.98, false, 50.0},
-    {"moves back when the near plane lies behind", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, -5.0, 5.0, 2.0, false,
-     -5.1, true, 7.1},
-    {"no focal distance part", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0, -1.0, false, 98.98, false,
-     0.0},
-    {"perspective", ZtNvCamera::PROJECTION_PERSP, true, 100.0, 99.0, 101.0, 100.0, false, 0.0, true, 100.0},
-    {"no camera part", ZtNvCamera::PROJECTION_ORTHO, false, 100.0, 99.0, 101.0, 100.0, false, 0.0, true, 100.0},
-    {"eye inside the bounding sphere", ZtNvCamera::PROJECTION_ORTHO, true, 0.8, 0.5, 3.0, 1.0, false, 0.0, true,
-     1.0},
+    {"moves to just before the scene", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0,
+     100.0, false, 98.98, true, 1.02},
+    {"drops a focal distance that would turn negative", ZtNvCamera::PROJECTION_ORTHO, true, 100.0,
+     99.0, 101.0, 50.0, false, 98.98, false, 50.0},
+    {"moves back when the near plane lies behind", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, -5.0,
+     5.0, 2.0, false, -5.1, true, 7.1},
+    {"no focal distance part", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0, -1.0, false,
+     98.98, false, 0.0},
+    {"perspective", ZtNvCamera::PROJECTION_PERSP, true, 100.0, 99.0, 101.0, 100.0, false, 0.0, true,
+     100.0},
+    {"no camera part", ZtNvCamera::PROJECTION_ORTHO, false, 100.0, 99.0, 101.0, 100.0, false, 0.0,
+     true, 100.0},
+    {"eye inside the bounding sphere", ZtNvCamera::PROJECTION_ORTHO, true, 0.8, 0.5, 3.0, 1.0,
+     false, 0.0, true, 1.0},
     // Just below 0, but within the tolerance: the step is negative, yet the
     // eye stays.
-    {"near within the tolerance of 0", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, -1e-13, 101.0, 100.0, false, 0.0,
-     true, 100.0},
-    {"near just above 0, step positive", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 1e-13, -100.0, 100.0, false,
-     0.0, true, 100.0},
-    {"focal point reaches the eye", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 10.0, 110.0, 9.0, false, 9.0, true,
-     0.0},
-    {"near positive but step negative", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 0.5, 101.0, 100.0, false, 0.0,
-     true, 100.0},
-    {"empty box", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0, 100.0, true, 0.0, true, 100.0},
+    {"near within the tolerance of 0", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, -1e-13, 101.0,
+     100.0, false, 0.0, true, 100.0},
+    {"near just above 0, step positive", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 1e-13, -100.0,
+     100.0, false, 0.0, true, 100.0},
+    {"focal point reaches the eye", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 10.0, 110.0, 9.0,
+     false, 9.0, true, 0.0},
+    {"near positive but step negative", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 0.5, 101.0,
+     100.0, false, 0.0, true, 100.0},
+    {"empty box", ZtNvCamera::PROJECTION_ORTHO, true, 100.0, 99.0, 101.0, 100.0, true, 0.0, true,
+     100.0},
 };
 
 TEST(ViewPointNormalise, OrthographicEyeComesToTheScene)
 {
-    for (const NormaliseCase& c : kNormaliseCases)
-    {
+    for (const NormaliseCase& c : kNormaliseCases) {
         ZtNvCamera cam;
         cam.SetProjection(c.projection);
         cam.SetPosition(ZtLPos3f(0.0, 0.0, c.eyeZ));
@@ -496,8 +506,7 @@ TEST(ViewPointNormalise, OrthographicEyeComesToTheScene)
         EXPECT_NEAR(c.farDistance - c.expectedMove, after.GetFar(), 1e-9) << c.name;
         EXPECT_EQ(c.expectFocalPart, vp.HasPart(VP::PART_FOCAL_DISTANCE) != 0) << c.name;
         EXPECT_NEAR(c.expectedFocal, vp.GetFocalDistance(), 1e-9) << c.name;
-        if (c.expectedMove != 0.0)
-        {
+        if (c.expectedMove != 0.0) {
             // The depth range keeps its length and starts 1 % of it in front.
             EXPECT_NEAR((c.farDistance - c.nearDistance) * 0.01, after.GetNear(), 1e-9) << c.name;
         }
@@ -516,7 +525,8 @@ TEST(ViewPointNormalise, MovesAlongAnOffAxisView)
     vp.SetCamera(cam);
     vp.NormalisePosition(ZtLBox3f(-0.5, -0.5, -0.5, 0.5, 0.5, 0.5));
     // s = 49 - 0.02 = 48.98 along the unit view direction (-0.6, -0.8, 0).
-    EXPECT_TRUE(PosNear(ZtLPos3f(30.0 - 0.6 * 48.98, 40.0 - 0.8 * 48.98, 0.0), vp.GetPosition(), 1e-9));
+    EXPECT_TRUE(
+        PosNear(ZtLPos3f(30.0 - 0.6 * 48.98, 40.0 - 0.8 * 48.98, 0.0), vp.GetPosition(), 1e-9));
 }
 
 // ---------------------------------------------------------------------------
@@ -562,7 +572,8 @@ TEST(ViewPointTransform, RotationTurnsWorldUpAndScalesNothing)
     ZtNvViewer v;
     vp.SetViewer(v);
     // A quarter turn about +X takes +Z onto -Y, plus a translation.
-    vp.Transform(ZtLTransform3f(ZtLRotation3f(ZtLVec3f(1.0, 0.0, 0.0), ztltest::kPi / 2), ZtLVec3f(5.0, 0.0, 0.0)));
+    vp.Transform(ZtLTransform3f(ZtLRotation3f(ZtLVec3f(1.0, 0.0, 0.0), ztltest::kPi / 2),
+                                ZtLVec3f(5.0, 0.0, 0.0)));
     EXPECT_TRUE(VecNear(ZtLVec3f(0.0, -1.0, 0.0), vp.GetWorldUpVector().GetVec(), 1e-12));
     EXPECT_EQ(3.0, vp.GetLinearSpeed());
     EXPECT_EQ(1, vp.GetViewer() == v);
@@ -607,7 +618,8 @@ TEST(ViewPointViewerBox, IsTheEyeFrameBoxPlacedByTheCamera)
     vp.SetViewer(ZtNvViewer());
     ZtNvCamera cam;
     cam.SetPosition(ZtLPos3f(10.0, 20.0, 30.0));
-    cam.SetRotation(ZtLRotation3f(ZtLVec3f(1.0, 0.0, 0.0), ztltest::kPi / 2));  // +Y -> +Z, +Z -> -Y
+    cam.SetRotation(
+        ZtLRotation3f(ZtLVec3f(1.0, 0.0, 0.0), ztltest::kPi / 2));  // +Y -> +Z, +Z -> -Y
     *vp.EditCamera() = cam;
 
     // Without the camera part: the eye-frame box.
@@ -654,41 +666,43 @@ const ConstraintCase kConstraintCases[] = {
     // name, viewer, mode, collision, distance, param,
     //   in: nearMode, nearHint, farMode, farHint, near, far,
     //   out: nearMode, nearHint, farMode, farHint, near, far
-    {"no viewer part", false, THIRD, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A, 0.1, A, 100.0, 1.0, 10.0},
-    {"first person without collision", true, FIRST, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A, 0.1, A, 100.0,
+    {"no viewer part", false, THIRD, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A, 0.1, A, 100.0,
      1.0, 10.0},
-    {"first person with collision", true, FIRST, 1, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, C, 0.15, A, 100.0, 1.0,
-     10.0},
-    {"third person, automatic modes", true, THIRD, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, C, 2.7, A, 100.0, 1.0,
-     10.0},
-    {"third person, far fixed below the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 2.0, 1.0, 10.0, A, 2.7, F, 2.0,
-     1.0, 10.0},
-    {"third person, far constrained below the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, C, 2.0, 1.0, 10.0, C, 2.7, A,
-     2.0, 1.0, 10.0},
-    {"third person, far fixed at the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 2.7, 1.0, 10.0, A, 2.7, F, 2.7,
-     1.0, 10.0},
-    {"third person, far fixed beyond the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 50.0, 1.0, 10.0, C, 2.7, F,
-     50.0, 1.0, 10.0},
-    {"third person, near constrained closer", true, THIRD, 0, 3.0, 1.0, C, 1.0, A, 100.0, 1.0, 10.0, C, 1.0, A,
+    {"first person without collision", true, FIRST, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A,
+     0.1, A, 100.0, 1.0, 10.0},
+    {"first person with collision", true, FIRST, 1, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, C, 0.15,
+     A, 100.0, 1.0, 10.0},
+    {"third person, automatic modes", true, THIRD, 0, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, C, 2.7,
+     A, 100.0, 1.0, 10.0},
+    {"third person, far fixed below the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 2.0, 1.0, 10.0,
+     A, 2.7, F, 2.0, 1.0, 10.0},
+    {"third person, far constrained below the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, C, 2.0, 1.0,
+     10.0, C, 2.7, A, 2.0, 1.0, 10.0},
+    {"third person, far fixed at the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 2.7, 1.0, 10.0, A,
+     2.7, F, 2.7, 1.0, 10.0},
+    {"third person, far fixed beyond the hint", true, THIRD, 0, 3.0, 1.0, A, 0.1, F, 50.0, 1.0,
+     10.0, C, 2.7, F, 50.0, 1.0, 10.0},
+    {"third person, near constrained closer", true, THIRD, 0, 3.0, 1.0, C, 1.0, A, 100.0, 1.0, 10.0,
+     C, 1.0, A, 100.0, 1.0, 10.0},
+    {"third person, near constrained at the limit", true, THIRD, 0, 3.0, 1.0, C, 2.7, F, 2.0, 1.0,
+     10.0, C, 2.7, F, 2.0, 1.0, 10.0},
+    {"third person, near constrained farther", true, THIRD, 0, 3.0, 1.0, C, 5.0, A, 100.0, 1.0,
+     10.0, C, 2.7, A, 100.0, 1.0, 10.0},
+    {"third person, near fixed", true, THIRD, 0, 3.0, 1.0, F, 5.0, A, 100.0, 1.0, 10.0, F, 5.0, A,
      100.0, 1.0, 10.0},
-    {"third person, near constrained at the limit", true, THIRD, 0, 3.0, 1.0, C, 2.7, F, 2.0, 1.0, 10.0, C, 2.7, F,
-     2.0, 1.0, 10.0},
-    {"third person, near constrained farther", true, THIRD, 0, 3.0, 1.0, C, 5.0, A, 100.0, 1.0, 10.0, C, 2.7, A,
-     100.0, 1.0, 10.0},
-    {"third person, near fixed", true, THIRD, 0, 3.0, 1.0, F, 5.0, A, 100.0, 1.0, 10.0, F, 5.0, A, 100.0, 1.0, 10.0},
-    {"third person widens the depth interval", true, THIRD, 0, 3.0, 1.0, F, 5.0, A, 100.0, 5.0, 4.0, F, 5.0, A,
-     100.0, 2.7, 4.8},
-    {"third person, camera close behind", true, THIRD, 0, 0.1, 1.0, A, 0.1, A, 100.0, 1.0, 0.5, C, 0.15, A, 100.0,
-     0.15, 1.9},
-    {"third person, distance factor", true, THIRD, 0, 3.0, 2.0, A, 0.1, A, 100.0, 6.0, 7.0, C, 5.7, A, 100.0, 5.7,
-     7.8},
-    {"unknown camera mode", true, 7, 1, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A, 0.1, A, 100.0, 1.0, 10.0},
+    {"third person widens the depth interval", true, THIRD, 0, 3.0, 1.0, F, 5.0, A, 100.0, 5.0, 4.0,
+     F, 5.0, A, 100.0, 2.7, 4.8},
+    {"third person, camera close behind", true, THIRD, 0, 0.1, 1.0, A, 0.1, A, 100.0, 1.0, 0.5, C,
+     0.15, A, 100.0, 0.15, 1.9},
+    {"third person, distance factor", true, THIRD, 0, 3.0, 2.0, A, 0.1, A, 100.0, 6.0, 7.0, C, 5.7,
+     A, 100.0, 5.7, 7.8},
+    {"unknown camera mode", true, 7, 1, 3.0, 1.0, A, 0.1, A, 100.0, 1.0, 10.0, A, 0.1, A, 100.0,
+     1.0, 10.0},
 };
 
 TEST(ViewPointClipConstraint, ModesAndHintsFollowTheAvatar)
 {
-    for (const ConstraintCase& c : kConstraintCases)
-    {
+    for (const ConstraintCase& c : kConstraintCases) {
         ZtNvViewer v;
         v.SetCameraMode(static_cast<ZtNvViewer::CameraMode>(c.cameraMode));
         v.SetCollisionDetection(c.collision);
@@ -703,7 +717,8 @@ TEST(ViewPointClipConstraint, ModesAndHintsFollowTheAvatar)
         Mode nearMode = static_cast<Mode>(c.nearMode), farMode = static_cast<Mode>(c.farMode);
         double nearHint = c.nearHint, farHint = c.farHint;
         double nearDistance = c.nearDistance, farDistance = c.farDistance;
-        vp.ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, &nearDistance, &farDistance);
+        vp.ApplyAvatarClipConstraint(&nearMode, &nearHint, &farMode, &farHint, &nearDistance,
+                                     &farDistance);
 
         EXPECT_EQ(c.expNearMode, nearMode) << c.name;
         EXPECT_NEAR(c.expNearHint, nearHint, 1e-12) << c.name;
@@ -746,7 +761,8 @@ TEST(ViewPointClipConstraint, BoxFormFitsTheCameraWithTheAdaptedModes)
 
     VP firstPerson = vp;
     firstPerson.SetViewer(ZtNvViewer());
-    firstPerson.AdjustClipPlanes(scene, ZtNvCamera::ADJUST_AUTO, 0.0, ZtNvCamera::ADJUST_AUTO, 0.0, 0.01);
+    firstPerson.AdjustClipPlanes(scene, ZtNvCamera::ADJUST_AUTO, 0.0, ZtNvCamera::ADJUST_AUTO, 0.0,
+                                 0.01);
     EXPECT_NEAR(10.01, firstPerson.GetCamera().GetNear(), 1e-9);
     EXPECT_NEAR(1001.0, firstPerson.GetCamera().GetFar(), 1e-9);
 

@@ -38,8 +38,8 @@ TEST_F(WheelTest, TiltWorldLowersTheTiltByAQuarterTurnPerUnit)
         {"modifier 2 is not bound", 0.5, 2, 1.0},
     };
     // Looking up at 1 rad above the horizontal.
-    const ZtNvViewPoint start = MakeView(ZtLPos3f(0, 0, 10),
-                                         ZtLVec3f(0, std::sin(1.0), -std::cos(1.0)));
+    const ZtNvViewPoint start =
+        MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, std::sin(1.0), -std::cos(1.0)));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Prepare(&nav, start, ZtNvTool::TOOL_NAVIGATOR_WALK);
@@ -104,8 +104,7 @@ TEST_F(WheelTest, RevDollyScalesTheDistanceToTheFocalPoint)
         // At z = 10 looking at the focal point (0, 0, 2).
         ZtNvViewPoint start = MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1), 0.0, 8.0);
         start.EditCamera()->SetProjection(c.projection);
-        if (c.projection == ZtNvCamera::PROJECTION_ORTHO)
-            start.EditCamera()->SetHeightField(6.0);
+        if (c.projection == ZtNvCamera::PROJECTION_ORTHO) start.EditCamera()->SetHeightField(6.0);
         Prepare(&nav, start, ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
         const double height = nav.GetViewPoint().GetCamera().GetHeightField();
 
@@ -113,8 +112,8 @@ TEST_F(WheelTest, RevDollyScalesTheDistanceToTheFocalPoint)
 
         const ZtNvViewPoint& vp = nav.GetViewPoint();
         EXPECT_NEAR(vp.GetFocalDistance(), 8.0 * c.k, 1e-12);
-        EXPECT_TRUE(ztltest::PosNear(vp.GetCamera().GetPosition(),
-                                     ZtLPos3f(0, 0, 2.0 + 8.0 * c.k), 1e-12));
+        EXPECT_TRUE(
+            ztltest::PosNear(vp.GetCamera().GetPosition(), ZtLPos3f(0, 0, 2.0 + 8.0 * c.k), 1e-12));
         const double expectedHeight =
             c.projection == ZtNvCamera::PROJECTION_ORTHO ? height * c.k : height;
         EXPECT_NEAR(vp.GetCamera().GetHeightField(), expectedHeight, 1e-12);
@@ -138,9 +137,9 @@ TEST_F(WheelTest, RevDollyMeasuresAMissingFocalDistance)
         {"one unit out", -1.0, false, 40.0},
         {"so far out that the scene is lost", -3.0, true, 10.0},
     };
-    nav.SetDistanceCB([](const ZtNvNavBase*, ZtNvNavBase::DistanceType, const ZtLBox2f&,
-                         void*) { return 10.0; },
-                      nullptr);
+    nav.SetDistanceCB(
+        [](const ZtNvNavBase*, ZtNvNavBase::DistanceType, const ZtLBox2f&, void*) { return 10.0; },
+        nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ZtNvViewPoint start = MakeView(ZtLPos3f(0, 0, 10), ZtLVec3f(0, 0, -1));
@@ -233,8 +232,8 @@ TEST_F(WheelTest, UndoneStepInsideAHostEditKeepsTheHostsChange)
     EXPECT_TRUE(nav.GetViewPoint() == edited);
 
     nav.EndEditing(0);
-    EXPECT_TRUE(ztltest::PosNear(nav.GetViewPoint().GetCamera().GetPosition(),
-                                 ZtLPos3f(0, 0, 12), 0.0));
+    EXPECT_TRUE(
+        ztltest::PosNear(nav.GetViewPoint().GetCamera().GetPosition(), ZtLPos3f(0, 0, 12), 0.0));
     EXPECT_EQ(nav.GetViewPoint().GetFocalDistance(), 10.0);
 }
 

@@ -16,8 +16,7 @@
 #include "ztutil/ZtUStream.h"
 #include "ztutil/ZtUXMLDOMStream.h"
 
-namespace
-{
+namespace {
 
 ZtUComponent s_component;
 
@@ -36,10 +35,7 @@ constexpr double EMPTY_SCENE_FAR_FACTOR = 10.0;
 constexpr double DEFAULT_MIN_Z_RATIO = 0.001;
 
 // a0, or the camera's own aspect ratio when a0 is exactly 0.0.
-double EffectiveAspect(double a0, double own)
-{
-    return a0 == 0.0 ? own : a0;
-}
+double EffectiveAspect(double a0, double own) { return a0 == 0.0 ? own : a0; }
 
 // Restores the eye and the height field of a fitting when it leaves the end
 // of its scope with either of them not finite: a box or rectangle near the
@@ -49,15 +45,16 @@ class KeepFiniteFit
 {
 public:
     KeepFiniteFit(ZtLPos3f& position, double& heightField)
-        : position(position), heightField(heightField), oldPosition(position),
+        : position(position),
+          heightField(heightField),
+          oldPosition(position),
           oldHeightField(heightField)
     {
     }
     ~KeepFiniteFit()
     {
         if (!std::isfinite(position.x) || !std::isfinite(position.y) ||
-            !std::isfinite(position.z) || !std::isfinite(heightField))
-        {
+            !std::isfinite(position.z) || !std::isfinite(heightField)) {
             position = oldPosition;
             heightField = oldHeightField;
         }
@@ -77,14 +74,11 @@ private:
 double FarForHeldNear(ZtNvCamera::AdjustMode farMode, double nearDist, double depthFar,
                       double farHint, double ratio, double current)
 {
-    switch (farMode)
-    {
-    case ZtNvCamera::ADJUST_AUTO:
-        return nearDist / ratio;
+    switch (farMode) {
+    case ZtNvCamera::ADJUST_AUTO: return nearDist / ratio;
     case ZtNvCamera::ADJUST_CONSTRAINED:
         return std::fmax(nearDist / ratio, std::fmin(depthFar, farHint));
-    case ZtNvCamera::ADJUST_FIXED:
-        return farHint;
+    case ZtNvCamera::ADJUST_FIXED: return farHint;
     }
     return current;
 }
@@ -100,11 +94,26 @@ struct Pair
     double v[2];
     double operator[](int i) const { return v[i]; }
 };
-inline Pair operator+(const Pair& a, const Pair& b) { return Pair{{a.v[0] + b.v[0], a.v[1] + b.v[1]}}; }
-inline Pair operator*(const Pair& a, const Pair& b) { return Pair{{a.v[0] * b.v[0], a.v[1] * b.v[1]}}; }
-inline Pair operator/(const Pair& a, const Pair& b) { return Pair{{a.v[0] / b.v[0], a.v[1] / b.v[1]}}; }
-inline Pair Min(const Pair& a, const Pair& b) { return Pair{{a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1]}}; }
-inline Pair Max(const Pair& a, const Pair& b) { return Pair{{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}}; }
+inline Pair operator+(const Pair& a, const Pair& b)
+{
+    return Pair{{a.v[0] + b.v[0], a.v[1] + b.v[1]}};
+}
+inline Pair operator*(const Pair& a, const Pair& b)
+{
+    return Pair{{a.v[0] * b.v[0], a.v[1] * b.v[1]}};
+}
+inline Pair operator/(const Pair& a, const Pair& b)
+{
+    return Pair{{a.v[0] / b.v[0], a.v[1] / b.v[1]}};
+}
+inline Pair Min(const Pair& a, const Pair& b)
+{
+    return Pair{{a.v[0] < b.v[0] ? a.v[0] : b.v[0], a.v[1] < b.v[1] ? a.v[1] : b.v[1]}};
+}
+inline Pair Max(const Pair& a, const Pair& b)
+{
+    return Pair{{a.v[0] > b.v[0] ? a.v[0] : b.v[0], a.v[1] > b.v[1] ? a.v[1] : b.v[1]}};
+}
 #endif
 
 #if defined(__GNUC__)
@@ -113,18 +122,14 @@ inline Pair Min(const Pair& a, const Pair& b) { return a < b ? a : b; }
 inline Pair Max(const Pair& a, const Pair& b) { return a > b ? a : b; }
 #endif
 
-inline Pair Splat(double d)
-{
-    return Pair{d, d};
-}
+inline Pair Splat(double d) { return Pair{d, d}; }
 
 // Non-zero when every one of the n values is finite: a product with zero is
 // then zero, and NaN otherwise.
 bool AllFinite(const double* v, int n)
 {
     double zero = 0.0;
-    for (int i = 0; i < n; ++i)
-        zero += v[i] * 0.0;
+    for (int i = 0; i < n; ++i) zero += v[i] * 0.0;
     return zero == 0.0;
 }
 
@@ -146,22 +151,18 @@ bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLP
     const double n = local.GetNear(), f = local.GetFar();
     const double w = r - l, h = t - b, d = f - n;
     const bool ortho = local.IsOrthographic() != 0;
-    if (w == 0.0 || h == 0.0 || d == 0.0 || (!ortho && n == 0.0))
-        return false;
+    if (w == 0.0 || h == 0.0 || d == 0.0 || (!ortho && n == 0.0)) return false;
 
     // The projection's elements that can be non-zero, as GetMatrix sets them.
     double p00, p11, p22, pa, pb, pc;  // perspective: p20, p21, p32; orthographic: p30, p31, p32
-    if (ortho)
-    {
+    if (ortho) {
         p00 = 2.0 / w;
         p11 = 2.0 / h;
         p22 = -2.0 / d;
         pa = -(r + l) / w;
         pb = -(t + b) / h;
         pc = -(f + n) / d;
-    }
-    else
-    {
+    } else {
         p00 = 2.0 * n / w;
         p11 = 2.0 * n / h;
         pa = (r + l) / w;
@@ -177,18 +178,14 @@ bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLP
                             {inv[2][0], inv[2][1], inv[2][2], 0.0},
                             {tr.x, tr.y, tr.z, 1.0}};
     double a[16];
-    for (int i = 0; i < 4; ++i)
-    {
+    for (int i = 0; i < 4; ++i) {
         double* row = a + 4 * i;
-        if (ortho)
-        {
+        if (ortho) {
             row[0] = v[i][0] * p00 + v[i][3] * pa;
             row[1] = v[i][1] * p11 + v[i][3] * pb;
             row[2] = v[i][2] * p22 + v[i][3] * pc;
             row[3] = v[i][3] * 1.0;
-        }
-        else
-        {
+        } else {
             row[0] = v[i][0] * p00 + v[i][2] * pa;
             row[1] = v[i][1] * p11 + v[i][2] * pb;
             row[2] = v[i][2] * p22 + v[i][3] * pc;
@@ -196,8 +193,7 @@ bool PlacedNdcMatrix(const ZtLFrustum3f& local, const ZtLMatrix3f& m, const ZtLP
         }
     }
     const double used[6] = {p00, p11, p22, pa, pb, pc};
-    if (!AllFinite(&v[0][0], 16) || !AllFinite(used, 6) || !AllFinite(a, 16))
-        return false;
+    if (!AllFinite(&v[0][0], 16) || !AllFinite(used, 6) || !AllFinite(a, 16)) return false;
     out->SetValue(a);
     return true;
 }
@@ -239,15 +235,12 @@ bool DirectNdcBox(const ZtLBox3f& box, const ZtLMatrix3f& m, const ZtLPos3f& eye
     // ZtLBox3f::GetCorner orders them), scaled; then, in perspective, one
     // division for each pair of depths.
     Pair q[8];
-    for (int i = 0; i < 8; ++i)
-    {
+    for (int i = 0; i < 8; ++i) {
         const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
         q[i] = (px[ix] + py[iy] + pz[iz]) * scale;
     }
-    if (!ortho)
-    {
-        for (int i = 0; i < 8; i += 2)
-        {
+    if (!ortho) {
+        for (int i = 0; i < 8; i += 2) {
             // The eye looks along -z: the depth in front of it is -z. A corner
             // in the eye's plane is not divided.
             const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0;
@@ -296,26 +289,21 @@ ZtNvCamera::ZtNvCamera()
 // ----------------------------------------------------------------------------
 int ZtNvCamera::operator==(const ZtNvCamera& other) const
 {
-    if (projection != other.projection)
-        return 0;
+    if (projection != other.projection) return 0;
     if (!(position.x == other.position.x) || !(position.y == other.position.y) ||
         !(position.z == other.position.z))
         return 0;
     const double* q = rotation.GetValue();
     const double* r = other.rotation.GetValue();
     for (int i = 0; i < 4; ++i)
-        if (!(q[i] == r[i]))
-            return 0;
+        if (!(q[i] == r[i])) return 0;
     if (!(aspectRatio == other.aspectRatio) || !(heightField == other.heightField) ||
         !(near == other.near) || !(far == other.far))
         return 0;
     return 1;
 }
 
-int ZtNvCamera::operator!=(const ZtNvCamera& other) const
-{
-    return *this == other ? 0 : 1;
-}
+int ZtNvCamera::operator!=(const ZtNvCamera& other) const { return *this == other ? 0 : 1; }
 
 // ============================================================================
 // Directions
@@ -347,14 +335,10 @@ int ZtNvCamera::HasValidFrustum(double aspect) const
 {
     const double a = EffectiveAspect(aspect, aspectRatio);
     // Written as negated comparisons so that a NaN anywhere is invalid.
-    if (!(far > near))
-        return 0;
-    if (!(a > 0.0))
-        return 0;
-    if (!(heightField > 0.0))
-        return 0;
-    if (projection == PROJECTION_ORTHO)
-        return 1;
+    if (!(far > near)) return 0;
+    if (!(a > 0.0)) return 0;
+    if (!(heightField > 0.0)) return 0;
+    if (projection == PROJECTION_ORTHO) return 1;
     return near > 0.0 ? 1 : 0;
 }
 
@@ -362,16 +346,12 @@ int ZtNvCamera::HasValidFrustum(double aspect) const
 int ZtNvCamera::BaseFrustum(ZtLFrustum3f* frustum, double aspect) const
 {
     const double a = EffectiveAspect(aspect, aspectRatio);
-    if (!frustum || !HasValidFrustum(a))
-        return 0;
-    if (projection == PROJECTION_ORTHO)
-    {
+    if (!frustum || !HasValidFrustum(a)) return 0;
+    if (projection == PROJECTION_ORTHO) {
         const double h = heightField * 0.5;
         const double w = a * h;
         frustum->SetValue(ZtLFrustum3f::TYPE_ORTHOGRAPHIC, -w, w, -h, h, near, far);
-    }
-    else
-    {
+    } else {
         frustum->MakePerspective(heightField, a, near, far);
     }
     return 1;
@@ -380,8 +360,7 @@ int ZtNvCamera::BaseFrustum(ZtLFrustum3f* frustum, double aspect) const
 int ZtNvCamera::Frustum(ZtLFrustum3f* frustum, double aspect) const
 {
     ZtLFrustum3f local;
-    if (!frustum || !BaseFrustum(&local, aspect))
-        return 0;
+    if (!frustum || !BaseFrustum(&local, aspect)) return 0;
     local.Rotate(ZtLMatrix3f(rotation));
     local.Translate(ZtLVec3f(position));
     *frustum = local;
@@ -391,8 +370,7 @@ int ZtNvCamera::Frustum(ZtLFrustum3f* frustum, double aspect) const
 // ----------------------------------------------------------------------------
 void ZtNvCamera::ViewCriteria(ZtLViewCriteria* criteria) const
 {
-    if (!criteria)
-        return;
+    if (!criteria) return;
     criteria->SetPosition(position);
     criteria->SetViewDirection(ZtLUnitVec3f(ViewDir()));
     criteria->SetUpVector(ZtLUnitVec3f(UpVector()));
@@ -406,12 +384,10 @@ void ZtNvCamera::Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up)
     // The rows of the rotation matrix are the world images of local X, Y, Z;
     // local Z points backwards, away from the view.
     const ZtLVec3f z = (-viewDirection).GetNormalized();
-    if (z.IsZero())
-        return;
+    if (z.IsZero()) return;
     const ZtLVec3f u = up.GetNormalized();
     const ZtLVec3f x = u.Cross(z).GetNormalized();
-    if (x.IsZero())
-    {
+    if (x.IsZero()) {
         // No usable up: still look where asked, keeping as much roll as the
         // shortest swing allows, rather than build a frame from a degenerate
         // matrix.
@@ -424,8 +400,7 @@ void ZtNvCamera::Align(const ZtLVec3f& viewDirection, const ZtLVec3f& up)
 
 void ZtNvCamera::AlignDirection(const ZtLVec3f& viewDirection)
 {
-    if (viewDirection.IsZero())
-        return;
+    if (viewDirection.IsZero()) return;
     const ZtLRotation3f swing(ViewDir().GetNormalized(), viewDirection.GetNormalized());
     rotation *= swing;
 }
@@ -435,16 +410,14 @@ void ZtNvCamera::AlignUp(const ZtLVec3f& up)
     const ZtLVec3f d = ViewDir();
     const ZtLVec3f r = RightVector();
     const ZtLVec3f c = d.Cross(up);
-    if (c.Length2() == 0.0)
-        return;
+    if (c.Length2() == 0.0) return;
     const ZtLRotation3f roll(d.GetNormalized(), r.GetNormalized(), c.GetNormalized());
     rotation *= roll;
 }
 
 void ZtNvCamera::PointAt(const ZtLPos3f& target)
 {
-    if (target == position)
-        return;
+    if (target == position) return;
     AlignDirection(target - position);
 }
 
@@ -462,8 +435,7 @@ void ZtNvCamera::Transform(const ZtLTransform3f& transform)
     rotation = newRotation;
     position = newPosition;
 
-    if (projection == PROJECTION_ORTHO)
-    {
+    if (projection == PROJECTION_ORTHO) {
         // An orthographic view's size and clip distances are lengths: they
         // follow the mean scale of the transform.
         const double m = (scale.y + scale.x + scale.z) / 3.0;
@@ -479,19 +451,16 @@ void ZtNvCamera::Transform(const ZtLTransform3f& transform)
 void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
 {
     const KeepFiniteFit keep(position, heightField);
-    if (!HasContents(box))
-        return;
+    if (!HasContents(box)) return;
     const double a = EffectiveAspect(aspect, aspectRatio);
-    if (!HasValidFrustum(a))
-        return;
+    if (!HasValidFrustum(a)) return;
 
     const ZtLPos3f c = box.GetCenter();
     const double r = (box.GetMax() - c).Length();
     const ZtLVec3f d = ViewDir();
     const ZtLVec3f n = d.GetNormalized();
 
-    if (!(r > 0.0))
-    {
+    if (!(r > 0.0)) {
         // A point: slide sideways so that it lies on the line of sight.
         const ZtLLine3f sight(position, n);
         position += c - sight.ClosestPoint(c);
@@ -500,17 +469,12 @@ void ZtNvCamera::ViewAll(const ZtLBox3f& box, double aspect)
 
     // Frame the bounding sphere first.
     double distance = r;
-    if (projection == PROJECTION_ORTHO)
-    {
+    if (projection == PROJECTION_ORTHO) {
         heightField = a < 1.0 ? 2.0 * r / a : 2.0 * r;
-    }
-    else
-    {
+    } else {
         double t = std::tan(heightField * 0.5);
-        if (a < 1.0)
-            t *= a;  // the horizontal half-angle is the narrower one
-        if (t > 0.0)
-            distance = std::fmax(r, r / t);
+        if (a < 1.0) t *= a;  // the horizontal half-angle is the narrower one
+        if (t > 0.0) distance = std::fmax(r, r / t);
     }
     position = c - d * distance;
 
@@ -527,8 +491,7 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
 {
     const KeepFiniteFit keep(position, heightField);
     const double a = EffectiveAspect(aspect, aspectRatio);
-    if (!HasValidFrustum(a))
-        return;
+    if (!HasValidFrustum(a)) return;
 
     // The rectangle in normalised device coordinates.
     const ZtLPos2f qmin(2.0 * rect.GetMin().x - 1.0, 2.0 * rect.GetMin().y - 1.0);
@@ -538,14 +501,12 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
     const ZtLPos2f centre((qmin.x + qmax.x) * 0.5, (qmin.y + qmax.y) * 0.5);
     const ZtLMatrix3f m(rotation);
 
-    if (projection == PROJECTION_ORTHO)
-    {
+    if (projection == PROJECTION_ORTHO) {
         // Pan with the old height, then scale the height to the larger axis.
         const ZtLVec3f pan(heightField * centre.x * a * 0.5, 0.5 * heightField * centre.y, 0.0);
         position += pan * m;
         const double larger = w > h ? w : h;
-        if (larger > 0.0)
-            heightField *= larger;
+        if (larger > 0.0) heightField *= larger;
         heightField *= 0.5 * VIEW_MARGIN;
         return;
     }
@@ -574,8 +535,7 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
 }
 
 // ----------------------------------------------------------------------------
-namespace
-{
+namespace {
 // tan(heightField / 2) of the last perspective camera projected on this
 // thread: the dolly and wheel steps project every step with a camera whose
 // view angle they leave as it is. Keyed by the bit pattern of the angle, so
@@ -590,13 +550,11 @@ ZTNAV_THREAD_LOCAL HalfHeightTangent t_halfHeightTangent;
 
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 {
-    if (projection == PROJECTION_ORTHO)
-        return ProjectToScreen(box, aspect, 0.0);
+    if (projection == PROJECTION_ORTHO) return ProjectToScreen(box, aspect, 0.0);
     HalfHeightTangent& cache = t_halfHeightTangent;
     std::uint64_t bits;
     std::memcpy(&bits, &heightField, sizeof bits);
-    if (bits != cache.heightBits)
-    {
+    if (bits != cache.heightBits) {
         cache.heightBits = bits;
         cache.tangent = std::tan(heightField * 0.5);
     }
@@ -607,11 +565,9 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double 
 {
     ZtLBox2f ndc;
     ndc.MakeEmpty();
-    if (!HasContents(box))
-        return ndc;
+    if (!HasContents(box)) return ndc;
     const double a = EffectiveAspect(aspect, aspectRatio);
-    if (!HasValidFrustum(a))
-        return ndc;
+    if (!HasValidFrustum(a)) return ndc;
     // The corners taken relative to the eye, carried into the camera's frame
     // by the rows of its orientation (its right, up and back axes) and
     // scaled by the projection: one division per corner, and no matrix to
@@ -621,14 +577,12 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double 
         return ScreenFromNdc(ndc);
     ndc.MakeEmpty();
     ZtLFrustum3f frustum;
-    if (BaseFrustum(&frustum, aspect))
-    {
+    if (BaseFrustum(&frustum, aspect)) {
         // The same screen extent as the placed frustum's matrix gives, with
         // less arithmetic (see PlacedNdcMatrix); the placed frustum itself
         // for values out of its reach.
         ZtLMatrix4f toNdc;
-        if (!PlacedNdcMatrix(frustum, ZtLMatrix3f(rotation), position, &toNdc))
-        {
+        if (!PlacedNdcMatrix(frustum, ZtLMatrix3f(rotation), position, &toNdc)) {
             Frustum(&frustum, aspect);
             toNdc = frustum.GetMatrix();
         }
@@ -650,17 +604,14 @@ ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double 
         const double wy[2] = {lo.y * toNdc[1][3], hi.y * toNdc[1][3]};
         const double wz[2] = {lo.z * toNdc[2][3], hi.z * toNdc[2][3]};
         Pair q[8];
-        for (int i = 0; i < 8; ++i)
-        {
+        for (int i = 0; i < 8; ++i) {
             // Corner i as ZtLBox3f::GetCorner orders them.
             const int ix = (i & 4) ? 1 : 0, iy = (i & 2) ? 1 : 0, iz = (i & 1) ? 1 : 0;
             const double w = wx[ix] + wy[iy] + wz[iz] + toNdc[3][3];
             q[i] = px[ix] + py[iy] + pz[iz] + mt;
-            if (w != 0.0)
-                q[i] = q[i] / Splat(w);
+            if (w != 0.0) q[i] = q[i] / Splat(w);
         }
-        for (int i = 0; i < 8; ++i)
-            ndc.ExtendBy(ZtLPos2f(q[i][0], q[i][1]));
+        for (int i = 0; i < 8; ++i) ndc.ExtendBy(ZtLPos2f(q[i][0], q[i][1]));
     }
     return ScreenFromNdc(ndc);
 }
@@ -673,22 +624,17 @@ void ZtNvCamera::FitClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double f
 {
     // Two hints that cannot both hold give way to the scene (written as a
     // negated comparison so that a NaN hint gives way too).
-    if (nM != ADJUST_AUTO && fM != ADJUST_AUTO && !(nH < fH))
-    {
+    if (nM != ADJUST_AUTO && fM != ADJUST_AUTO && !(nH < fH)) {
         nM = ADJUST_AUTO;
         fM = ADJUST_AUTO;
     }
     const bool persp = projection != PROJECTION_ORTHO;
-    if (persp)
-    {
+    if (persp) {
         // A perspective clip distance must be positive.
-        if (!(nH > 0.0))
-            nM = ADJUST_AUTO;
-        if (!(fH > 0.0))
-            fM = ADJUST_AUTO;
+        if (!(nH > 0.0)) nM = ADJUST_AUTO;
+        if (!(fH > 0.0)) fM = ADJUST_AUTO;
     }
-    if (far < near)
-    {
+    if (far < near) {
         AdjustClipPlanesEmptyScene(nM, nH, fM, fH);
         return;
     }
@@ -696,64 +642,51 @@ void ZtNvCamera::FitClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double f
     const double n = WithinRange(near > 0.0 ? near * WIDEN_IN : near * WIDEN_OUT);
     const double f = WithinRange(far > 0.0 ? far * WIDEN_OUT : far * WIDEN_IN);
 
-    if (!persp)
-    {
+    if (!persp) {
         double N = n;
         double F = f;
-        if (!(n < f))
-        {
+        if (!(n < f)) {
             N = -1.0;
             F = 1.0;
         }
-        if (nM == ADJUST_FIXED && F <= nH)
-            F = nH + 1.0;
-        if (fM == ADJUST_FIXED && N >= fH)
-            N = fH - 1.0;
+        if (nM == ADJUST_FIXED && F <= nH) F = nH + 1.0;
+        if (fM == ADJUST_FIXED && N >= fH) N = fH - 1.0;
         near = nM == ADJUST_FIXED ? nH : N;
         far = fM == ADJUST_FIXED ? fH : F;
         return;
     }
 
-    if (f <= 0.0)
-    {
+    if (f <= 0.0) {
         // Nothing in front of the eye.
         AdjustClipPlanesEmptyScene(nM, nH, fM, fH);
         return;
     }
     // A ratio of 0 or less would allow a near plane at the eye or behind it,
     // and one of 1 or more a far plane not beyond the near plane.
-    if (!(R > 0.0 && R < 1.0))
-        R = DEFAULT_MIN_Z_RATIO;
+    if (!(R > 0.0 && R < 1.0)) R = DEFAULT_MIN_Z_RATIO;
 
     const double N = nM == ADJUST_FIXED ? nH : n;
     const double F = fM == ADJUST_FIXED ? fH : f;
-    if (N >= F * R)
-    {
+    if (N >= F * R) {
         near = N;
         far = F;
-        if (F == N && nM != ADJUST_FIXED)
-            near = 0.5 * F;
+        if (F == N && nM != ADJUST_FIXED) near = 0.5 * F;
         return;
     }
 
     // The near plane is too close for the far one: push it out, or, where it
     // may not move that far, pull the far plane in.
-    switch (nM)
-    {
+    switch (nM) {
     case ADJUST_AUTO:
         near = F * R;
         far = F;
         break;
-    case ADJUST_CONSTRAINED:
-    {
+    case ADJUST_CONSTRAINED: {
         const double L = std::fmax(N, nH);
-        if (F * R <= L)
-        {
+        if (F * R <= L) {
             near = F * R;
             far = fM == ADJUST_AUTO ? (F * R) / R : F;
-        }
-        else
-        {
+        } else {
             near = L;
             far = FarForHeldNear(fM, L, F, fH, R, far);
         }
@@ -769,25 +702,15 @@ void ZtNvCamera::FitClipPlanes(AdjustMode nM, double nH, AdjustMode fM, double f
 // ----------------------------------------------------------------------------
 void ZtNvCamera::AdjustClipPlanesEmptyScene(AdjustMode nM, double nH, AdjustMode fM, double fH)
 {
-    switch (nM)
-    {
-    case ADJUST_AUTO:
-        near = EMPTY_SCENE_NEAR;
-        break;
+    switch (nM) {
+    case ADJUST_AUTO: near = EMPTY_SCENE_NEAR; break;
     case ADJUST_CONSTRAINED:
-    case ADJUST_FIXED:
-        near = nH;
-        break;
+    case ADJUST_FIXED: near = nH; break;
     }
-    switch (fM)
-    {
+    switch (fM) {
     case ADJUST_AUTO:
-    case ADJUST_CONSTRAINED:
-        far = near * EMPTY_SCENE_FAR_FACTOR;
-        break;
-    case ADJUST_FIXED:
-        far = fH;
-        break;
+    case ADJUST_CONSTRAINED: far = near * EMPTY_SCENE_FAR_FACTOR; break;
+    case ADJUST_FIXED: far = fH; break;
     }
 }
 
@@ -796,20 +719,15 @@ void ZtNvCamera::AdjustClipPlanesEmptyScene(AdjustMode nM, double nH, AdjustMode
 // ============================================================================
 void ZtNvCamera::Initialise()
 {
-    if (s_component.Initialise("ZtNvCamera", "src/lib/ztnav/ZtNvCamera"))
-        ZtLMatrix::Initialise();
+    if (s_component.Initialise("ZtNvCamera", "src/lib/ztnav/ZtNvCamera")) ZtLMatrix::Initialise();
 }
 
 void ZtNvCamera::Terminate()
 {
-    if (s_component.Terminate())
-        ZtLMatrix::Terminate();
+    if (s_component.Terminate()) ZtLMatrix::Terminate();
 }
 
-int ZtNvCamera::IsInitialised()
-{
-    return s_component.IsInitialised();
-}
+int ZtNvCamera::IsInitialised() { return s_component.IsInitialised(); }
 
 // ============================================================================
 // Records: binary (versioned stream) and XML
@@ -818,8 +736,7 @@ int ZtNvCamera::IsInitialised()
 // enumeration sets the stream's error and reading goes on; a short record
 // yields the stream's zero values for what is missing.
 
-namespace
-{
+namespace {
 
 // Keywords of the projection ("projection" of the camera element).
 const ZtNvXMLEnumTable<ZtNvCamera::Projection>::Row kProjectionKeywords[] = {
@@ -831,14 +748,12 @@ const ZtNvXMLEnumTable<ZtNvCamera::Projection>::Row kProjectionKeywords[] = {
 
 void ZtNvXMLFillKeywords(ZtNvXMLEnumTable<ZtNvCamera::Projection>* table)
 {
-    if (table)
-        table->Add(kProjectionKeywords);
+    if (table) table->Add(kProjectionKeywords);
 }
 
 void ZtNvCamera::Write(ZtUWriteStream* stream) const
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     const double xyz[3] = {position.x, position.y, position.z};
     stream->WriteEnum(static_cast<unsigned int>(projection));
     stream->WriteFloatArray(xyz, 3);
@@ -851,8 +766,7 @@ void ZtNvCamera::Write(ZtUWriteStream* stream) const
 
 void ZtNvCamera::Read(ZtUReadStream* stream)
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     // The value is range-checked as a signed number and kept as read.
     const int value = static_cast<int>(stream->ReadEnum());
     if (value < PROJECTION_PERSP || value > PROJECTION_ORTHO)
@@ -873,8 +787,7 @@ void ZtNvCamera::Read(ZtUReadStream* stream)
 
 bool ZtNvCamera::SerialiseXML(ZtUXMLDOMStream* stream)
 {
-    if (!stream)
-        return false;
+    if (!stream) return false;
     // Reading goes into a copy that replaces this camera only when the
     // element was found: a document without "camera" leaves the camera as
     // it was instead of resetting its projection to the keyword's default.
@@ -897,7 +810,6 @@ bool ZtNvCamera::SerialiseXML(ZtUXMLDOMStream* stream)
     target->rotation.SerialiseXML(stream);
     stream->EndElement(L"camera");
 
-    if (!writing && found)
-        *this = read;
+    if (!writing && found) *this = read;
     return found;
 }

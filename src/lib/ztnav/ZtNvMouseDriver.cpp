@@ -14,7 +14,8 @@ using namespace ZtNvDriverKit;
 // ===========================================================================
 
 ZtNvDragMouseDriver::ZtNvDragMouseDriver(Style style)
-    : ZtNvBaseMouseDriver(style), lastTime()
+    : ZtNvBaseMouseDriver(style),
+      lastTime()
 {
 }
 
@@ -54,7 +55,8 @@ void ZtNvDragMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, doubl
 // ===========================================================================
 
 ZtNvRelMouseDriver::ZtNvRelMouseDriver(Style style)
-    : ZtNvDragMouseDriver(style), startPos()
+    : ZtNvDragMouseDriver(style),
+      startPos()
 {
 }
 
@@ -82,7 +84,8 @@ void ZtNvRelMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double dt
 // ===========================================================================
 
 ZtNvDeltaMouseDriver::ZtNvDeltaMouseDriver(Style style)
-    : ZtNvBaseMouseDriver(style), lastPos()
+    : ZtNvBaseMouseDriver(style),
+      lastPos()
 {
 }
 
@@ -99,14 +102,12 @@ void ZtNvDeltaMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
     lastPos = pos;
     // A press at a non-finite position is not begun; the first usable move
     // becomes the reference without moving the view.
-    if (IsFinite(pos))
-        Begin(nav, pos);
+    if (IsFinite(pos)) Begin(nav, pos);
 }
 
 void ZtNvDeltaMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!IsFinite(time) || !IsFinite(pos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos)) return;
     if (IsFinite(lastPos))
         Drag(nav, pos);
     else
@@ -116,24 +117,22 @@ void ZtNvDeltaMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, do
 
 void ZtNvDeltaMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(lastPos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(lastPos)) return;
     Drag(nav, pos);
 }
 
 void ZtNvDeltaMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f&) {}
 
-const ZtLPos2f& ZtNvDeltaMouseDriver::GetLastPos() const
-{
-    return lastPos;
-}
+const ZtLPos2f& ZtNvDeltaMouseDriver::GetLastPos() const { return lastPos; }
 
 // ===========================================================================
 // ZtNvAbsMouseDriver
 // ===========================================================================
 
 ZtNvAbsMouseDriver::ZtNvAbsMouseDriver(Style style)
-    : ZtNvBaseMouseDriver(style), startPos(), startCamera()
+    : ZtNvBaseMouseDriver(style),
+      startPos(),
+      startCamera()
 {
 }
 
@@ -151,14 +150,12 @@ void ZtNvAbsMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, doub
     startCamera = nav->GetViewPoint().GetCamera();
     // A press at a non-finite position is not begun; the first usable move
     // takes its place.
-    if (IsFinite(pos))
-        Begin(nav, pos);
+    if (IsFinite(pos)) Begin(nav, pos);
 }
 
 void ZtNvAbsMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!IsFinite(time) || !IsFinite(pos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos)) return;
     if (!IsFinite(startPos)) {
         ZtNvAbsMouseDriver::MouseDown(nav, pos, time);
         return;
@@ -168,21 +165,14 @@ void ZtNvAbsMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, doub
 
 void ZtNvAbsMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (IsFinite(time) && IsFinite(pos) && IsFinite(startPos))
-        Drag(nav, pos);
+    if (IsFinite(time) && IsFinite(pos) && IsFinite(startPos)) Drag(nav, pos);
 }
 
 void ZtNvAbsMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f&) {}
 
-const ZtLPos2f& ZtNvAbsMouseDriver::GetStartPos() const
-{
-    return startPos;
-}
+const ZtLPos2f& ZtNvAbsMouseDriver::GetStartPos() const { return startPos; }
 
-const ZtNvCamera& ZtNvAbsMouseDriver::GetStartCamera() const
-{
-    return startCamera;
-}
+const ZtNvCamera& ZtNvAbsMouseDriver::GetStartCamera() const { return startCamera; }
 
 // ===========================================================================
 // Relative drivers
@@ -191,10 +181,7 @@ const ZtNvCamera& ZtNvAbsMouseDriver::GetStartCamera() const
 namespace {
 
 // Signed square response of one displacement component over dt seconds.
-double Response(double d, double dt)
-{
-    return 16.0 * d * std::fabs(d) * dt;
-}
+double Response(double d, double dt) { return 16.0 * d * std::fabs(d) * dt; }
 
 }  // namespace
 
@@ -205,10 +192,7 @@ ZtNvSwivelMouseDriver::ZtNvSwivelMouseDriver()
 
 ZtNvSwivelMouseDriver::~ZtNvSwivelMouseDriver() {}
 
-ZtNvDriver* ZtNvSwivelMouseDriver::Clone()
-{
-    return new ZtNvSwivelMouseDriver();
-}
+ZtNvDriver* ZtNvSwivelMouseDriver::Clone() { return new ZtNvSwivelMouseDriver(); }
 
 void ZtNvSwivelMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -225,10 +209,7 @@ ZtNvSwivelWorldMouseDriver::ZtNvSwivelWorldMouseDriver()
 
 ZtNvSwivelWorldMouseDriver::~ZtNvSwivelWorldMouseDriver() {}
 
-ZtNvDriver* ZtNvSwivelWorldMouseDriver::Clone()
-{
-    return new ZtNvSwivelWorldMouseDriver();
-}
+ZtNvDriver* ZtNvSwivelWorldMouseDriver::Clone() { return new ZtNvSwivelWorldMouseDriver(); }
 
 void ZtNvSwivelWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -246,10 +227,7 @@ ZtNvWalkMouseDriver::ZtNvWalkMouseDriver()
 
 ZtNvWalkMouseDriver::~ZtNvWalkMouseDriver() {}
 
-ZtNvDriver* ZtNvWalkMouseDriver::Clone()
-{
-    return new ZtNvWalkMouseDriver();
-}
+ZtNvDriver* ZtNvWalkMouseDriver::Clone() { return new ZtNvWalkMouseDriver(); }
 
 void ZtNvWalkMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -266,10 +244,7 @@ ZtNvFlyMouseDriver::ZtNvFlyMouseDriver()
 
 ZtNvFlyMouseDriver::~ZtNvFlyMouseDriver() {}
 
-ZtNvDriver* ZtNvFlyMouseDriver::Clone()
-{
-    return new ZtNvFlyMouseDriver();
-}
+ZtNvDriver* ZtNvFlyMouseDriver::Clone() { return new ZtNvFlyMouseDriver(); }
 
 void ZtNvFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -287,10 +262,7 @@ ZtNvRollFlyMouseDriver::ZtNvRollFlyMouseDriver()
 
 ZtNvRollFlyMouseDriver::~ZtNvRollFlyMouseDriver() {}
 
-ZtNvDriver* ZtNvRollFlyMouseDriver::Clone()
-{
-    return new ZtNvRollFlyMouseDriver();
-}
+ZtNvDriver* ZtNvRollFlyMouseDriver::Clone() { return new ZtNvRollFlyMouseDriver(); }
 
 void ZtNvRollFlyMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -306,10 +278,7 @@ ZtNvPanWorldMouseDriver::ZtNvPanWorldMouseDriver()
 
 ZtNvPanWorldMouseDriver::~ZtNvPanWorldMouseDriver() {}
 
-ZtNvDriver* ZtNvPanWorldMouseDriver::Clone()
-{
-    return new ZtNvPanWorldMouseDriver();
-}
+ZtNvDriver* ZtNvPanWorldMouseDriver::Clone() { return new ZtNvPanWorldMouseDriver(); }
 
 void ZtNvPanWorldMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double dt)
 {
@@ -343,8 +312,7 @@ double PickDistance(ZtNvNavDriver* nav, const ZtLPos2f& p)
 ZtLPos2f ProjectToDistance(const ZtNvCamera& camera, const ZtLPos2f& p, double d)
 {
     ZtLFrustum3f frustum;
-    if (!camera.BaseFrustum(&frustum, 0.0))
-        return p;
+    if (!camera.BaseFrustum(&frustum, 0.0)) return p;
     const ZtLPos3f q = frustum.ProjectPointToDist(p, d);
     return ZtLPos2f(q.x, q.y);
 }
@@ -352,16 +320,15 @@ ZtLPos2f ProjectToDistance(const ZtNvCamera& camera, const ZtLPos2f& p, double d
 }  // namespace
 
 ZtNvPanLocalMouseDriver::ZtNvPanLocalMouseDriver()
-    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL), grabPoint(), grabDistance(0.0)
+    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL),
+      grabPoint(),
+      grabDistance(0.0)
 {
 }
 
 ZtNvPanLocalMouseDriver::~ZtNvPanLocalMouseDriver() {}
 
-ZtNvDriver* ZtNvPanLocalMouseDriver::Clone()
-{
-    return new ZtNvPanLocalMouseDriver();
-}
+ZtNvDriver* ZtNvPanLocalMouseDriver::Clone() { return new ZtNvPanLocalMouseDriver(); }
 
 void ZtNvPanLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
@@ -382,16 +349,15 @@ void ZtNvPanLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 }
 
 ZtNvPanWorldAbsMouseDriver::ZtNvPanWorldAbsMouseDriver()
-    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL), grabPoint(), grabDistance(0.0)
+    : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL),
+      grabPoint(),
+      grabDistance(0.0)
 {
 }
 
 ZtNvPanWorldAbsMouseDriver::~ZtNvPanWorldAbsMouseDriver() {}
 
-ZtNvDriver* ZtNvPanWorldAbsMouseDriver::Clone()
-{
-    return new ZtNvPanWorldAbsMouseDriver();
-}
+ZtNvDriver* ZtNvPanWorldAbsMouseDriver::Clone() { return new ZtNvPanWorldAbsMouseDriver(); }
 
 void ZtNvPanWorldAbsMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
@@ -410,16 +376,16 @@ void ZtNvPanWorldAbsMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 }
 
 ZtNvDollyLocalMouseDriver::ZtNvDollyLocalMouseDriver()
-    : ZtNvAbsMouseDriver(STYLE_DOLLY_LOCAL), focalPoint(), viewDir(), focalDistance(0.0)
+    : ZtNvAbsMouseDriver(STYLE_DOLLY_LOCAL),
+      focalPoint(),
+      viewDir(),
+      focalDistance(0.0)
 {
 }
 
 ZtNvDollyLocalMouseDriver::~ZtNvDollyLocalMouseDriver() {}
 
-ZtNvDriver* ZtNvDollyLocalMouseDriver::Clone()
-{
-    return new ZtNvDollyLocalMouseDriver();
-}
+ZtNvDriver* ZtNvDollyLocalMouseDriver::Clone() { return new ZtNvDollyLocalMouseDriver(); }
 
 void ZtNvDollyLocalMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f&)
 {
@@ -447,11 +413,11 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     // drag did before.
     const ZtLPos3f eye = (dy == 0.0) ? start.GetPosition() : focalPoint - viewDir.GetVec() * nf;
     const double height = (dy == 0.0) ? start.GetHeightField() : start.GetHeightField() * k;
-    const int ortho = nav->GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
+    const int ortho =
+        nav->GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
     // A drag so far that the numbers overflow could only lose the scene:
     // it is refused before the view, or a host hook, ever sees the result.
-    if (!IsFinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !IsFinite(height)))
-        return;
+    if (!IsFinite(nf) || !IsFinite(ZtLVec3f(eye)) || (ortho && !IsFinite(height))) return;
 
     // A tentative step: refused, it is taken back exactly (see EndStep).
     MarkStep(nav);
@@ -459,11 +425,9 @@ void ZtNvDollyLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     ZtNvViewPoint* vp = edit.View();
     ZtNvCamera* camera = vp->EditCamera();
     camera->SetPosition(eye);
-    if (ortho)
-        camera->SetHeightField(height);
+    if (ortho) camera->SetHeightField(height);
     vp->SetFocalDistance(nf);
-    if (nav->IsAutoClipping())
-        AdjustClipPlanesNoEdit(nav);
+    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
     // Dollying so far out that the scene shrinks below a ten-thousandth of
     // the view is refused. The press state itself is never refused.
     EndStep(nav, dy == 0.0 || SceneStaysVisible(nav, *camera));
@@ -473,10 +437,7 @@ ZtNvRevDollyLocalMouseDriver::ZtNvRevDollyLocalMouseDriver() {}
 
 ZtNvRevDollyLocalMouseDriver::~ZtNvRevDollyLocalMouseDriver() {}
 
-ZtNvDriver* ZtNvRevDollyLocalMouseDriver::Clone()
-{
-    return new ZtNvRevDollyLocalMouseDriver();
-}
+ZtNvDriver* ZtNvRevDollyLocalMouseDriver::Clone() { return new ZtNvRevDollyLocalMouseDriver(); }
 
 namespace {
 
@@ -506,20 +467,15 @@ ZtNvRollLocalMouseDriver::ZtNvRollLocalMouseDriver()
 
 ZtNvRollLocalMouseDriver::~ZtNvRollLocalMouseDriver() {}
 
-ZtNvDriver* ZtNvRollLocalMouseDriver::Clone()
-{
-    return new ZtNvRollLocalMouseDriver();
-}
+ZtNvDriver* ZtNvRollLocalMouseDriver::Clone() { return new ZtNvRollLocalMouseDriver(); }
 
 void ZtNvRollLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 {
     const ZtLPos2f centre(0.5, 0.5);
     const ZtLUnitVec2f a(GetStartPos() - centre);
-    if (a.IsZero())
-        return;
+    if (a.IsZero()) return;
     const ZtLUnitVec2f b(pos - centre);
-    if (b.IsZero())
-        return;
+    if (b.IsZero()) return;
     const double angle = ZtLRotation2f(a, b).GetValue();
     EditScope edit(nav);
     edit.View()->EditCamera()->SetRotation(GetStartCamera().GetRotation());
@@ -527,16 +483,14 @@ void ZtNvRollLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
 }
 
 ZtNvZoomBoxMouseDriver::ZtNvZoomBoxMouseDriver()
-    : ZtNvBaseMouseDriver(STYLE_ZOOM_BOX), startPos()
+    : ZtNvBaseMouseDriver(STYLE_ZOOM_BOX),
+      startPos()
 {
 }
 
 ZtNvZoomBoxMouseDriver::~ZtNvZoomBoxMouseDriver() {}
 
-ZtNvDriver* ZtNvZoomBoxMouseDriver::Clone()
-{
-    return new ZtNvZoomBoxMouseDriver();
-}
+ZtNvDriver* ZtNvZoomBoxMouseDriver::Clone() { return new ZtNvZoomBoxMouseDriver(); }
 
 void ZtNvZoomBoxMouseDriver::MouseDown(ZtNvNavDriver*, const ZtLPos2f& pos, double)
 {
@@ -546,8 +500,7 @@ void ZtNvZoomBoxMouseDriver::MouseDown(ZtNvNavDriver*, const ZtLPos2f& pos, doub
 void ZtNvZoomBoxMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
     // Without a usable press or release there is no rectangle to frame.
-    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(startPos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos) || !IsFinite(startPos)) return;
     ZtLBox2f box(pos, pos);
     box.ExtendBy(startPos);
     EditScope edit(nav);
@@ -612,11 +565,10 @@ double ZtNvAnimatedOrbitMouseDriver::OrbitStep(ZtNvNavDriver* nav, const ZtLPos2
     StepHalfAngle& half = t_stepHalfAngle;
     half.driver = nullptr;
     double a = CalcAxisAngle(nav, pos, &ax);
-    if (!IsFinite(a) || !IsFinite(ax))
-        a = 0.0;
+    if (!IsFinite(a) || !IsFinite(ax)) a = 0.0;
     if (a != 0.0) {
-        if (half.driver == this && std::fabs(a) == std::fabs(half.angle) && half.sineOfHalf >= 0.0 &&
-            half.sineOfHalf <= 1.0) {
+        if (half.driver == this && std::fabs(a) == std::fabs(half.angle) &&
+            half.sineOfHalf >= 0.0 && half.sineOfHalf <= 1.0) {
             // sin(a / 2) and cos(a / 2) from the sine the calculation knew.
             const double s = half.sineOfHalf;
             OrbitVecAxisHalfAngle(nav, ax, a, a < 0.0 ? -s : s, std::sqrt((1.0 - s) * (1.0 + s)));
@@ -639,21 +591,18 @@ void ZtNvAnimatedOrbitMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&
 
 void ZtNvAnimatedOrbitMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!IsFinite(time) || !IsFinite(pos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos)) return;
     const double a = OrbitStep(nav, pos);
     // The step's duration is measured after its motion.
     sampleTime[sampleIndex] = Advance(&lastTime, time);
     sampleAngle[sampleIndex] = a;
     sampleIndex = (sampleIndex + 1) % 2;
-    if (sampleCount < 2)
-        ++sampleCount;
+    if (sampleCount < 2) ++sampleCount;
 }
 
 void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
-    if (!IsFinite(time) || !IsFinite(pos))
-        return;
+    if (!IsFinite(time) || !IsFinite(pos)) return;
     const double dt = EventMoment(time) - lastTime;
     const double a = OrbitStep(nav, pos);
     double still = (a != 0.0) ? 0.0 : dt;
@@ -663,18 +612,15 @@ void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& p
         i = (i + 1) % 2;  // newest first: the slot before sampleIndex
         sumA += sampleAngle[i];
         sumT += sampleTime[i];
-        if (sampleAngle[i] == 0.0)
-            still += sampleTime[i];
+        if (sampleAngle[i] == 0.0) still += sampleTime[i];
     }
     angularVelocity = (sumT > 0.0) ? sumA / sumT : 0.0;
-    if (sumT * 0.5 > still && std::fabs(angularVelocity) > 0.1)
-        RequestTimeEvent(nav);
+    if (sumT * 0.5 > still && std::fabs(angularVelocity) > 0.1) RequestTimeEvent(nav);
 }
 
 void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
 {
-    if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING)
-        return;
+    if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) return;
     if (IsFinite(time)) {
         const double angle = Advance(&lastTime, time) * angularVelocity;
         EditScope edit(nav);
@@ -702,29 +648,27 @@ ZtLPos3f TrackballPoint(const ZtLPos2f& p)
 }
 
 // Arc angle for a chord ratio s (sine of half the angle).
-double ArcAngle(double s)
-{
-    return s >= 1.0 ? kPi : 2.0 * std::asin(s);
-}
+double ArcAngle(double s) { return s >= 1.0 ? kPi : 2.0 * std::asin(s); }
 
 }  // namespace
 
 ZtNvExamineMouseDriver::ZtNvExamineMouseDriver()
-    : ZtNvAnimatedOrbitMouseDriver(STYLE_EXAMINE), lastPoint(), lastDir()
+    : ZtNvAnimatedOrbitMouseDriver(STYLE_EXAMINE),
+      lastPoint(),
+      lastDir()
 {
 }
 
 ZtNvExamineMouseDriver::ZtNvExamineMouseDriver(Style style)
-    : ZtNvAnimatedOrbitMouseDriver(style), lastPoint(), lastDir()
+    : ZtNvAnimatedOrbitMouseDriver(style),
+      lastPoint(),
+      lastDir()
 {
 }
 
 ZtNvExamineMouseDriver::~ZtNvExamineMouseDriver() {}
 
-ZtNvDriver* ZtNvExamineMouseDriver::Clone()
-{
-    return new ZtNvExamineMouseDriver();
-}
+ZtNvDriver* ZtNvExamineMouseDriver::Clone() { return new ZtNvExamineMouseDriver(); }
 
 void ZtNvExamineMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
 {
@@ -732,33 +676,32 @@ void ZtNvExamineMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
     lastDir = ZtLVec3f(lastPoint).GetNormalized();
 }
 
-double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos,
+                                             ZtLVec3f* axisOut)
 {
     const ZtLPos3f c = TrackballPoint(pos);
     const ZtLVec3f d = c - lastPoint;
     const double length = d.StableLength();
     const double s = length * 1.25;  // half the chord over the radius 0.4
     // Motion too small to measure accumulates until it is not.
-    if (s < ZtLVec::GetResop())
-        return 0.0;
+    if (s < ZtLVec::GetResop()) return 0.0;
     const double angle = ArcAngle(s);
 
     // A point on the sphere is 0.4 from the centre: its direction needs no
     // length taken.
-    const ZtLVec3f n = c.z > 0.0 ? ZtLVec3f(c.x * 2.5, c.y * 2.5, c.z * 2.5) : ZtLVec3f(c).GetNormalized();
+    const ZtLVec3f n =
+        c.z > 0.0 ? ZtLVec3f(c.x * 2.5, c.y * 2.5, c.z * 2.5) : ZtLVec3f(c).GetNormalized();
     ZtLVec3f ax = lastDir.Cross(n).GetNormalized();
     if (c.z == 0.0 && lastPoint.z == 0.0) {
         // Both points outside the silhouette: the plain cross product would
         // turn about the line of sight. A drag running nearly along the
         // radius tumbles about an axis in the view plane instead.
         const ZtLVec3f w = (ZtLVec3f(lastPoint).Length2() > ZtLVec3f(c).Length2()) ? -n : n;
-        if (d.GetNormalized().Dot(w) > 0.9)
-            ax = ZtLVec3f(0.0, 0.0, 1.0).Cross(w).GetNormalized();
+        if (d.GetNormalized().Dot(w) > 0.9) ax = ZtLVec3f(0.0, 0.0, 1.0).Cross(w).GetNormalized();
     }
     // A jump straight through the centre has no defined axis; it is not
     // measured, and the next move starts from the same point.
-    if (ax.IsZero())
-        return 0.0;
+    if (ax.IsZero()) return 0.0;
 
     const ZtLMatrix3f m(nav->GetViewPoint().GetCamera().GetRotation());
     lastPoint = c;
@@ -778,23 +721,19 @@ double ZtNvExamineMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f&
 // ===========================================================================
 
 ZtNvOrbitWorldMouseDriver::ZtNvOrbitWorldMouseDriver()
-    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD), reversed(0)
+    : ZtNvExamineMouseDriver(STYLE_ORBIT_WORLD),
+      reversed(0)
 {
 }
 
 ZtNvOrbitWorldMouseDriver::~ZtNvOrbitWorldMouseDriver() {}
 
-ZtNvDriver* ZtNvOrbitWorldMouseDriver::Clone()
-{
-    return new ZtNvOrbitWorldMouseDriver();
-}
+ZtNvDriver* ZtNvOrbitWorldMouseDriver::Clone() { return new ZtNvOrbitWorldMouseDriver(); }
 
-void ZtNvOrbitWorldMouseDriver::Start(ZtNvNavDriver*, double)
-{
-    reversed = 1;
-}
+void ZtNvOrbitWorldMouseDriver::Start(ZtNvNavDriver*, double) { reversed = 1; }
 
-double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+double ZtNvOrbitWorldMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos,
+                                                ZtLVec3f* axisOut)
 {
     // Every orbit step measures its angle first, inside its edit cycle and
     // before the camera turns: the step is marked here, so that
@@ -819,8 +758,7 @@ void ZtNvOrbitWorldMouseDriver::CorrectCamera(ZtNvNavDriver* nav)
         // open around the drag are kept.
         const int upright = !(view.GetCamera().UpVector().Dot(up) < 0.0);
         EndStep(nav, upright);
-        if (!upright)
-            return;
+        if (!upright) return;
     }
     RemoveRollFittedNoEdit(nav);
 }
@@ -842,32 +780,29 @@ ZtLPos3f CirclePoint(const ZtLPos2f& p)
 }  // namespace
 
 ZtNvTurntableMouseDriver::ZtNvTurntableMouseDriver()
-    : ZtNvAnimatedOrbitMouseDriver(STYLE_TURNTABLE), lastPoint()
+    : ZtNvAnimatedOrbitMouseDriver(STYLE_TURNTABLE),
+      lastPoint()
 {
 }
 
 ZtNvTurntableMouseDriver::~ZtNvTurntableMouseDriver() {}
 
-ZtNvDriver* ZtNvTurntableMouseDriver::Clone()
-{
-    return new ZtNvTurntableMouseDriver();
-}
+ZtNvDriver* ZtNvTurntableMouseDriver::Clone() { return new ZtNvTurntableMouseDriver(); }
 
 void ZtNvTurntableMouseDriver::Begin(ZtNvNavDriver*, const ZtLPos2f& pos)
 {
     lastPoint = CirclePoint(pos);
 }
 
-double ZtNvTurntableMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos, ZtLVec3f* axisOut)
+double ZtNvTurntableMouseDriver::CalcAxisAngle(ZtNvNavDriver* nav, const ZtLPos2f& pos,
+                                               ZtLVec3f* axisOut)
 {
     const ZtLPos3f c = CirclePoint(pos);
     // The chord over the diameter: the sine of half the arc.
     const double s = (c - lastPoint).Length();
-    if (s < ZtLVec::GetResop())
-        return 0.0;
+    if (s < ZtLVec::GetResop()) return 0.0;
     double angle = ArcAngle(s);
-    if (lastPoint.x > c.x)
-        angle = -angle;
+    if (lastPoint.x > c.x) angle = -angle;
     lastPoint = c;
     *axisOut = nav->RequireWorldUpVector().GetVec();
     return -angle;
@@ -899,26 +834,44 @@ ZtNvRollLocalMouseDriver* ZtNvMouseDriver::rollLocalDriver = nullptr;
 
 ZtNvMouseDriver::ZtNvMouseDriver() {}
 
-ZtNvMouseDriver& ZtNvMouseDriver::operator=(const ZtNvMouseDriver&)
-{
-    return *this;
-}
+ZtNvMouseDriver& ZtNvMouseDriver::operator=(const ZtNvMouseDriver&) { return *this; }
 
 ZtNvSwivelMouseDriver* ZtNvMouseDriver::GetSwivelDriver() { return Prototype(swivelDriver); }
-ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::GetSwivelWorldDriver() { return Prototype(swivelWorldDriver); }
+ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::GetSwivelWorldDriver()
+{
+    return Prototype(swivelWorldDriver);
+}
 ZtNvWalkMouseDriver* ZtNvMouseDriver::GetWalkDriver() { return Prototype(walkDriver); }
 ZtNvFlyMouseDriver* ZtNvMouseDriver::GetFlyDriver() { return Prototype(flyDriver); }
 ZtNvRollFlyMouseDriver* ZtNvMouseDriver::GetRollFlyDriver() { return Prototype(rollFlyDriver); }
 ZtNvPanWorldMouseDriver* ZtNvMouseDriver::GetPanWorldDriver() { return Prototype(panWorldDriver); }
-ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::GetPanWorldAbsDriver() { return Prototype(panWorldAbsDriver); }
+ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::GetPanWorldAbsDriver()
+{
+    return Prototype(panWorldAbsDriver);
+}
 ZtNvExamineMouseDriver* ZtNvMouseDriver::GetExamineDriver() { return Prototype(examineDriver); }
-ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::GetOrbitWorldDriver() { return Prototype(orbitWorldDriver); }
-ZtNvTurntableMouseDriver* ZtNvMouseDriver::GetTurntableDriver() { return Prototype(turntableDriver); }
+ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::GetOrbitWorldDriver()
+{
+    return Prototype(orbitWorldDriver);
+}
+ZtNvTurntableMouseDriver* ZtNvMouseDriver::GetTurntableDriver()
+{
+    return Prototype(turntableDriver);
+}
 ZtNvPanLocalMouseDriver* ZtNvMouseDriver::GetPanLocalDriver() { return Prototype(panLocalDriver); }
-ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::GetDollyLocalDriver() { return Prototype(dollyLocalDriver); }
-ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::GetRevDollyLocalDriver() { return Prototype(revDollyLocalDriver); }
+ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::GetDollyLocalDriver()
+{
+    return Prototype(dollyLocalDriver);
+}
+ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::GetRevDollyLocalDriver()
+{
+    return Prototype(revDollyLocalDriver);
+}
 ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::GetZoomBoxDriver() { return Prototype(zoomBoxDriver); }
-ZtNvRollLocalMouseDriver* ZtNvMouseDriver::GetRollLocalDriver() { return Prototype(rollLocalDriver); }
+ZtNvRollLocalMouseDriver* ZtNvMouseDriver::GetRollLocalDriver()
+{
+    return Prototype(rollLocalDriver);
+}
 
 void ZtNvMouseDriver::Initialise()
 {
@@ -928,11 +881,7 @@ void ZtNvMouseDriver::Initialise()
 
 void ZtNvMouseDriver::Terminate()
 {
-    if (s_component.Terminate())
-        ZtNvNavDriver::Terminate();
+    if (s_component.Terminate()) ZtNvNavDriver::Terminate();
 }
 
-int ZtNvMouseDriver::IsInitialised()
-{
-    return s_component.IsInitialised();
-}
+int ZtNvMouseDriver::IsInitialised() { return s_component.IsInitialised(); }

@@ -34,7 +34,8 @@ const ZtLVec3f kLocalBack(0.0, 0.0, 1.0);
 // refLocal M when `orient` is non-zero.
 // The same from the camera's vectors ref = refLocal M and cross =
 // crossLocal M, before it is made a unit vector.
-ZtLVec3f HorizontalVector(const ZtLVec3f& up, const ZtLVec3f& ref, const ZtLVec3f& cross, int orient)
+ZtLVec3f HorizontalVector(const ZtLVec3f& up, const ZtLVec3f& ref, const ZtLVec3f& cross,
+                          int orient)
 {
     ZtLVec3f r = up.Cross(cross);
     const double len = r.Normalize();
@@ -46,8 +47,8 @@ ZtLVec3f HorizontalVector(const ZtLVec3f& up, const ZtLVec3f& ref, const ZtLVec3
     return r;
 }
 
-ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up, const ZtLVec3f& refLocal,
-                                 const ZtLVec3f& crossLocal, int orient)
+ZtLUnitVec3f HorizontalDirection(const ZtNvCamera& camera, const ZtLVec3f& up,
+                                 const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal, int orient)
 {
     const ZtLMatrix3f m(camera.GetRotation());
     return ZtLUnitVec3f(HorizontalVector(up, refLocal * m, crossLocal * m, orient));
@@ -89,10 +90,7 @@ double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 
 // rotation = rotation followed by r (the kit renormalises the composition,
 // so long chains of motions stay unit quaternions).
-void Turn(ZtNvCamera* camera, const ZtLRotation3f& r)
-{
-    *camera->EditRotation() *= r;
-}
+void Turn(ZtNvCamera* camera, const ZtLRotation3f& r) { *camera->EditRotation() *= r; }
 
 using ZtNvNumbers::IsFinite;
 
@@ -277,9 +275,7 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     return *this;
 }
 
-ZtNvNavBase::~ZtNvNavBase()
-{
-}
+ZtNvNavBase::~ZtNvNavBase() {}
 
 void ZtNvNavBase::Initialise()
 {
@@ -289,14 +285,10 @@ void ZtNvNavBase::Initialise()
 
 void ZtNvNavBase::Terminate()
 {
-    if (s_navBaseComponent.Terminate())
-        ZtNvViewPoint::Terminate();
+    if (s_navBaseComponent.Terminate()) ZtNvViewPoint::Terminate();
 }
 
-int ZtNvNavBase::IsInitialised()
-{
-    return s_navBaseComponent.IsInitialised();
-}
+int ZtNvNavBase::IsInitialised() { return s_navBaseComponent.IsInitialised(); }
 
 // ============================================================================
 // Edit cycle
@@ -312,10 +304,10 @@ inline int ZtNvNavBase::ClipPlanesFitted() const
     const ZtLPos3f& p = c.GetPosition();
     const double* q = c.GetRotation().GetValue();
     const double* fq = fitRotation.GetValue();
-    if (!SameBits(p.x, fitPosition.x) || !SameBits(p.y, fitPosition.y) || !SameBits(p.z, fitPosition.z) ||
-        !SameBits(q[0], fq[0]) || !SameBits(q[1], fq[1]) || !SameBits(q[2], fq[2]) ||
-        !SameBits(q[3], fq[3]) || !SameBits(c.GetNear(), fitNear) || !SameBits(c.GetFar(), fitFar) ||
-        c.GetProjection() != fitProjection)
+    if (!SameBits(p.x, fitPosition.x) || !SameBits(p.y, fitPosition.y) ||
+        !SameBits(p.z, fitPosition.z) || !SameBits(q[0], fq[0]) || !SameBits(q[1], fq[1]) ||
+        !SameBits(q[2], fq[2]) || !SameBits(q[3], fq[3]) || !SameBits(c.GetNear(), fitNear) ||
+        !SameBits(c.GetFar(), fitFar) || c.GetProjection() != fitProjection)
         return 0;
     if (adjustClipPlanesCB) return 0;
     // An avatar that constrains the fit takes part in it; its fields are
@@ -360,7 +352,8 @@ void ZtNvNavBase::CloseEdit(int flag)
         if (tool == ZtNvTool::TOOL_NAVIGATOR_WALK || tool == ZtNvTool::TOOL_NAVIGATOR_FLY)
             ChangeProjectionNoEdit(ZtNvCamera::PROJECTION_PERSP);
         // A snapshot without a tool counts as a different tool.
-        const int toolChanged = !lastView.HasPart(ZtNvViewPoint::PART_TOOL) || lastView.GetTool() != tool;
+        const int toolChanged =
+            !lastView.HasPart(ZtNvViewPoint::PART_TOOL) || lastView.GetTool() != tool;
         if (toolChanged && IsToolWorldUpBased()) RemoveRollNoEdit();
     }
 
@@ -395,15 +388,9 @@ ZtNvViewPoint* ZtNvNavBase::BeginEditing()
     return &viewPoint;
 }
 
-void ZtNvNavBase::EndEditing(int flag)
-{
-    PostEdit(flag);
-}
+void ZtNvNavBase::EndEditing(int flag) { PostEdit(flag); }
 
-int ZtNvNavBase::IsEditing() const
-{
-    return editDepth != 0 ? 1 : 0;
-}
+int ZtNvNavBase::IsEditing() const { return editDepth != 0 ? 1 : 0; }
 
 // ============================================================================
 // Callbacks
@@ -476,7 +463,8 @@ void ZtNvNavBase::InitViewPoint(ZtNvViewPoint* vp) const
     if (!vp->HasPart(ZtNvViewPoint::PART_VIEWER)) vp->SetViewer(defaultViewer);
     if (!vp->HasPart(ZtNvViewPoint::PART_TOOL)) {
         ZtNvTool::Tool tool = defaultTool;
-        if (vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) && std::fabs(CalcRollWorld(vp)) < 0.05) {
+        if (vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) &&
+            std::fabs(CalcRollWorld(vp)) < 0.05) {
             const int walkOrFly = defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_WALK ||
                                   defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_FLY;
             if (!(walkOrFly && vp->GetCamera().GetProjection() != ZtNvCamera::PROJECTION_PERSP))
@@ -503,10 +491,7 @@ void ZtNvNavBase::ResetViewPoint()
 // Scene box and clip-plane settings
 // ============================================================================
 
-const ZtLBox3f& ZtNvNavBase::GetBoundingBox() const
-{
-    return boundingBox;
-}
+const ZtLBox3f& ZtNvNavBase::GetBoundingBox() const { return boundingBox; }
 
 void ZtNvNavBase::SetBoundingBox(const ZtLBox3f& box)
 {
@@ -516,10 +501,7 @@ void ZtNvNavBase::SetBoundingBox(const ZtLBox3f& box)
     PostEdit(0);
 }
 
-double ZtNvNavBase::GetMinZRatio() const
-{
-    return minZRatio;
-}
+double ZtNvNavBase::GetMinZRatio() const { return minZRatio; }
 
 void ZtNvNavBase::SetMinZRatio(double ratio)
 {
@@ -534,10 +516,7 @@ ZtNvCamera::AdjustMode ZtNvNavBase::GetNearDistanceAdjustMode() const
     return nearDistanceAdjustMode;
 }
 
-double ZtNvNavBase::GetNearDistanceHint() const
-{
-    return nearDistanceHint;
-}
+double ZtNvNavBase::GetNearDistanceHint() const { return nearDistanceHint; }
 
 void ZtNvNavBase::SetNearDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint)
 {
@@ -553,10 +532,7 @@ ZtNvCamera::AdjustMode ZtNvNavBase::GetFarDistanceAdjustMode() const
     return farDistanceAdjustMode;
 }
 
-double ZtNvNavBase::GetFarDistanceHint() const
-{
-    return farDistanceHint;
-}
+double ZtNvNavBase::GetFarDistanceHint() const { return farDistanceHint; }
 
 void ZtNvNavBase::SetFarDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint)
 {
@@ -580,8 +556,8 @@ void ZtNvNavBase::AdjustClipPlanes(ZtNvViewPoint* vp) const
     }
     // The viewpoint adapts copies of the modes and hints to its avatar
     // before it fits the camera; the engine's settings stay as they are.
-    vp->AdjustClipPlanes(boundingBox, nearDistanceAdjustMode, nearDistanceHint, farDistanceAdjustMode,
-                         farDistanceHint, minZRatio);
+    vp->AdjustClipPlanes(boundingBox, nearDistanceAdjustMode, nearDistanceHint,
+                         farDistanceAdjustMode, farDistanceHint, minZRatio);
 }
 
 void ZtNvNavBase::FitViewClipPlanes()
@@ -642,19 +618,13 @@ void ZtNvNavBase::AdjustClipPlanes()
     PostEdit(0);
 }
 
-void ZtNvNavBase::AdjustClipPlanesNoEdit()
-{
-    FitViewClipPlanes();
-}
+void ZtNvNavBase::AdjustClipPlanesNoEdit() { FitViewClipPlanes(); }
 
 // ============================================================================
 // Settings of the current view
 // ============================================================================
 
-ZtNvTool::Tool ZtNvNavBase::GetTool() const
-{
-    return viewPoint.GetTool();
-}
+ZtNvTool::Tool ZtNvNavBase::GetTool() const { return viewPoint.GetTool(); }
 
 void ZtNvNavBase::SetTool(ZtNvTool::Tool tool)
 {
@@ -664,10 +634,7 @@ void ZtNvNavBase::SetTool(ZtNvTool::Tool tool)
     PostEdit(0);
 }
 
-ZtNvViewPoint::Lighting ZtNvNavBase::GetLighting() const
-{
-    return viewPoint.GetLighting();
-}
+ZtNvViewPoint::Lighting ZtNvNavBase::GetLighting() const { return viewPoint.GetLighting(); }
 
 void ZtNvNavBase::SetLighting(ZtNvViewPoint::Lighting lighting)
 {
@@ -729,9 +696,15 @@ void ZtNvNavBase::SetDefaultTool(ZtNvTool::Tool tool) { defaultTool = tool; }
 ZtNvTool::Tool ZtNvNavBase::GetDefaultWorldUpTool() const { return defaultWorldUpTool; }
 void ZtNvNavBase::SetDefaultWorldUpTool(ZtNvTool::Tool tool) { defaultWorldUpTool = tool; }
 ZtNvViewPoint::Lighting ZtNvNavBase::GetDefaultLighting() const { return defaultLighting; }
-void ZtNvNavBase::SetDefaultLighting(ZtNvViewPoint::Lighting lighting) { defaultLighting = lighting; }
+void ZtNvNavBase::SetDefaultLighting(ZtNvViewPoint::Lighting lighting)
+{
+    defaultLighting = lighting;
+}
 ZtNvViewPoint::RenderStyle ZtNvNavBase::GetDefaultRenderStyle() const { return defaultRenderStyle; }
-void ZtNvNavBase::SetDefaultRenderStyle(ZtNvViewPoint::RenderStyle style) { defaultRenderStyle = style; }
+void ZtNvNavBase::SetDefaultRenderStyle(ZtNvViewPoint::RenderStyle style)
+{
+    defaultRenderStyle = style;
+}
 const ZtNvViewer& ZtNvNavBase::GetDefaultViewer() const { return defaultViewer; }
 void ZtNvNavBase::SetDefaultViewer(const ZtNvViewer& viewer) { defaultViewer = viewer; }
 
@@ -751,14 +724,9 @@ void ZtNvNavBase::SetDefaultTiltLimits(double min, double max)
 // Animation
 // ============================================================================
 
-void ZtNvNavBase::StopAnimation()
-{
-    KillAnimation();
-}
+void ZtNvNavBase::StopAnimation() { KillAnimation(); }
 
-void ZtNvNavBase::KillAnimation()
-{
-}
+void ZtNvNavBase::KillAnimation() {}
 
 // ============================================================================
 // Speeds and distances
@@ -772,10 +740,7 @@ void ZtNvNavBase::CalcDefaultLinearSpeed()
         defaultLinearSpeed = (boundingBox.GetMax() - boundingBox.GetMin()).Length() / 30.0;
 }
 
-void ZtNvNavBase::CalcDefaultAngularSpeed()
-{
-    defaultAngularSpeed = kQuarterPi;
-}
+void ZtNvNavBase::CalcDefaultAngularSpeed() { defaultAngularSpeed = kQuarterPi; }
 
 void ZtNvNavBase::SetAndCalcDefault(const ZtLBox3f& box)
 {
@@ -820,7 +785,8 @@ const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector()
 const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector(ZtNvViewPoint* vp) const
 {
     if (!vp) return defaultWorldUpVector;
-    if (!vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)) vp->SetWorldUpVector(defaultWorldUpVector);
+    if (!vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR))
+        vp->SetWorldUpVector(defaultWorldUpVector);
     return vp->GetWorldUpVector();
 }
 
@@ -869,16 +835,17 @@ ZtLUnitVec3f ZtNvNavBase::NormVec(const ZtLVec3f& refLocal, const ZtLVec3f& cros
     return NormVec(&viewPoint, refLocal, crossLocal, orient);
 }
 
-ZtLUnitVec3f ZtNvNavBase::NormVec(ZtNvViewPoint* vp, const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
-                                  int orient) const
+ZtLUnitVec3f ZtNvNavBase::NormVec(ZtNvViewPoint* vp, const ZtLVec3f& refLocal,
+                                  const ZtLVec3f& crossLocal, int orient) const
 {
     if (!vp) return NormVec(&viewPoint, defaultWorldUpVector, refLocal, crossLocal, orient);
     const ZtLUnitVec3f& up = RequireWorldUpVector(vp);
     return NormVec(vp, up, refLocal, crossLocal, orient);
 }
 
-ZtLUnitVec3f ZtNvNavBase::NormVec(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, const ZtLVec3f& refLocal,
-                                  const ZtLVec3f& crossLocal, int orient) const
+ZtLUnitVec3f ZtNvNavBase::NormVec(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up,
+                                  const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
+                                  int orient) const
 {
     const ZtNvCamera& camera = vp ? vp->GetCamera() : viewPoint.GetCamera();
     return HorizontalDirection(camera, up, refLocal, crossLocal, orient);
@@ -894,7 +861,8 @@ ZtLUnitVec3f ZtNvNavBase::NormViewDir(ZtNvViewPoint* vp, int orient) const
     return NormVec(vp, kLocalView, kLocalRight, orient);
 }
 
-ZtLUnitVec3f ZtNvNavBase::NormViewDir(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, int orient) const
+ZtLUnitVec3f ZtNvNavBase::NormViewDir(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up,
+                                      int orient) const
 {
     return NormVec(vp, up, kLocalView, kLocalRight, orient);
 }
@@ -1010,7 +978,9 @@ void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
     const double h = viewPoint.GetCamera().GetHeightField();
     const double n = viewPoint.GetCamera().GetNear();
     if (p == ZtNvCamera::PROJECTION_PERSP) {
-        double fov = viewPoint.HasPart(ZtNvViewPoint::PART_PREFERRED_FOV) ? viewPoint.GetPreferredFov() : kQuarterPi;
+        double fov = viewPoint.HasPart(ZtNvViewPoint::PART_PREFERRED_FOV)
+                         ? viewPoint.GetPreferredFov()
+                         : kQuarterPi;
         // An angle that no perspective view can have falls back to pi/4.
         if (!(fov > 0.0 && fov < kPi)) fov = kQuarterPi;
         double d = n;
@@ -1040,7 +1010,8 @@ void ZtNvNavBase::ChangeProjectionNoEdit(ZtNvCamera::Projection p)
 
 void ZtNvNavBase::AutoPerspective()
 {
-    if (autoCorrectProjection && viewPoint.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO) {
+    if (autoCorrectProjection &&
+        viewPoint.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO) {
         PreEdit();
         ChangeProjectionNoEdit(ZtNvCamera::PROJECTION_PERSP);
         PostEdit(0);
@@ -1266,7 +1237,8 @@ void ZtNvNavBase::SetTiltWorld(double tilt)
     PreEdit();
     double tiltMin = defaultTiltMin;
     double tiltMax = defaultTiltMax;
-    if (viewPoint.HasPart(ZtNvViewPoint::PART_TILT_LIMITS)) viewPoint.GetTiltLimits(&tiltMin, &tiltMax);
+    if (viewPoint.HasPart(ZtNvViewPoint::PART_TILT_LIMITS))
+        viewPoint.GetTiltLimits(&tiltMin, &tiltMax);
     double t = tilt;
     if (t < tiltMin)
         t = tiltMin;
@@ -1306,7 +1278,8 @@ void ZtNvNavBase::OrbitVecAxisAngle(const ZtLVec3f& axis, double angle)
     OrbitUnitAxisTurn(axis.GetNormalized().GetNormalized(), angle, nullptr);
 }
 
-void ZtNvNavBase::OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf, double cosHalf)
+void ZtNvNavBase::OrbitVecAxisHalfAngle(const ZtLVec3f& axis, double angle, double sinHalf,
+                                        double cosHalf)
 {
     const double half[2] = {sinHalf, cosHalf};
     OrbitUnitAxisTurn(axis.GetNormalized().GetNormalized(), angle, half);
@@ -1441,18 +1414,15 @@ void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
 // Corrections
 // ============================================================================
 
-void ZtNvNavBase::Straighten()
-{
-    Straighten(straightenAngle);
-}
+void ZtNvNavBase::Straighten() { Straighten(straightenAngle); }
 
 void ZtNvNavBase::Straighten(double angle)
 {
     if (!IsFinite(angle)) return;
     PreEdit();
     KillAnimation();
-    const ZtLPos3f focal =
-        viewPoint.GetCamera().GetPosition() + viewPoint.GetCamera().ViewDir() * RequireFocalDistance();
+    const ZtLPos3f focal = viewPoint.GetCamera().GetPosition() +
+                           viewPoint.GetCamera().ViewDir() * RequireFocalDistance();
     const double c = std::cos(angle);
     const int hasUp = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) != 0;
 
@@ -1466,12 +1436,12 @@ void ZtNvNavBase::Straighten(double angle)
         return true;
     };
 
-    static const ZtLVec3f kRightTargets[6] = {
-        ZtLVec3f(1, 0, 0), ZtLVec3f(-1, 0, 0), ZtLVec3f(0, 0, 1),
-        ZtLVec3f(0, 0, -1), ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
-    static const ZtLVec3f kViewTargets[6] = {
-        ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1), ZtLVec3f(1, 0, 0),
-        ZtLVec3f(-1, 0, 0), ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
+    static const ZtLVec3f kRightTargets[6] = {ZtLVec3f(1, 0, 0), ZtLVec3f(-1, 0, 0),
+                                              ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1),
+                                              ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
+    static const ZtLVec3f kViewTargets[6] = {ZtLVec3f(0, 0, 1), ZtLVec3f(0, 0, -1),
+                                             ZtLVec3f(1, 0, 0), ZtLVec3f(-1, 0, 0),
+                                             ZtLVec3f(0, 1, 0), ZtLVec3f(0, -1, 0)};
 
     ZtLVec3f cur = viewPoint.GetCamera().RightVector().GetNormalized();
     if (hasUp) snap(&cur, NormRightVector(1));

@@ -12,8 +12,7 @@
 #include "ztutil/ZtUMemory.h"
 #include "ztutil/ZtUTime.h"
 
-namespace
-{
+namespace {
 ZtUComponent s_component;
 
 // Diagnostics of the time-event handshake: misuse by a driver or the host,
@@ -33,10 +32,7 @@ const ZtNvDriverTable& EmptyTable()
 
 // Whether the values of a host event can be passed on (see
 // ZtNvNumbers::IsFinite).
-bool IsUsable(double time)
-{
-    return ZtNvNumbers::IsFinite(time);
-}
+bool IsUsable(double time) { return ZtNvNumbers::IsFinite(time); }
 
 bool IsUsable(const ZtLPos2f& position, double time)
 {
@@ -47,16 +43,11 @@ bool IsUsable(const ZtLPos2f& position, double time)
 // calls.
 bool IsDriverOfKind(ZtNvNavDriver::DriverType type, ZtNvDriver* driver)
 {
-    switch (type)
-    {
-    case ZtNvNavDriver::DRIVER_MOUSE:
-        return dynamic_cast<ZtNvBaseMouseDriver*>(driver) != nullptr;
-    case ZtNvNavDriver::DRIVER_KEY:
-        return dynamic_cast<ZtNvBaseKeyDriver*>(driver) != nullptr;
-    case ZtNvNavDriver::DRIVER_WHEEL:
-        return dynamic_cast<ZtNvBaseWheelDriver*>(driver) != nullptr;
-    default:
-        return false;
+    switch (type) {
+    case ZtNvNavDriver::DRIVER_MOUSE: return dynamic_cast<ZtNvBaseMouseDriver*>(driver) != nullptr;
+    case ZtNvNavDriver::DRIVER_KEY: return dynamic_cast<ZtNvBaseKeyDriver*>(driver) != nullptr;
+    case ZtNvNavDriver::DRIVER_WHEEL: return dynamic_cast<ZtNvBaseWheelDriver*>(driver) != nullptr;
+    default: return false;
     }
 }
 }  // namespace
@@ -65,8 +56,14 @@ bool IsDriverOfKind(ZtNvNavDriver::DriverType type, ZtNvDriver* driver)
 // ZtNvDriver and the kind bases
 // ============================================================================
 
-ZtNvDriver::ZtNvDriver(Style s) : style(s) {}
-ZtNvDriver::ZtNvDriver(const ZtNvDriver& other) : style(other.style) {}
+ZtNvDriver::ZtNvDriver(Style s)
+    : style(s)
+{
+}
+ZtNvDriver::ZtNvDriver(const ZtNvDriver& other)
+    : style(other.style)
+{
+}
 
 ZtNvDriver& ZtNvDriver::operator=(const ZtNvDriver& other)
 {
@@ -84,18 +81,22 @@ void ZtNvDriver::End(ZtNvNavDriver*, double) {}
 
 void ZtNvDriver::RequestTimeEvent(ZtNvNavDriver* nav)
 {
-    if (nav)
-        nav->RequestTimeEvent(this);
+    if (nav) nav->RequestTimeEvent(this);
 }
 
 void ZtNvDriver::CancelTimeEvent(ZtNvNavDriver* nav)
 {
-    if (nav)
-        nav->CancelTimeEvent(this);
+    if (nav) nav->CancelTimeEvent(this);
 }
 
-ZtNvBaseMouseDriver::ZtNvBaseMouseDriver(Style s) : ZtNvDriver(s) {}
-ZtNvBaseMouseDriver::ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other) : ZtNvDriver(other) {}
+ZtNvBaseMouseDriver::ZtNvBaseMouseDriver(Style s)
+    : ZtNvDriver(s)
+{
+}
+ZtNvBaseMouseDriver::ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other)
+    : ZtNvDriver(other)
+{
+}
 
 ZtNvBaseMouseDriver& ZtNvBaseMouseDriver::operator=(const ZtNvBaseMouseDriver& other)
 {
@@ -108,8 +109,14 @@ void ZtNvBaseMouseDriver::MouseDown(ZtNvNavDriver*, const ZtLPos2f&, double) {}
 void ZtNvBaseMouseDriver::MouseDrag(ZtNvNavDriver*, const ZtLPos2f&, double) {}
 void ZtNvBaseMouseDriver::MouseUp(ZtNvNavDriver*, const ZtLPos2f&, double) {}
 
-ZtNvBaseKeyDriver::ZtNvBaseKeyDriver(Style s) : ZtNvDriver(s) {}
-ZtNvBaseKeyDriver::ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other) : ZtNvDriver(other) {}
+ZtNvBaseKeyDriver::ZtNvBaseKeyDriver(Style s)
+    : ZtNvDriver(s)
+{
+}
+ZtNvBaseKeyDriver::ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other)
+    : ZtNvDriver(other)
+{
+}
 
 ZtNvBaseKeyDriver& ZtNvBaseKeyDriver::operator=(const ZtNvBaseKeyDriver& other)
 {
@@ -122,8 +129,14 @@ void ZtNvBaseKeyDriver::KeyDown(ZtNvNavDriver*, double) {}
 void ZtNvBaseKeyDriver::KeyDrag(ZtNvNavDriver*, double) {}
 void ZtNvBaseKeyDriver::KeyUp(ZtNvNavDriver*, double) {}
 
-ZtNvBaseWheelDriver::ZtNvBaseWheelDriver(Style s) : ZtNvDriver(s) {}
-ZtNvBaseWheelDriver::ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other) : ZtNvDriver(other) {}
+ZtNvBaseWheelDriver::ZtNvBaseWheelDriver(Style s)
+    : ZtNvDriver(s)
+{
+}
+ZtNvBaseWheelDriver::ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other)
+    : ZtNvDriver(other)
+{
+}
 
 ZtNvBaseWheelDriver& ZtNvBaseWheelDriver::operator=(const ZtNvBaseWheelDriver& other)
 {
@@ -148,45 +161,40 @@ class ZtNvDriverTable::DriverMap
 {
 };
 
-ZtNvDriverTable::ZtNvDriverTable() : driverMap(nullptr) {}
+ZtNvDriverTable::ZtNvDriverTable()
+    : driverMap(nullptr)
+{
+}
 
 ZtNvDriverTable::~ZtNvDriverTable() { delete driverMap; }
 
 void ZtNvDriverTable::SetDriver(unsigned char type, unsigned char modifier, unsigned short value,
                                 ZtNvDriver* driver)
 {
-    if (!driverMap)
-    {
+    if (!driverMap) {
         driverMap = new (std::nothrow) DriverMap();
-        if (!driverMap)
-            return;
+        if (!driverMap) return;
     }
     const unsigned int key = MakeKey(type, modifier, value);
     DriverMap::iterator it = driverMap->find(key);
-    if (it != driverMap->end())
-    {
+    if (it != driverMap->end()) {
         if (driver)
             it->second = driver;
         else
             driverMap->erase(it);
         return;
     }
-    if (!driver)
-        return;
-    try
-    {
+    if (!driver) return;
+    try {
         driverMap->emplace(key, driver);
-    }
-    catch (...)
-    {
+    } catch (...) {
         // Out of memory: the binding is not stored and the table is as before.
     }
 }
 
 ZtNvDriver* ZtNvDriverTable::Find(unsigned int key) const
 {
-    if (!driverMap)
-        return nullptr;
+    if (!driverMap) return nullptr;
     DriverMap::const_iterator it = driverMap->find(key);
     return it == driverMap->end() ? nullptr : it->second;
 }
@@ -241,8 +249,7 @@ ZtNvNavDriver::~ZtNvNavDriver()
 
 void ZtNvNavDriver::Initialise()
 {
-    if (s_component.Initialise("ZtNvNavDriver", "src/lib/ztnav/ZtNvNavDriver"))
-    {
+    if (s_component.Initialise("ZtNvNavDriver", "src/lib/ztnav/ZtNvNavDriver")) {
         ZtNvNavBase::Initialise();
         ZtUTime::Initialise();
         ZtUMemory::Initialise();
@@ -251,8 +258,7 @@ void ZtNvNavDriver::Initialise()
 
 void ZtNvNavDriver::Terminate()
 {
-    if (s_component.Terminate())
-    {
+    if (s_component.Terminate()) {
         ZtNvNavBase::Terminate();
         ZtUTime::Terminate();
         ZtUMemory::Terminate();
@@ -338,12 +344,10 @@ void ZtNvNavDriver::EnterDriverCall() { ++driverCallDepth; }
 
 void ZtNvNavDriver::LeaveDriverCall()
 {
-    if (--driverCallDepth > 0 || retiredInstances.IsEmpty())
-        return;
+    if (--driverCallDepth > 0 || retiredInstances.IsEmpty()) return;
     // The outermost driver call has returned: instances ended during it can
     // go now. Deleting may not start anything, but read the list afresh.
-    while (!retiredInstances.IsEmpty())
-    {
+    while (!retiredInstances.IsEmpty()) {
         ZtNvDriver* retired = static_cast<ZtNvDriver*>(retiredInstances.Get(0));
         retiredInstances.Erase(0);
         delete retired;
@@ -355,10 +359,8 @@ int ZtNvNavDriver::IsOfKind(DriverType type, ZtNvDriver* instance)
     // Objects of one dynamic type share its type_info, and the answer
     // depends only on that type.
     const void* dynamicType = &typeid(*instance);
-    if (dynamicType == kindCheckedType && type == kindCheckedFor)
-        return 1;
-    if (!IsDriverOfKind(type, instance))
-        return 0;
+    if (dynamicType == kindCheckedType && type == kindCheckedFor) return 1;
+    if (!IsDriverOfKind(type, instance)) return 0;
     kindCheckedType = dynamicType;
     kindCheckedFor = type;
     return 1;
@@ -366,8 +368,7 @@ int ZtNvNavDriver::IsOfKind(DriverType type, ZtNvDriver* instance)
 
 void ZtNvNavDriver::InvokeStateCB()
 {
-    if (driverStateCB)
-        driverStateCB(currentDriver, this, driverStateData);
+    if (driverStateCB) driverStateCB(currentDriver, this, driverStateData);
 }
 
 int ZtNvNavDriver::IsAnimationAllowed() const
@@ -382,8 +383,7 @@ void ZtNvNavDriver::EndActiveDriver(double time, int tellHost)
     ZtNvDriver* instance = driverInstance;
     // Nothing to end, or the instance's End is already running further up
     // the stack: that call finishes the job.
-    if (!instance || instance == endingInstance)
-        return;
+    if (!instance || instance == endingInstance) return;
 
     endingInstance = instance;
     EnterDriverCall();
@@ -396,29 +396,24 @@ void ZtNvNavDriver::EndActiveDriver(double time, int tellHost)
     driverState = STATE_NONE;
     driverType = DRIVER_NONE;
 
-    if (driverCallDepth > 1)
-    {
+    if (driverCallDepth > 1) {
         // One of the instance's own operations is still running (the end was
         // asked for from inside it); delete it when that call returns.
         retiredInstances.PushBack(instance);
         LeaveDriverCall();
-    }
-    else
-    {
+    } else {
         LeaveDriverCall();
         delete instance;
     }
 
-    if (tellHost && driverStateCB)
-        driverStateCB(nullptr, this, driverStateData);
+    if (tellHost && driverStateCB) driverStateCB(nullptr, this, driverStateData);
 }
 
 int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned short val, double time)
 {
-    ZtNvDriver* d = EditDriverTable(GetDriverParadigm())
-                        ->GetDriver(static_cast<unsigned char>(type), mod, val);
-    if (currentDriver)
-    {
+    ZtNvDriver* d =
+        EditDriverTable(GetDriverParadigm())->GetDriver(static_cast<unsigned char>(type), mod, val);
+    if (currentDriver) {
         if (currentDriver == d && driverState == STATE_ACTIVE && driverType == type &&
             modifier == mod && value == val)
             return 0;
@@ -428,27 +423,21 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
     modifier = mod;
     value = val;
 
-    if (d)
-    {
+    if (d) {
         ZtNvDriver* instance = nullptr;
-        try
-        {
+        try {
             instance = d->Clone();
-        }
-        catch (...)
-        {
+        } catch (...) {
             instance = nullptr;
         }
         // A clone that failed, or a driver bound under the wrong kind of
         // gesture (whose operations the gesture could not call), is treated
         // as nothing bound.
-        if (instance && !IsOfKind(type, instance))
-        {
+        if (instance && !IsOfKind(type, instance)) {
             delete instance;
             instance = nullptr;
         }
-        if (!instance)
-            return 1;
+        if (!instance) return 1;
 
         currentDriver = d;
         driverInstance = instance;
@@ -457,8 +446,7 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
         LeaveDriverCall();
         // Start may not end its own instance (the input guard and the state
         // keep every ending path away), but check rather than assume.
-        if (driverInstance != instance)
-            return 1;
+        if (driverInstance != instance) return 1;
         driverType = type;
         driverState = STATE_ACTIVE;
         InvokeStateCB();
@@ -468,12 +456,9 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
 
 void ZtNvNavDriver::EndDriverImpl(double time, int force)
 {
-    if (!currentDriver)
-        return;
-    if (!force && IsAnimationAllowed())
-    {
-        if (driverState != STATE_ANIMATING)
-        {
+    if (!currentDriver) return;
+    if (!force && IsAnimationAllowed()) {
+        if (driverState != STATE_ANIMATING) {
             driverState = STATE_ANIMATING;
             InvokeStateCB();
         }
@@ -484,8 +469,7 @@ void ZtNvNavDriver::EndDriverImpl(double time, int force)
 
 void ZtNvNavDriver::KillAnimation()
 {
-    if (driverState == STATE_ANIMATING && currentDriver)
-        EndActiveDriver(0.0, 1);
+    if (driverState == STATE_ANIMATING && currentDriver) EndActiveDriver(0.0, 1);
 }
 
 // ============================================================================
@@ -494,15 +478,13 @@ void ZtNvNavDriver::KillAnimation()
 
 int ZtNvNavDriver::CallEntry()
 {
-    if (inCall)
-    {
+    if (inCall) {
         callReentered = 1;
         return 0;
     }
     // An event that arrives while a driver is being ended is dropped: the
     // driver is going away and nothing may start before it has gone.
-    if (endingInstance)
-        return 0;
+    if (endingInstance) return 0;
     inCall = 1;
     return 1;
 }
@@ -510,11 +492,9 @@ int ZtNvNavDriver::CallEntry()
 void ZtNvNavDriver::CallExit()
 {
     inCall = 0;
-    if (callReentered)
-    {
+    if (callReentered) {
         callReentered = 0;
-        if (currentDriver)
-            EndActiveDriver(0.0, 1);
+        if (currentDriver) EndActiveDriver(0.0, 1);
     }
 }
 
@@ -525,12 +505,10 @@ void ZtNvNavDriver::CallExit()
 void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const ZtLPos2f& position,
                               double time)
 {
-    if (!IsUsable(position, time) || !CallEntry())
-        return;
+    if (!IsUsable(position, time) || !CallEntry()) return;
     const int fresh = StartDriver(DRIVER_MOUSE, mod, button, time);
     mousePosition = position;
-    if (driverInstance)
-    {
+    if (driverInstance) {
         ZtNvBaseMouseDriver* instance = static_cast<ZtNvBaseMouseDriver*>(driverInstance);
         EnterDriverCall();
         if (fresh)
@@ -544,20 +522,16 @@ void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const Zt
 
 void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, double time)
 {
-    if (!IsUsable(position, time) || !CallEntry())
-        return;
+    if (!IsUsable(position, time) || !CallEntry()) return;
     // A changed modifier during a held mouse gesture may switch driver. Only
     // a mouse gesture is looked up again with a mouse binding: a held key
     // keeps running when the mouse moves with another modifier.
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && mod != modifier)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && mod != modifier) {
         ZtNvDriver* d = LookupDriver(DRIVER_MOUSE, mod, value);
-        if (d != currentDriver)
-        {
+        if (d != currentDriver) {
             StartDriver(DRIVER_MOUSE, mod, value, time);
             mousePosition = position;
-            if (driverInstance)
-            {
+            if (driverInstance) {
                 EnterDriverCall();
                 static_cast<ZtNvBaseMouseDriver*>(driverInstance)->MouseDown(this, position, time);
                 LeaveDriverCall();
@@ -568,8 +542,7 @@ void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, doubl
     }
     modifier = mod;
     mousePosition = position;
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE) {
         EnterDriverCall();
         static_cast<ZtNvBaseMouseDriver*>(driverInstance)->MouseDrag(this, position, time);
         LeaveDriverCall();
@@ -580,10 +553,8 @@ void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, doubl
 void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLPos2f& position,
                             double time)
 {
-    if (!CallEntry())
-        return;
-    if (!IsUsable(position, time))
-    {
+    if (!CallEntry()) return;
+    if (!IsUsable(position, time)) {
         // The release did happen, but where or when is unknown: end the
         // gesture without letting the driver act on it.
         if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && button == value)
@@ -593,8 +564,7 @@ void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLP
     }
     modifier = mod;
     mousePosition = position;
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && button == value)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_MOUSE && button == value) {
         EnterDriverCall();
         static_cast<ZtNvBaseMouseDriver*>(driverInstance)->MouseUp(this, position, time);
         LeaveDriverCall();
@@ -605,11 +575,9 @@ void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLP
 
 void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 {
-    if (!IsUsable(time) || !CallEntry())
-        return;
+    if (!IsUsable(time) || !CallEntry()) return;
     const int fresh = StartDriver(DRIVER_KEY, mod, key, time);
-    if (driverInstance)
-    {
+    if (driverInstance) {
         ZtNvBaseKeyDriver* instance = static_cast<ZtNvBaseKeyDriver*>(driverInstance);
         EnterDriverCall();
         if (fresh)
@@ -623,17 +591,13 @@ void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 
 void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
 {
-    if (!IsUsable(time) || !CallEntry())
-        return;
+    if (!IsUsable(time) || !CallEntry()) return;
     // As in MouseDrag, only a held key gesture switches on a modifier change.
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && mod != modifier)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && mod != modifier) {
         ZtNvDriver* d = LookupDriver(DRIVER_KEY, mod, value);
-        if (d != currentDriver)
-        {
+        if (d != currentDriver) {
             StartDriver(DRIVER_KEY, mod, value, time);
-            if (driverInstance)
-            {
+            if (driverInstance) {
                 EnterDriverCall();
                 static_cast<ZtNvBaseKeyDriver*>(driverInstance)->KeyDown(this, time);
                 LeaveDriverCall();
@@ -643,8 +607,7 @@ void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
         }
     }
     modifier = mod;
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY) {
         EnterDriverCall();
         static_cast<ZtNvBaseKeyDriver*>(driverInstance)->KeyDrag(this, time);
         LeaveDriverCall();
@@ -654,10 +617,8 @@ void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
 
 void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 {
-    if (!CallEntry())
-        return;
-    if (!IsUsable(time))
-    {
+    if (!CallEntry()) return;
+    if (!IsUsable(time)) {
         // As for a mouse release: the gesture ends, the driver is not told.
         if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && key == value)
             EndActiveDriver(0.0, 1);
@@ -665,8 +626,7 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
         return;
     }
     modifier = mod;
-    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && key == value)
-    {
+    if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && key == value) {
         EnterDriverCall();
         static_cast<ZtNvBaseKeyDriver*>(driverInstance)->KeyUp(this, time);
         LeaveDriverCall();
@@ -678,14 +638,12 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsigned short val,
                               double delta, double time)
 {
-    if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry())
-        return;
+    if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry()) return;
     // A wheel step never continues an earlier one: even the same wheel
     // driver still animating is not STATE_ACTIVE, so it is ended and a
     // fresh clone started.
     StartDriver(DRIVER_WHEEL, mod, val, time);
-    if (driverInstance)
-    {
+    if (driverInstance) {
         EnterDriverCall();
         static_cast<ZtNvBaseWheelDriver*>(driverInstance)->WheelDrag(this, position, delta, time);
         LeaveDriverCall();
@@ -696,8 +654,7 @@ void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsig
 
 void ZtNvNavDriver::EndDriver(double time)
 {
-    if (!CallEntry())
-        return;
+    if (!CallEntry()) return;
     EndActiveDriver(IsUsable(time) ? time : 0.0, 1);
     CallExit();
 }
@@ -708,18 +665,14 @@ void ZtNvNavDriver::EndDriver(double time)
 
 void ZtNvNavDriver::RequestTimeEvent(ZtNvDriver* driver)
 {
-    if (!driver || driver != driverInstance)
-        return;
-    if (!navTimeEventCB)
-    {
+    if (!driver || driver != driverInstance) return;
+    if (!navTimeEventCB) {
         PostWarning("Driver requested time event, no callback installed");
         timeEventDriver = nullptr;
         return;
     }
-    if (timeEventDriver == currentDriver)
-        return;
-    if (timeEventDriver)
-        PostWarning("Outstanding time event request cancelled");
+    if (timeEventDriver == currentDriver) return;
+    if (timeEventDriver) PostWarning("Outstanding time event request cancelled");
     navTimeEventCB(navTimeEventData);
     timeEventDriver = currentDriver;
 }
@@ -729,8 +682,7 @@ void ZtNvNavDriver::CancelTimeEvent(ZtNvDriver* driver)
     // Only the active instance has a request to withdraw; an instance that
     // was ended while its own call still runs must not withdraw the request
     // of a driver started after it.
-    if (!driver || driver != driverInstance)
-        return;
+    if (!driver || driver != driverInstance) return;
     if (currentDriver == timeEventDriver)
         timeEventDriver = nullptr;
     else
@@ -741,10 +693,8 @@ void ZtNvNavDriver::TimeEvent(double time)
 {
     // Ignored during an input event and while a driver is being ended; a
     // time that is not finite is dropped, the request stays outstanding.
-    if (inCall || endingInstance || !IsUsable(time))
-        return;
-    if (currentDriver && timeEventDriver == currentDriver)
-    {
+    if (inCall || endingInstance || !IsUsable(time)) return;
+    if (currentDriver && timeEventDriver == currentDriver) {
         timeEventDriver = nullptr;
         ZtNvDriver* instance = driverInstance;
         EnterDriverCall();
@@ -752,12 +702,10 @@ void ZtNvNavDriver::TimeEvent(double time)
         LeaveDriverCall();
         // The instance may have been ended (and another started) from inside
         // its own call; the release decision is only for the one called.
-        if (driverInstance == instance && driverState == STATE_ANIMATING)
-            EndDriverImpl(time, 0);
+        if (driverInstance == instance && driverState == STATE_ANIMATING) EndDriverImpl(time, 0);
         return;
     }
-    if (timeEventDriver)
-    {
+    if (timeEventDriver) {
         PostWarning("Time Event received, doesn't match driver");
         timeEventDriver = nullptr;
     }

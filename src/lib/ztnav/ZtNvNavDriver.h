@@ -1,21 +1,22 @@
-// Input drivers, binding tables and the event dispatcher.
-//
-// A driver turns one input gesture (a mouse button held and dragged, a key
-// held, one mouse-wheel step) into camera motion. The library keeps one
-// shared prototype of every driver kind in its registries; binding tables
-// point at those prototypes, and the dispatcher (ZtNvNavDriver) clones the
-// bound prototype when a gesture starts, feeds the clone the gesture's
-// events, and deletes it when the gesture, and any animation after it, ends.
-//
-// Conventions for every driver:
-// - Mouse positions are fractions of the view: (0, 0) is the lower-left and
-//   (1, 1) the upper-right corner, x to the right and y upwards, in the
-//   sense of the camera's local +X and +Y.
-// - The time argument of an event is how many seconds before the call the
-//   event happened (0.0 means now). A driver that measures elapsed time
-//   stamps an event with ZtUTime::GetTimeOfDay() minus that argument.
-// - A driver keeps no pointer to a navigator between calls; every operation
-//   receives it as `nav`.
+/// \file
+/// Input drivers, binding tables and the event dispatcher.
+///
+/// A driver turns one input gesture (a mouse button held and dragged, a key
+/// held, one mouse-wheel step) into camera motion. The library keeps one
+/// shared prototype of every driver kind in its registries; binding tables
+/// point at those prototypes, and the dispatcher (ZtNvNavDriver) clones the
+/// bound prototype when a gesture starts, feeds the clone the gesture's
+/// events, and deletes it when the gesture, and any animation after it, ends.
+///
+/// Conventions for every driver:
+/// - Mouse positions are fractions of the view: (0, 0) is the lower-left and
+///   (1, 1) the upper-right corner, x to the right and y upwards, in the
+///   sense of the camera's local +X and +Y.
+/// - The time argument of an event is how many seconds before the call the
+///   event happened (0.0 means now). A driver that measures elapsed time
+///   stamps an event with ZtUTime::GetTimeOfDay() minus that argument.
+/// - A driver keeps no pointer to a navigator between calls; every operation
+///   receives it as `nav`.
 #ifndef ZTNAV_ZTNVNAVDRIVER_H
 #define ZTNAV_ZTNVNAVDRIVER_H
 
@@ -27,16 +28,16 @@
 
 class ZtNvNavDriver;
 
-// ============================================================================
-// ZtNvDriver: the abstract root of the driver family
-// ============================================================================
+///
+/// ZtNvDriver: the abstract root of the driver family
+///
 class ZTNAV_EXPORT ZtNvDriver
 {
 public:
-    // The kind of motion a driver makes, fixed by its class (or, for key
-    // drivers, by the registry entry that creates it). The library only
-    // stores and returns it; the host may read it, for instance from the
-    // driver passed to its driver-state callback.
+    /// The kind of motion a driver makes, fixed by its class (or, for key
+    /// drivers, by the registry entry that creates it). The library only
+    /// stores and returns it; the host may read it, for instance from the
+    /// driver passed to its driver-state callback.
     enum Style : int
     {
         STYLE_TILT_LOCAL = 0,
@@ -59,41 +60,41 @@ public:
         STYLE_ZOOM_BOX = 17
     };
 
-    // Copies the style.
+    /// Copies the style.
     ZtNvDriver(const ZtNvDriver& other);
-    ZtNvDriver& operator=(const ZtNvDriver& other);
-    virtual ~ZtNvDriver();  // Holds nothing to release.
+    ZtNvDriver& operator=(const ZtNvDriver& other);  ///< Copies the style.
+    virtual ~ZtNvDriver();                           ///< Holds nothing to release.
 
-    Style GetStyle() const;  // The style given at construction.
+    Style GetStyle() const;  ///< The style given at construction.
 
-    // A new driver of the same class in its initial state, with the same
-    // configuration and no gesture state; the caller owns it. The
-    // dispatcher treats a null result as "nothing bound".
+    /// A new driver of the same class in its initial state, with the same
+    /// configuration and no gesture state; the caller owns it. The
+    /// dispatcher treats a null result as "nothing bound".
     virtual ZtNvDriver* Clone() = 0;
 
-    // A time event requested through RequestTimeEvent has arrived. `time`
-    // as for input events. Does nothing here.
+    /// A time event requested through RequestTimeEvent has arrived. `time`
+    /// as for input events. Does nothing here.
     virtual void TimeEvent(ZtNvNavDriver* nav, double time);
 
-    // Called by the dispatcher on a fresh clone before the gesture's first
-    // event. While it runs, nav->GetDriverState() is still STATE_NONE.
-    // Does nothing here.
+    /// Called by the dispatcher on a fresh clone before the gesture's first
+    /// event. While it runs, nav->GetDriverState() is still STATE_NONE.
+    /// Does nothing here.
     virtual void Start(ZtNvNavDriver* nav, double time);
 
-    // Called by the dispatcher just before it deletes the instance. Does
-    // nothing here.
+    /// Called by the dispatcher just before it deletes the instance. Does
+    /// nothing here.
     virtual void End(ZtNvNavDriver* nav, double time);
 
 protected:
-    explicit ZtNvDriver(Style style);  // A driver of `style`, fixed by the subclass.
+    explicit ZtNvDriver(Style style);  ///< A driver of `style`, fixed by the subclass.
 
-    // Asks `nav` for one later call of this instance's TimeEvent. Only the
-    // navigator's active instance is heard; a request of any other driver,
-    // or with a null `nav`, is ignored.
+    /// Asks `nav` for one later call of this instance's TimeEvent. Only the
+    /// navigator's active instance is heard; a request of any other driver,
+    /// or with a null `nav`, is ignored.
     void RequestTimeEvent(ZtNvNavDriver* nav);
 
-    // Withdraws the active driver's outstanding time-event request. A null
-    // `nav` is ignored.
+    /// Withdraws the active driver's outstanding time-event request. A null
+    /// `nav` is ignored.
     void CancelTimeEvent(ZtNvNavDriver* nav);
 
     //! @name Engine access for drivers
@@ -115,17 +116,23 @@ protected:
     //!
     //! The engine decides at the outermost close whether the clip planes
     //! need fitting again; a driver never tells it.
-    //! @{
+    /** @{ */
 
-    // An edit cycle for the lifetime of the object: opened at construction,
-    // closed (flag 0) at destruction, so that no return leaves it open.
+    /// An edit cycle for the lifetime of the object: opened at construction,
+    /// closed (flag 0) at destruction, so that no return leaves it open.
     class EditScope
     {
     public:
-        explicit EditScope(ZtNvNavBase* nav) : engine(nav) { ZtNvDriver::PreEdit(nav); }
+        /// Opens an edit cycle on `nav`, which must outlive the scope.
+        explicit EditScope(ZtNvNavBase* nav)
+            : engine(nav)
+        {
+            ZtNvDriver::PreEdit(nav);
+        }
+        /// Closes the cycle with flag 0.
         ~EditScope() { ZtNvDriver::PostEdit(engine, 0); }
-        // The current view, for the driver to change in place while the
-        // cycle is open (what ZtNvNavBase::BeginEditing returns).
+        /// The current view, for the driver to change in place while the
+        /// cycle is open (what ZtNvNavBase::BeginEditing returns).
         ZtNvViewPoint* View() const { return ZtNvDriver::ViewOf(engine); }
 
     private:
@@ -134,37 +141,43 @@ protected:
         ZtNvNavBase* engine;
     };
 
-    // Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and
-    // PostEdit); EditScope is the usual form.
+    /// Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and
+    /// PostEdit); EditScope is the usual form.
     static void PreEdit(ZtNvNavBase* nav) { nav->PreEdit(); }
-    static void PostEdit(ZtNvNavBase* nav, int flag) { nav->PostEdit(flag); }
+    static void PostEdit(ZtNvNavBase* nav, int flag)
+    {
+        nav->PostEdit(flag);
+    }  ///< Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and PostEdit); EditScope is the usual form.
 
-    // A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes
-    // before the step opens its edit cycle (or inside a cycle that is open
-    // around the whole step), EndStep inside that cycle: `keep` non-zero
-    // keeps the step; zero takes it back, exactly: the whole view at the
-    // outermost level, otherwise the camera and the focal distance, so that
-    // what the host changed in a cycle of its own stays. With `focalAsHeld`
-    // the focal distance comes back only as a held part (as the whole-view
-    // restore brings it back).
+    /// A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes
+    /// before the step opens its edit cycle (or inside a cycle that is open
+    /// around the whole step), EndStep inside that cycle: `keep` non-zero
+    /// keeps the step; zero takes it back, exactly: the whole view at the
+    /// outermost level, otherwise the camera and the focal distance, so that
+    /// what the host changed in a cycle of its own stays. With `focalAsHeld`
+    /// the focal distance comes back only as a held part (as the whole-view
+    /// restore brings it back).
     static void MarkStep(ZtNvNavBase* nav, int focalAsHeld = 0) { nav->MarkStep(focalAsHeld); }
-    static void EndStep(ZtNvNavBase* nav, int keep) { nav->EndStep(keep); }
-    // Non-zero when the scene box, seen by `camera`, covers at least 0.0001
-    // of the view: a dolly or zoom step that fails it is taken back.
+    static void EndStep(ZtNvNavBase* nav, int keep)
+    {
+        nav->EndStep(keep);
+    }  ///< A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes before the step opens its edit cycle (or inside a cycle that is open around the whole step), EndStep inside that cycle: `keep` non-zero keeps the step; zero takes it back, exactly: the whole view at the outermost level, otherwise the camera and the focal distance, so that what the host changed in a cycle of its own stays. With `focalAsHeld` the focal distance comes back only as a held part (as the whole-view restore brings it back).
+    /// Non-zero when the scene box, seen by `camera`, covers at least 0.0001
+    /// of the view: a dolly or zoom step that fails it is taken back.
     static int SceneStaysVisible(const ZtNvNavBase* nav, const ZtNvCamera& camera)
     {
         return nav->SceneStaysVisible(camera);
     }
 
-    // Primitives without an edit cycle of their own, for use inside one.
-    // The clip-plane fit of the current view (hook or own fit).
+    /// Primitives without an edit cycle of their own, for use inside one.
+    /// The clip-plane fit of the current view (hook or own fit).
     static void AdjustClipPlanesNoEdit(ZtNvNavBase* nav) { nav->AdjustClipPlanesNoEdit(); }
-    // The roll removal (see ZtNvNavBase::RemoveRoll) after a clip-plane
-    // fit, which then holds for the close of the outermost cycle.
+    /// The roll removal (see ZtNvNavBase::RemoveRoll) after a clip-plane
+    /// fit, which then holds for the close of the outermost cycle.
     static void RemoveRollFittedNoEdit(ZtNvNavBase* nav) { nav->RemoveRollFittedNoEdit(); }
-    // OrbitAxisAngle about a plain vector (made unit length as
-    // ZtLUnitVec3f does), and the same for a caller that knows
-    // sinHalf = sin(angle / 2) and cosHalf = cos(angle / 2).
+    /// OrbitAxisAngle about a plain vector (made unit length as
+    /// ZtLUnitVec3f does), and the same for a caller that knows
+    /// sinHalf = sin(angle / 2) and cosHalf = cos(angle / 2).
     static void OrbitVecAxisAngle(ZtNvNavBase* nav, const ZtLVec3f& axis, double angle)
     {
         nav->OrbitVecAxisAngle(axis, angle);
@@ -173,8 +186,8 @@ protected:
                                       double sinHalf, double cosHalf)
     {
         nav->OrbitVecAxisHalfAngle(axis, angle, sinHalf, cosHalf);
-    }
-    //! @}
+    }  ///< OrbitAxisAngle about a plain vector (made unit length as ZtLUnitVec3f does), and the same for a caller that knows sinHalf = sin(angle / 2) and cosHalf = cos(angle / 2).
+    /** @} */
 
 private:
     static ZtNvViewPoint* ViewOf(ZtNvNavBase* nav) { return &nav->viewPoint; }
@@ -186,96 +199,97 @@ private:
 // The three kind bases. The operations they introduce do nothing.
 // ============================================================================
 
-// A mouse-button gesture: press, drags, release.
+/// A mouse-button gesture: press, drags, release.
 class ZTNAV_EXPORT ZtNvBaseMouseDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other);             // Copies the style.
-    ZtNvBaseMouseDriver& operator=(const ZtNvBaseMouseDriver& other);  // Copies the style.
+    ZtNvBaseMouseDriver(const ZtNvBaseMouseDriver& other);             ///< Copies the style.
+    ZtNvBaseMouseDriver& operator=(const ZtNvBaseMouseDriver& other);  ///< Copies the style.
     virtual ~ZtNvBaseMouseDriver();
 
-    // The press that started the gesture.
+    /// The press that started the gesture.
     virtual void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
-    // A mouse move while the button is held (also a repeated press of the
-    // held button).
+    /// A mouse move while the button is held (also a repeated press of the
+    /// held button).
     virtual void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
-    // The release of the gesture's button.
+    /// The release of the gesture's button.
     virtual void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time);
 
 protected:
-    explicit ZtNvBaseMouseDriver(Style style);  // A mouse driver of `style`.
+    explicit ZtNvBaseMouseDriver(Style style);  ///< A mouse driver of `style`.
 };
 
-// A key held: press, auto-repeats, release.
+/// A key held: press, auto-repeats, release.
 class ZTNAV_EXPORT ZtNvBaseKeyDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other);             // Copies the style.
-    ZtNvBaseKeyDriver& operator=(const ZtNvBaseKeyDriver& other);  // Copies the style.
+    ZtNvBaseKeyDriver(const ZtNvBaseKeyDriver& other);             ///< Copies the style.
+    ZtNvBaseKeyDriver& operator=(const ZtNvBaseKeyDriver& other);  ///< Copies the style.
     virtual ~ZtNvBaseKeyDriver();
 
-    // The press that started the gesture.
+    /// The press that started the gesture.
     virtual void KeyDown(ZtNvNavDriver* nav, double time);
-    // An auto-repeat of the held key (also a repeated press of it).
+    /// An auto-repeat of the held key (also a repeated press of it).
     virtual void KeyDrag(ZtNvNavDriver* nav, double time);
-    // The release of the gesture's key.
+    /// The release of the gesture's key.
     virtual void KeyUp(ZtNvNavDriver* nav, double time);
 
 protected:
-    explicit ZtNvBaseKeyDriver(Style style);  // A key driver of `style`.
+    explicit ZtNvBaseKeyDriver(Style style);  ///< A key driver of `style`.
 };
 
-// One mouse-wheel step, a whole gesture in one call.
+/// One mouse-wheel step, a whole gesture in one call.
 class ZTNAV_EXPORT ZtNvBaseWheelDriver : public ZtNvDriver
 {
 public:
-    ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other);             // Copies the style.
-    ZtNvBaseWheelDriver& operator=(const ZtNvBaseWheelDriver& other);  // Copies the style.
+    ZtNvBaseWheelDriver(const ZtNvBaseWheelDriver& other);             ///< Copies the style.
+    ZtNvBaseWheelDriver& operator=(const ZtNvBaseWheelDriver& other);  ///< Copies the style.
     virtual ~ZtNvBaseWheelDriver();
 
-    // `delta` is the signed wheel amount as the host passes it.
+    /// `delta` is the signed wheel amount as the host passes it.
     virtual void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time);
 
 protected:
-    explicit ZtNvBaseWheelDriver(Style style);  // A wheel driver of `style`.
+    explicit ZtNvBaseWheelDriver(Style style);  ///< A wheel driver of `style`.
 };
 
-// ============================================================================
-// ZtNvDriverTable: gesture bindings of one navigation paradigm
-// ============================================================================
-//
-// A gesture is named by (type, modifier, value): the kind of input (a
-// ZtNvNavDriver::DriverType value), the host's modifier mask and the button
-// number or key code. The three are packed into one 32-bit key and compared
-// whole: a binding made for modifier 0 does not answer modifier 1, and
-// there is no fallback to a binding with fewer modifier bits.
-//
-// The table does not own its drivers: it never clones, starts, ends or
-// deletes them. It holds no map until the first SetDriver. Lookups do not
-// allocate.
+///
+/// ZtNvDriverTable: gesture bindings of one navigation paradigm
+///
+///
+/// A gesture is named by (type, modifier, value): the kind of input (a
+/// ZtNvNavDriver::DriverType value), the host's modifier mask and the button
+/// number or key code. The three are packed into one 32-bit key and compared
+/// whole: a binding made for modifier 0 does not answer modifier 1, and
+/// there is no fallback to a binding with fewer modifier bits.
+///
+/// The table does not own its drivers: it never clones, starts, ends or
+/// deletes them. It holds no map until the first SetDriver. Lookups do not
+/// allocate.
 class ZTNAV_EXPORT ZtNvDriverTable
 {
 public:
     ZtNvDriverTable();
-    // Frees the map; the bound drivers are untouched.
+    /// Frees the map; the bound drivers are untouched.
     ~ZtNvDriverTable();
 
-    // The binding key: bits 31..24 type, 23..16 modifier, 15..0 value.
+    /// The binding key: bits 31..24 type, 23..16 modifier, 15..0 value.
     static unsigned int MakeKey(unsigned char type, unsigned char modifier, unsigned short value)
     {
         return (((static_cast<unsigned int>(type) << 8) | modifier) << 16) | value;
     }
 
-    // Binds `driver` to the key, replacing any driver bound before (which is
-    // neither ended nor deleted); a null `driver` removes the key. If memory
-    // runs out the table is left as it was.
+    /// Binds `driver` to the key, replacing any driver bound before (which is
+    /// neither ended nor deleted); a null `driver` removes the key. If memory
+    /// runs out the table is left as it was.
     void SetDriver(unsigned char type, unsigned char modifier, unsigned short value,
                    ZtNvDriver* driver);
 
-    // The driver bound to the key, or null.
+    /// The driver bound to the key, or null.
     ZtNvDriver* GetDriver(unsigned char type, unsigned char modifier, unsigned short value);
-    const ZtNvDriver* GetDriver(unsigned char type, unsigned char modifier,
-                                unsigned short value) const;
+    const ZtNvDriver*
+    GetDriver(unsigned char type, unsigned char modifier,
+              unsigned short value) const;  ///< The driver bound to the key, or null.
 
 private:
     ZtNvDriverTable(const ZtNvDriverTable&) = delete;
@@ -287,61 +301,61 @@ private:
     DriverMap* driverMap;
 };
 
-// ============================================================================
-// ZtNvNavDriver: the event dispatcher
-// ============================================================================
-//
-// The layer of the navigator through which host input reaches the drivers.
-// It runs at most one driver at a time: an owned clone of the prototype
-// bound to the gesture in the table of the current paradigm. It feeds the
-// clone the gesture's events, lets it go on as an animation driven by time
-// events after release when the host allows it for the paradigm, and tells
-// the host through the driver-state callback whenever a driver starts,
-// turns into an animation or ends.
-//
-// Re-entrancy: an input event (MouseDown, MouseDrag, MouseUp, KeyDown,
-// KeyDrag, KeyUp, WheelDrag, EndDriver) that arrives while another input
-// event is being dispatched, from inside a driver or a host callback, is
-// dropped, and the driver of the outer event is ended (time 0.0) when the
-// outer event returns. TimeEvent is ignored during an input event. Input
-// events and time events that arrive while a driver's End runs are ignored.
-// A driver that is ended while one of its own operations is still running
-// (for example a host view-changed callback that calls StopAnimation during
-// an animation step) gets its End at once and is deleted only when that
-// operation has returned.
+///
+/// ZtNvNavDriver: the event dispatcher
+///
+///
+/// The layer of the navigator through which host input reaches the drivers.
+/// It runs at most one driver at a time: an owned clone of the prototype
+/// bound to the gesture in the table of the current paradigm. It feeds the
+/// clone the gesture's events, lets it go on as an animation driven by time
+/// events after release when the host allows it for the paradigm, and tells
+/// the host through the driver-state callback whenever a driver starts,
+/// turns into an animation or ends.
+///
+/// Re-entrancy: an input event (MouseDown, MouseDrag, MouseUp, KeyDown,
+/// KeyDrag, KeyUp, WheelDrag, EndDriver) that arrives while another input
+/// event is being dispatched, from inside a driver or a host callback, is
+/// dropped, and the driver of the outer event is ended (time 0.0) when the
+/// outer event returns. TimeEvent is ignored during an input event. Input
+/// events and time events that arrive while a driver's End runs are ignored.
+/// A driver that is ended while one of its own operations is still running
+/// (for example a host view-changed callback that calls StopAnimation during
+/// an animation step) gets its End at once and is deleted only when that
+/// operation has returned.
 class ZTNAV_EXPORT ZtNvNavDriver : public ZtNvNavBase
 {
     friend class ZtNvDriver;
 
 public:
-    // Kind of gesture; also the first component of a binding key.
+    /// Kind of gesture; also the first component of a binding key.
     enum DriverType : int
     {
-        DRIVER_NONE = 0,   // no driver active
-        DRIVER_MOUSE = 1,  // mouse button held and dragged
-        DRIVER_KEY = 2,    // key held
-        DRIVER_WHEEL = 3   // one mouse-wheel step
+        DRIVER_NONE = 0,   ///< no driver active
+        DRIVER_MOUSE = 1,  ///< mouse button held and dragged
+        DRIVER_KEY = 2,    ///< key held
+        DRIVER_WHEEL = 3   ///< one mouse-wheel step
     };
 
-    // What the active driver is doing.
+    /// What the active driver is doing.
     enum DriverState : int
     {
-        STATE_NONE = 0,      // no driver is active
-        STATE_ACTIVE = 1,    // a driver runs while its button or key is held
-        STATE_ANIMATING = 2  // released; the driver goes on with time events
+        STATE_NONE = 0,      ///< no driver is active
+        STATE_ACTIVE = 1,    ///< a driver runs while its button or key is held
+        STATE_ANIMATING = 2  ///< released; the driver goes on with time events
     };
 
-    // Host function that arranges one later call of TimeEvent.
+    /// Host function that arranges one later call of TimeEvent.
     typedef void (*NavTimeEventCB)(void* data);
-    // Host function told of every start (the prototype), change to
-    // animation (the prototype) and end (null) of a driver.
+    /// Host function told of every start (the prototype), change to
+    /// animation (the prototype) and end (null) of a driver.
     typedef void (*DriverStateCB)(ZtNvDriver* driver, ZtNvNavDriver* navigator, void* data);
 
-    // Thirteen empty binding tables, no callbacks, no driver; animation
-    // enabled for every paradigm.
+    /// Thirteen empty binding tables, no callbacks, no driver; animation
+    /// enabled for every paradigm.
     ZtNvNavDriver();
-    // An active driver gets End(this, 0.0) and is deleted; the host is not
-    // told. The bound drivers are not touched.
+    /// An active driver gets End(this, 0.0) and is deleted; the host is not
+    /// told. The bound drivers are not touched.
     virtual ~ZtNvNavDriver();
 
     // ---- Host events. `time`: seconds before the call (0.0 = now), handed
@@ -355,129 +369,142 @@ public:
     // gesture at once, without animation and without passing the release to
     // the driver; EndDriver with such a time ends the driver with time 0.0.
 
-    // A press starts the driver bound to (DRIVER_MOUSE, modifier, button),
-    // ending any other driver first. A repeated press of the held gesture
-    // is delivered as a drag.
+    /// A press starts the driver bound to (DRIVER_MOUSE, modifier, button),
+    /// ending any other driver first. A repeated press of the held gesture
+    /// is delivered as a drag.
     void MouseDown(unsigned char modifier, unsigned short button, const ZtLPos2f& position,
                    double time);
-    // A mouse move. During a held mouse gesture a changed modifier whose
-    // binding is another driver (or none) ends the driver and starts the one
-    // bound to the new modifier, which sees the switch as a fresh press.
+    /// A mouse move. During a held mouse gesture a changed modifier whose
+    /// binding is another driver (or none) ends the driver and starts the one
+    /// bound to the new modifier, which sees the switch as a fresh press.
     void MouseDrag(unsigned char modifier, const ZtLPos2f& position, double time);
-    // The release of the held button. A release of another button reaches no
-    // driver.
+    /// The release of the held button. A release of another button reaches no
+    /// driver.
     void MouseUp(unsigned char modifier, unsigned short button, const ZtLPos2f& position,
                  double time);
-    // A key press starts the driver bound to (DRIVER_KEY, modifier, key),
-    // ending any other driver first. A repeated press of the held key is
-    // delivered as a KeyDrag.
+    /// A key press starts the driver bound to (DRIVER_KEY, modifier, key),
+    /// ending any other driver first. A repeated press of the held key is
+    /// delivered as a KeyDrag.
     void KeyDown(unsigned char modifier, unsigned short key, double time);
-    // Auto-repeat of the held key; modifier switch as in MouseDrag.
+    /// Auto-repeat of the held key; modifier switch as in MouseDrag.
     void KeyDrag(unsigned char modifier, double time);
-    // The release of the held key. A release of another key reaches no
-    // driver.
+    /// The release of the held key. A release of another key reaches no
+    /// driver.
     void KeyUp(unsigned char modifier, unsigned short key, double time);
-    // One wheel step, a whole gesture: always a fresh driver.
+    /// One wheel step, a whole gesture: always a fresh driver.
     void WheelDrag(unsigned char modifier, const ZtLPos2f& position, unsigned short value,
                    double delta, double time);
-    // The host's answer to a time-event request.
+    /// The host's answer to a time-event request.
     void TimeEvent(double time);
-    // Ends the active driver, held or animating, with `time`.
+    /// Ends the active driver, held or animating, with `time`.
     void EndDriver(double time);
 
     // ---- Settings and queries.
 
-    // Installs the host function that arranges time events and its `data`.
-    // Without one (null, the default) a driver's request arranges nothing
-    // and posts a warning.
+    /// Installs the host function that arranges time events and its `data`.
+    /// Without one (null, the default) a driver's request arranges nothing
+    /// and posts a warning.
     void SetNavTimeEventCB(NavTimeEventCB callback, void* data);
-    // The time-event function and its data (null by default).
+    /// The time-event function and its data (null by default).
     NavTimeEventCB GetNavTimeEventCB() const;
-    void* GetNavTimeEventData() const;
-    // Installs the host function told of driver changes and its `data`;
-    // null (the default): nobody is told.
+    void* GetNavTimeEventData() const;  ///< The time-event function and its data (null by default).
+    /// Installs the host function told of driver changes and its `data`;
+    /// null (the default): nobody is told.
     void SetDriverStateCB(DriverStateCB callback, void* data);
-    // The driver-state function and its data (null by default).
+    /// The driver-state function and its data (null by default).
     DriverStateCB GetDriverStateCB() const;
-    void* GetDriverStateData() const;
+    void*
+    GetDriverStateData() const;  ///< The driver-state function and its data (null by default).
 
-    // Bit p set: in paradigm p a released driver that has a time event
-    // outstanding goes on animating. Setting the mask ends a running
-    // animation (never a held gesture), even when the mask is unchanged.
+    /// Bit p set: in paradigm p a released driver that has a time event
+    /// outstanding goes on animating. Setting the mask ends a running
+    /// animation (never a held gesture), even when the mask is unchanged.
     void SetDriverAnimationEnabled(unsigned int mask);
-    unsigned int GetDriverAnimationEnabled() const;  // The mask; every bit set by default.
+    unsigned int GetDriverAnimationEnabled() const;  ///< The mask; every bit set by default.
 
-    // The prototype whose gesture is active, or null.
+    /// The prototype whose gesture is active, or null.
     ZtNvDriver* GetCurrentDriver() const;
-    DriverState GetDriverState() const { return driverState; }  // STATE_NONE when no driver is active.
-    DriverType GetDriverType() const;    // DRIVER_NONE when no driver is active.
-    // Modifier mask of the latest event.
+    DriverState GetDriverState() const
+    {
+        return driverState;
+    }                                  ///< STATE_NONE when no driver is active.
+    DriverType GetDriverType() const;  ///< DRIVER_NONE when no driver is active.
+    /// Modifier mask of the latest event.
     unsigned char GetModifier() const;
-    // Button, key or wheel value of the latest gesture start.
+    /// Button, key or wheel value of the latest gesture start.
     unsigned short GetValue() const;
-    // Latest position of a mouse-button or mouse-move event; (-1, -1)
-    // before the first.
+    /// Latest position of a mouse-button or mouse-move event; (-1, -1)
+    /// before the first.
     const ZtLPos2f& GetMousePosition() const;
 
     // ---- Binding tables, one per ZtNvTool::DriverParadigm (0 to 12).
 
-    // The table of `paradigm`. For a value outside 0 to 12 an empty table
-    // that is shared and never written is returned.
+    /// The table of `paradigm`. For a value outside 0 to 12 an empty table
+    /// that is shared and never written is returned.
     const ZtNvDriverTable& GetDriverTable(ZtNvTool::DriverParadigm paradigm) const;
-    // The table of `paradigm`, for changing bindings; null for a value
-    // outside 0 to 12.
+    /// The table of `paradigm`, for changing bindings; null for a value
+    /// outside 0 to 12.
     ZtNvDriverTable* EditDriverTable(ZtNvTool::DriverParadigm paradigm);
-    // The paradigm of the current tool, derived at each call: tools 600 to
-    // 612 give 0 to 12, every other tool PARADIGM_APP.
+    /// The paradigm of the current tool, derived at each call: tools 600 to
+    /// 612 give 0 to 12, every other tool PARADIGM_APP.
     ZtNvTool::DriverParadigm GetDriverParadigm() const;
-    const ZtNvDriverTable& GetCurrentDriverTable() const;  // The table of GetDriverParadigm().
-    // GetDriver on the current table.
+    const ZtNvDriverTable& GetCurrentDriverTable() const;  ///< The table of GetDriverParadigm().
+    /// GetDriver on the current table.
     ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier, unsigned short value);
-    const ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier,
-                                   unsigned short value) const;
+    const ZtNvDriver*
+    LookupDriver(DriverType type, unsigned char modifier,
+                 unsigned short value) const;  ///< GetDriver on the current table.
 
-    // Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
-    // ZtUMemory on its first initialisation and takes them down in the same
-    // order on its last termination. Diagnostics of the time-event handshake
-    // are posted on this component.
+    /// Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
+    /// ZtUMemory on its first initialisation and takes them down in the same
+    /// order on its last termination. Diagnostics of the time-event handshake
+    /// are posted on this component.
     static void Initialise();
-    static void Terminate();
-    static int IsInitialised();
+    static void
+    Terminate();  ///< Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and ZtUMemory on its first initialisation and takes them down in the same order on its last termination. Diagnostics of the time-event handshake are posted on this component.
+    static int
+    IsInitialised();  ///< Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and ZtUMemory on its first initialisation and takes them down in the same order on its last termination. Diagnostics of the time-event handshake are posted on this component.
 
 protected:
-    // Ends a running animation with time 0.0; a held gesture is left alone.
+    /// Ends a running animation with time 0.0; a held gesture is left alone.
     void KillAnimation() override;
 
 private:
     ZtNvNavDriver(const ZtNvNavDriver&) = delete;
     ZtNvNavDriver& operator=(const ZtNvNavDriver&) = delete;
 
-    enum { PARADIGM_COUNT = 13 };
+    enum
+    {
+        PARADIGM_COUNT = 13
+    };
 
-    // Driver side of the time-event handshake (through ZtNvDriver).
+    /// Driver side of the time-event handshake (through ZtNvDriver).
     void RequestTimeEvent(ZtNvDriver* driver);
-    void CancelTimeEvent(ZtNvDriver* driver);
+    void CancelTimeEvent(
+        ZtNvDriver* driver);  ///< Driver side of the time-event handshake (through ZtNvDriver).
 
-    // 1 when a fresh start took place (or nothing is bound), 0 when the
-    // same gesture's driver simply continues.
+    /// 1 when a fresh start took place (or nothing is bound), 0 when the
+    /// same gesture's driver simply continues.
     int StartDriver(DriverType type, unsigned char modifier, unsigned short value, double time);
-    // Releases the active driver: to animation when allowed and `force` is
-    // 0, otherwise ended.
+    /// Releases the active driver: to animation when allowed and `force` is
+    /// 0, otherwise ended.
     void EndDriverImpl(double time, int force);
-    // Input guard: 1 when the call may proceed.
+    /// Input guard: 1 when the call may proceed.
     int CallEntry();
-    void CallExit();
-    void InvokeStateCB();
+    void CallExit();       ///< Input guard: 1 when the call may proceed.
+    void InvokeStateCB();  ///< Input guard: 1 when the call may proceed.
 
-    // End(time), delete, clear, tell the host (null) when `tellHost`.
+    /// End(time), delete, clear, tell the host (null) when `tellHost`.
     void EndActiveDriver(double time, int tellHost);
-    int IsAnimationAllowed() const;
-    // Brackets around every call into the instance, so that an instance
-    // ended during one of its own calls is deleted only afterwards.
+    int IsAnimationAllowed()
+        const;  ///< End(time), delete, clear, tell the host (null) when `tellHost`.
+    /// Brackets around every call into the instance, so that an instance
+    /// ended during one of its own calls is deleted only afterwards.
     void EnterDriverCall();
-    void LeaveDriverCall();
-    // Whether `instance` is of the kind of driver that a gesture of `type`
-    // calls.
+    void
+    LeaveDriverCall();  ///< Brackets around every call into the instance, so that an instance ended during one of its own calls is deleted only afterwards.
+    /// Whether `instance` is of the kind of driver that a gesture of `type`
+    /// calls.
     int IsOfKind(DriverType type, ZtNvDriver* instance);
 
     ZtNvDriverTable driverTables[PARADIGM_COUNT];
@@ -497,17 +524,18 @@ private:
     int inCall;
     int callReentered;
 
-    // The instance whose End is running, or null.
+    /// The instance whose End is running, or null.
     ZtNvDriver* endingInstance;
-    // Number of calls into driver instances now on the stack.
+    /// Number of calls into driver instances now on the stack.
     int driverCallDepth;
-    // Ended instances waiting for their running call to return.
+    /// Ended instances waiting for their running call to return.
     ZtUVoidPtrVector retiredInstances;
-    // The dynamic type (its type_info) of the last clone found to be of the
-    // kind of gesture `kindCheckedFor`: the check is a look-up in the class
-    // tree, made once per driver class instead of once per gesture.
+    /// The dynamic type (its type_info) of the last clone found to be of the
+    /// kind of gesture `kindCheckedFor`: the check is a look-up in the class
+    /// tree, made once per driver class instead of once per gesture.
     const void* kindCheckedType;
-    DriverType kindCheckedFor;
+    DriverType
+        kindCheckedFor;  ///< The dynamic type (its type_info) of the last clone found to be of the kind of gesture `kindCheckedFor`: the check is a look-up in the class tree, made once per driver class instead of once per gesture.
 };
 
 #endif

@@ -22,57 +22,97 @@ ZtNvDriver* As()
 
 constexpr Proto XX = nullptr;
 // Key drivers.
-constexpr Proto K_TILT_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalForwardDriver>;
-constexpr Proto K_TILT_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalBackwardDriver>;
-constexpr Proto K_TILT_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldForwardDriver>;
-constexpr Proto K_TILT_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldBackwardDriver>;
-constexpr Proto K_ROTATE_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalLeftDriver>;
-constexpr Proto K_ROTATE_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalRightDriver>;
+constexpr Proto K_TILT_LOCAL_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalForwardDriver>;
+constexpr Proto K_TILT_LOCAL_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltLocalBackwardDriver>;
+constexpr Proto K_TILT_WORLD_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldForwardDriver>;
+constexpr Proto K_TILT_WORLD_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetTiltWorldBackwardDriver>;
+constexpr Proto K_ROTATE_LOCAL_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalLeftDriver>;
+constexpr Proto K_ROTATE_LOCAL_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateLocalRightDriver>;
 constexpr Proto K_ROLL_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRollLocalLeftDriver>;
-constexpr Proto K_ROLL_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRollLocalRightDriver>;
-constexpr Proto K_DOLLY_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldForwardDriver>;
-constexpr Proto K_DOLLY_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldBackwardDriver>;
-constexpr Proto K_ROTATE_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldLeftDriver>;
-constexpr Proto K_ROTATE_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldRightDriver>;
-constexpr Proto K_PAN_UP_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldForwardDriver>;
-constexpr Proto K_PAN_UP_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldBackwardDriver>;
-constexpr Proto K_PAN_RIGHT_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldLeftDriver>;
-constexpr Proto K_PAN_RIGHT_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldRightDriver>;
-constexpr Proto K_ORBIT_UP_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalForwardDriver>;
-constexpr Proto K_ORBIT_UP_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver>;
-constexpr Proto K_ORBIT_RIGHT_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalLeftDriver>;
-constexpr Proto K_ORBIT_RIGHT_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalRightDriver>;
-constexpr Proto K_PAN_UP_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalForwardDriver>;
-constexpr Proto K_PAN_UP_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalBackwardDriver>;
-constexpr Proto K_PAN_RIGHT_LOCAL_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalLeftDriver>;
-constexpr Proto K_PAN_RIGHT_LOCAL_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalRightDriver>;
-constexpr Proto K_DOLLY_LOCAL_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalForwardDriver>;
-constexpr Proto K_DOLLY_LOCAL_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalBackwardDriver>;
-constexpr Proto K_ORBIT_UP_WORLD_FWD = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldForwardDriver>;
-constexpr Proto K_ORBIT_UP_WORLD_BACK = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver>;
-constexpr Proto K_ORBIT_RIGHT_WORLD_LEFT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldLeftDriver>;
-constexpr Proto K_ORBIT_RIGHT_WORLD_RIGHT = &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldRightDriver>;
+constexpr Proto K_ROLL_LOCAL_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRollLocalRightDriver>;
+constexpr Proto K_DOLLY_WORLD_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldForwardDriver>;
+constexpr Proto K_DOLLY_WORLD_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyWorldBackwardDriver>;
+constexpr Proto K_ROTATE_WORLD_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldLeftDriver>;
+constexpr Proto K_ROTATE_WORLD_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetRotateWorldRightDriver>;
+constexpr Proto K_PAN_UP_WORLD_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldForwardDriver>;
+constexpr Proto K_PAN_UP_WORLD_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpWorldBackwardDriver>;
+constexpr Proto K_PAN_RIGHT_WORLD_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldLeftDriver>;
+constexpr Proto K_PAN_RIGHT_WORLD_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightWorldRightDriver>;
+constexpr Proto K_ORBIT_UP_LOCAL_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalForwardDriver>;
+constexpr Proto K_ORBIT_UP_LOCAL_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpLocalBackwardDriver>;
+constexpr Proto K_ORBIT_RIGHT_LOCAL_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalLeftDriver>;
+constexpr Proto K_ORBIT_RIGHT_LOCAL_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightLocalRightDriver>;
+constexpr Proto K_PAN_UP_LOCAL_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalForwardDriver>;
+constexpr Proto K_PAN_UP_LOCAL_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanUpLocalBackwardDriver>;
+constexpr Proto K_PAN_RIGHT_LOCAL_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalLeftDriver>;
+constexpr Proto K_PAN_RIGHT_LOCAL_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetPanRightLocalRightDriver>;
+constexpr Proto K_DOLLY_LOCAL_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalForwardDriver>;
+constexpr Proto K_DOLLY_LOCAL_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetDollyLocalBackwardDriver>;
+constexpr Proto K_ORBIT_UP_WORLD_FWD =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldForwardDriver>;
+constexpr Proto K_ORBIT_UP_WORLD_BACK =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitUpWorldBackwardDriver>;
+constexpr Proto K_ORBIT_RIGHT_WORLD_LEFT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldLeftDriver>;
+constexpr Proto K_ORBIT_RIGHT_WORLD_RIGHT =
+    &As<ZtNvBaseKeyDriver, &ZtNvKeyDriver::GetOrbitRightWorldRightDriver>;
 // Mouse drivers.
 constexpr Proto M_SWIVEL = &As<ZtNvSwivelMouseDriver, &ZtNvMouseDriver::GetSwivelDriver>;
-constexpr Proto M_SWIVEL_WORLD = &As<ZtNvSwivelWorldMouseDriver, &ZtNvMouseDriver::GetSwivelWorldDriver>;
+constexpr Proto M_SWIVEL_WORLD =
+    &As<ZtNvSwivelWorldMouseDriver, &ZtNvMouseDriver::GetSwivelWorldDriver>;
 constexpr Proto M_WALK = &As<ZtNvWalkMouseDriver, &ZtNvMouseDriver::GetWalkDriver>;
 constexpr Proto M_FLY = &As<ZtNvFlyMouseDriver, &ZtNvMouseDriver::GetFlyDriver>;
 constexpr Proto M_ROLL_FLY = &As<ZtNvRollFlyMouseDriver, &ZtNvMouseDriver::GetRollFlyDriver>;
 constexpr Proto M_PAN_WORLD = &As<ZtNvPanWorldMouseDriver, &ZtNvMouseDriver::GetPanWorldDriver>;
-constexpr Proto M_PAN_WORLD_ABS = &As<ZtNvPanWorldAbsMouseDriver, &ZtNvMouseDriver::GetPanWorldAbsDriver>;
+constexpr Proto M_PAN_WORLD_ABS =
+    &As<ZtNvPanWorldAbsMouseDriver, &ZtNvMouseDriver::GetPanWorldAbsDriver>;
 constexpr Proto M_EXAMINE = &As<ZtNvExamineMouseDriver, &ZtNvMouseDriver::GetExamineDriver>;
-constexpr Proto M_ORBIT_WORLD = &As<ZtNvOrbitWorldMouseDriver, &ZtNvMouseDriver::GetOrbitWorldDriver>;
+constexpr Proto M_ORBIT_WORLD =
+    &As<ZtNvOrbitWorldMouseDriver, &ZtNvMouseDriver::GetOrbitWorldDriver>;
 constexpr Proto M_TURNTABLE = &As<ZtNvTurntableMouseDriver, &ZtNvMouseDriver::GetTurntableDriver>;
 constexpr Proto M_PAN_LOCAL = &As<ZtNvPanLocalMouseDriver, &ZtNvMouseDriver::GetPanLocalDriver>;
-constexpr Proto M_REV_DOLLY_LOCAL = &As<ZtNvRevDollyLocalMouseDriver, &ZtNvMouseDriver::GetRevDollyLocalDriver>;
+constexpr Proto M_REV_DOLLY_LOCAL =
+    &As<ZtNvRevDollyLocalMouseDriver, &ZtNvMouseDriver::GetRevDollyLocalDriver>;
 constexpr Proto M_ZOOM_BOX = &As<ZtNvZoomBoxMouseDriver, &ZtNvMouseDriver::GetZoomBoxDriver>;
 constexpr Proto M_ROLL_LOCAL = &As<ZtNvRollLocalMouseDriver, &ZtNvMouseDriver::GetRollLocalDriver>;
 // Wheel drivers.
 constexpr Proto W_TILT_WORLD = &As<ZtNvTiltWorldWheelDriver, &ZtNvWheelDriver::GetTiltWorldDriver>;
-constexpr Proto W_REV_DOLLY_LOCAL = &As<ZtNvRevDollyLocalWheelDriver, &ZtNvWheelDriver::GetRevDollyLocalDriver>;
-constexpr Proto W_ORBIT_UP_WORLD = &As<ZtNvOrbitUpWorldWheelDriver, &ZtNvWheelDriver::GetOrbitUpWorldDriver>;
+constexpr Proto W_REV_DOLLY_LOCAL =
+    &As<ZtNvRevDollyLocalWheelDriver, &ZtNvWheelDriver::GetRevDollyLocalDriver>;
+constexpr Proto W_ORBIT_UP_WORLD =
+    &As<ZtNvOrbitUpWorldWheelDriver, &ZtNvWheelDriver::GetOrbitUpWorldDriver>;
 
-enum { MODIFIERS = 4, KEYS = 4, BUTTONS = 2 };
+enum
+{
+    MODIFIERS = 4,
+    KEYS = 4,
+    BUTTONS = 2
+};
 
 // The default bindings of one paradigm: for each gesture one prototype per
 // modifier mask 0 to 3. Keys in the order forward, backward, left, right;
@@ -93,8 +133,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_TILT_LOCAL_BACK, K_TILT_LOCAL_BACK, XX, XX},
       {K_ROTATE_LOCAL_LEFT, K_ROTATE_LOCAL_LEFT, K_ROLL_LOCAL_LEFT, K_ROLL_LOCAL_LEFT},
       {K_ROTATE_LOCAL_RIGHT, K_ROTATE_LOCAL_RIGHT, K_ROLL_LOCAL_RIGHT, K_ROLL_LOCAL_RIGHT}},
-     {{M_SWIVEL, M_SWIVEL, M_ROLL_LOCAL, XX},
-      {M_ROLL_LOCAL, XX, XX, XX}},
+     {{M_SWIVEL, M_SWIVEL, M_ROLL_LOCAL, XX}, {M_ROLL_LOCAL, XX, XX, XX}},
      {XX, XX, XX, XX}},
 
     {ZtNvTool::PARADIGM_EXAMINE,
@@ -104,8 +143,7 @@ const ParadigmBindings kDefaultBindings[] = {
        K_PAN_RIGHT_LOCAL_LEFT},
       {K_ORBIT_RIGHT_LOCAL_RIGHT, K_ORBIT_RIGHT_LOCAL_RIGHT, K_PAN_RIGHT_LOCAL_RIGHT,
        K_PAN_RIGHT_LOCAL_RIGHT}},
-     {{M_EXAMINE, M_REV_DOLLY_LOCAL, M_PAN_LOCAL, XX},
-      {M_PAN_LOCAL, XX, XX, XX}},
+     {{M_EXAMINE, M_REV_DOLLY_LOCAL, M_PAN_LOCAL, XX}, {M_PAN_LOCAL, XX, XX, XX}},
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 
     {ZtNvTool::PARADIGM_WALK,
@@ -114,8 +152,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_ROTATE_WORLD_LEFT, K_ROTATE_WORLD_LEFT, K_PAN_RIGHT_WORLD_LEFT, K_PAN_RIGHT_WORLD_LEFT},
       {K_ROTATE_WORLD_RIGHT, K_ROTATE_WORLD_RIGHT, K_PAN_RIGHT_WORLD_RIGHT,
        K_PAN_RIGHT_WORLD_RIGHT}},
-     {{M_WALK, M_WALK, M_PAN_WORLD, M_PAN_WORLD},
-      {M_PAN_WORLD, M_PAN_WORLD, XX, XX}},
+     {{M_WALK, M_WALK, M_PAN_WORLD, M_PAN_WORLD}, {M_PAN_WORLD, M_PAN_WORLD, XX, XX}},
      {W_TILT_WORLD, W_TILT_WORLD, XX, XX}},
 
     {ZtNvTool::PARADIGM_FLY,
@@ -123,8 +160,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK, K_TILT_LOCAL_BACK, K_TILT_LOCAL_BACK},
       {K_ROTATE_LOCAL_LEFT, K_ROTATE_LOCAL_LEFT, K_ROLL_LOCAL_LEFT, K_ROLL_LOCAL_LEFT},
       {K_ROTATE_LOCAL_RIGHT, K_ROTATE_LOCAL_RIGHT, K_ROLL_LOCAL_RIGHT, K_ROLL_LOCAL_RIGHT}},
-     {{M_FLY, M_FLY, M_ROLL_FLY, M_ROLL_FLY},
-      {M_ROLL_FLY, M_ROLL_FLY, XX, XX}},
+     {{M_FLY, M_FLY, M_ROLL_FLY, M_ROLL_FLY}, {M_ROLL_FLY, M_ROLL_FLY, XX, XX}},
      {XX, XX, XX, XX}},
 
     {ZtNvTool::PARADIGM_TURNTABLE,
@@ -152,8 +188,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK},
       {XX, XX, XX, XX},
       {XX, XX, XX, XX}},
-     {{M_ZOOM_BOX, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX},
-      {M_REV_DOLLY_LOCAL, XX, XX, XX}},
+     {{M_ZOOM_BOX, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX}, {M_REV_DOLLY_LOCAL, XX, XX, XX}},
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 
     {ZtNvTool::PARADIGM_PAN,
@@ -161,8 +196,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_PAN_UP_LOCAL_BACK, K_PAN_UP_LOCAL_BACK, K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK},
       {K_PAN_RIGHT_LOCAL_LEFT, K_PAN_RIGHT_LOCAL_LEFT, XX, XX},
       {K_PAN_RIGHT_LOCAL_RIGHT, K_PAN_RIGHT_LOCAL_RIGHT, XX, XX}},
-     {{M_PAN_LOCAL, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX},
-      {M_REV_DOLLY_LOCAL, XX, XX, XX}},
+     {{M_PAN_LOCAL, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX}, {M_REV_DOLLY_LOCAL, XX, XX, XX}},
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 
     {ZtNvTool::PARADIGM_PAN_WORLD,
@@ -170,8 +204,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_PAN_UP_WORLD_FWD, K_PAN_UP_WORLD_FWD, K_DOLLY_LOCAL_BACK, K_DOLLY_LOCAL_BACK},
       {K_PAN_RIGHT_WORLD_RIGHT, K_PAN_RIGHT_WORLD_RIGHT, XX, XX},
       {K_PAN_RIGHT_WORLD_LEFT, K_PAN_RIGHT_WORLD_LEFT, XX, XX}},
-     {{M_PAN_WORLD_ABS, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX},
-      {M_REV_DOLLY_LOCAL, XX, XX, XX}},
+     {{M_PAN_WORLD_ABS, M_REV_DOLLY_LOCAL, M_REV_DOLLY_LOCAL, XX}, {M_REV_DOLLY_LOCAL, XX, XX, XX}},
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 
     {ZtNvTool::PARADIGM_SWIVEL_WORLD,
@@ -179,8 +212,7 @@ const ParadigmBindings kDefaultBindings[] = {
       {K_TILT_WORLD_BACK, K_TILT_WORLD_BACK, K_TILT_WORLD_BACK, K_TILT_WORLD_BACK},
       {K_ROTATE_WORLD_LEFT, K_ROTATE_WORLD_LEFT, K_ROTATE_WORLD_LEFT, K_ROTATE_WORLD_LEFT},
       {K_ROTATE_WORLD_RIGHT, K_ROTATE_WORLD_RIGHT, K_ROTATE_WORLD_RIGHT, K_ROTATE_WORLD_RIGHT}},
-     {{M_SWIVEL_WORLD, M_SWIVEL_WORLD, XX, XX},
-      {XX, XX, XX, XX}},
+     {{M_SWIVEL_WORLD, M_SWIVEL_WORLD, XX, XX}, {XX, XX, XX, XX}},
      {XX, XX, XX, XX}},
 
     {ZtNvTool::PARADIGM_ORBIT_WORLD,
@@ -190,8 +222,7 @@ const ParadigmBindings kDefaultBindings[] = {
        K_PAN_RIGHT_WORLD_LEFT},
       {K_ORBIT_RIGHT_WORLD_LEFT, K_ORBIT_RIGHT_WORLD_LEFT, K_PAN_RIGHT_WORLD_RIGHT,
        K_PAN_RIGHT_WORLD_RIGHT}},
-     {{M_ORBIT_WORLD, M_REV_DOLLY_LOCAL, M_PAN_WORLD, XX},
-      {M_PAN_WORLD, XX, XX, XX}},
+     {{M_ORBIT_WORLD, M_REV_DOLLY_LOCAL, M_PAN_WORLD, XX}, {M_PAN_WORLD, XX, XX, XX}},
      {W_REV_DOLLY_LOCAL, W_REV_DOLLY_LOCAL, XX, XX}},
 };
 
@@ -200,13 +231,15 @@ const ParadigmBindings kDefaultBindings[] = {
 void Bind(ZtNvDriverTable* table, ZtNvNavDriver::DriverType type, unsigned char modifier,
           unsigned short value, Proto p)
 {
-    if (p != XX)
-        table->SetDriver(static_cast<unsigned char>(type), modifier, value, p());
+    if (p != XX) table->SetDriver(static_cast<unsigned char>(type), modifier, value, p());
 }
 
 }  // namespace
 
-ZtNvNavigator::ZtNvNavigator() : ZtNvNavDriver() {}
+ZtNvNavigator::ZtNvNavigator()
+    : ZtNvNavDriver()
+{
+}
 
 ZtNvNavigator::~ZtNvNavigator() {}
 
@@ -219,11 +252,9 @@ void ZtNvNavigator::RegisterDrivers(unsigned short forwardKey, unsigned short ba
 
     for (const ParadigmBindings& b : kDefaultBindings) {
         ZtNvDriverTable* table = EditDriverTable(b.paradigm);
-        if (!table)
-            continue;
+        if (!table) continue;
         for (unsigned char m = 0; m < MODIFIERS; ++m)
-            for (int k = 0; k < KEYS; ++k)
-                Bind(table, DRIVER_KEY, m, keys[k], b.keys[k][m]);
+            for (int k = 0; k < KEYS; ++k) Bind(table, DRIVER_KEY, m, keys[k], b.keys[k][m]);
         for (unsigned char m = 0; m < MODIFIERS; ++m)
             for (int i = 0; i < BUTTONS; ++i)
                 Bind(table, DRIVER_MOUSE, m, buttons[i], b.buttons[i][m]);
@@ -250,7 +281,4 @@ void ZtNvNavigator::Terminate()
     }
 }
 
-int ZtNvNavigator::IsInitialised()
-{
-    return s_component.IsInitialised();
-}
+int ZtNvNavigator::IsInitialised() { return s_component.IsInitialised(); }

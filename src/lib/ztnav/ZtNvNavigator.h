@@ -1,93 +1,96 @@
-// The navigator: the object a host creates, one per view.
-//
-// A host drives it like this (error handling and the host's own window and
-// timer code left out):
-//
-//     ZtNvNavigator::Initialise();                 // once, before any navigator
-//
-//     ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet
-//     nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT);
-//     nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds
-//
-//     nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request
-//     nav->SetNavTimeEventCB(&OnTimeEventRequest, timer); // arm a one-shot timer
-//     nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor
-//
-//     // With the callbacks in place the first view is reported like any
-//     // later change.
-//     nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
-//     nav->ViewAll();                               // or SetViewPoint(saved)
-//
-//     // In the event loop; positions are fractions of the view, (0, 0)
-//     // lower left to (1, 1) upper right; `ago` is how many seconds before
-//     // the call the event happened (0.0 = now).
-//     nav->MouseDown(modifiers, button, pos, ago);
-//     nav->MouseDrag(modifiers, pos, ago);
-//     nav->MouseUp(modifiers, button, pos, ago);
-//     nav->KeyDown(modifiers, key, ago);
-//     nav->KeyDrag(modifiers, ago);        // auto-repeat or a modifier change
-//     nav->KeyUp(modifiers, key, ago);
-//     nav->WheelDrag(modifiers, pos, 0, wheelSteps, ago);
-//     nav->TimeEvent(ago);                 // when the one-shot timer fires
-//
-//     // OnViewChanged(engine, lastView, data): schedule a redraw; the redraw
-//     // renders nav->GetViewPoint() (its GetRenderCamera for a third-person
-//     // avatar).
-//
-//     delete nav;
-//     ZtNvNavigator::Terminate();                  // once, after the last one
-//
-// Every call runs synchronously on the host's input thread; a navigator must
-// not be used from two threads. The time-event callback asks for exactly one
-// later TimeEvent call; answer each request once, soon (a timer of a few
-// milliseconds to a frame): held keys and mouse buttons keep moving the view
-// between the host's own events through these calls, and a released orbit
-// keeps spinning through them.
-//
-// Modifier masks are the host's own; the default bindings give two bits a
-// meaning: bit 0 (value 1) selects a 2.5 times faster gear inside the
-// drivers (and, for a few gestures, another driver), bit 1 (value 2) selects
-// the alternative bindings (pan instead of orbit, roll instead of rotate).
+/// \file
+/// The navigator: the object a host creates, one per view.
+///
+/// A host drives it like this (error handling and the host's own window and
+/// timer code left out):
+///
+///     ZtNvNavigator::Initialise();                 // once, before any navigator
+///
+///     ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet
+///     nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT);
+///     nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds
+///
+///     nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request
+///     nav->SetNavTimeEventCB(&OnTimeEventRequest, timer); // arm a one-shot timer
+///     nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor
+///
+///     // With the callbacks in place the first view is reported like any
+///     // later change.
+///     nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+///     nav->ViewAll();                               // or SetViewPoint(saved)
+///
+///     // In the event loop; positions are fractions of the view, (0, 0)
+///     // lower left to (1, 1) upper right; `ago` is how many seconds before
+///     // the call the event happened (0.0 = now).
+///     nav->MouseDown(modifiers, button, pos, ago);
+///     nav->MouseDrag(modifiers, pos, ago);
+///     nav->MouseUp(modifiers, button, pos, ago);
+///     nav->KeyDown(modifiers, key, ago);
+///     nav->KeyDrag(modifiers, ago);        // auto-repeat or a modifier change
+///     nav->KeyUp(modifiers, key, ago);
+///     nav->WheelDrag(modifiers, pos, 0, wheelSteps, ago);
+///     nav->TimeEvent(ago);                 // when the one-shot timer fires
+///
+///     // OnViewChanged(engine, lastView, data): schedule a redraw; the redraw
+///     // renders nav->GetViewPoint() (its GetRenderCamera for a third-person
+///     // avatar).
+///
+///     delete nav;
+///     ZtNvNavigator::Terminate();                  // once, after the last one
+///
+/// Every call runs synchronously on the host's input thread; a navigator must
+/// not be used from two threads. The time-event callback asks for exactly one
+/// later TimeEvent call; answer each request once, soon (a timer of a few
+/// milliseconds to a frame): held keys and mouse buttons keep moving the view
+/// between the host's own events through these calls, and a released orbit
+/// keeps spinning through them.
+///
+/// Modifier masks are the host's own; the default bindings give two bits a
+/// meaning: bit 0 (value 1) selects a 2.5 times faster gear inside the
+/// drivers (and, for a few gestures, another driver), bit 1 (value 2) selects
+/// the alternative bindings (pan instead of orbit, roll instead of rotate).
 #ifndef ZTNAV_ZTNVNAVIGATOR_H
 #define ZTNAV_ZTNVNAVIGATOR_H
 
 #include "ztnav/ZtNvExport.h"
 #include "ztnav/ZtNvNavDriver.h"
-
+/// The navigator: the object a host creates, one per view.  A host drives it like this (error handling and the host's own window and timer code left out):  ZtNvNavigator::Initialise();                 // once, before any navigator  ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT); nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds  nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request nav->SetNavTimeEventCB(&OnTimeEventRequest, timer); // arm a one-shot timer nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor  // With the callbacks in place the first view is reported like any // later change. nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE); nav->ViewAll();                               // or SetViewPoint(saved)  // In the event loop; positions are fractions of the view, (0, 0) // lower left to (1, 1) upper right; `ago` is how many seconds before // the call the event happened (0.0 = now). nav->MouseDown(modifiers, button, pos, ago); nav->MouseDrag(modifiers, pos, ago); nav->MouseUp(modifiers, button, pos, ago); nav->KeyDown(modifiers, key, ago); nav->KeyDrag(modifiers, ago);        // auto-repeat or a modifier change nav->KeyUp(modifiers, key, ago); nav->WheelDrag(modifiers, pos, 0, wheelSteps, ago); nav->TimeEvent(ago);                 // when the one-shot timer fires  // OnViewChanged(engine, lastView, data): schedule a redraw; the redraw // renders nav->GetViewPoint() (its GetRenderCamera for a third-person // avatar).  delete nav; ZtNvNavigator::Terminate();                  // once, after the last one  Every call runs synchronously on the host's input thread; a navigator must not be used from two threads. The time-event callback asks for exactly one later TimeEvent call; answer each request once, soon (a timer of a few milliseconds to a frame): held keys and mouse buttons keep moving the view between the host's own events through these calls, and a released orbit keeps spinning through them.  Modifier masks are the host's own; the default bindings give two bits a meaning: bit 0 (value 1) selects a 2.5 times faster gear inside the drivers (and, for a few gestures, another driver), bit 1 (value 2) selects the alternative bindings (pan instead of orbit, roll instead of rotate).
 class ZTNAV_EXPORT ZtNvNavigator : public ZtNvNavDriver
 {
 public:
-    // A navigator with every binding table empty: it answers no input until
-    // RegisterDrivers (or the host, through EditDriverTable) binds drivers.
+    /// A navigator with every binding table empty: it answers no input until
+    /// RegisterDrivers (or the host, through EditDriverTable) binds drivers.
     ZtNvNavigator();
-    // Ends an active driver (without telling the host); the bound
-    // prototypes stay valid for other navigators.
+    /// Ends an active driver (without telling the host); the bound
+    /// prototypes stay valid for other navigators.
     ~ZtNvNavigator() override;
 
-    // Writes the default bindings into the tables of the navigation tools,
-    // with the host's key codes (as it will pass them to KeyDown and KeyUp)
-    // for the keys that move forward (or up), backward (or down), left and
-    // right. Mouse buttons 1 and 2 and the wheel (value 0) are bound as
-    // well. The bound drivers are the registries' shared prototypes
-    // (ZtNvKeyDriver, ZtNvMouseDriver, ZtNvWheelDriver).
-    //
-    // Only the gestures that have a default binding are written: a binding
-    // under the same (type, modifier, value) is replaced, every other
-    // binding (the host's own, or those of key codes given to an earlier
-    // call) is kept. The tools TOOL_NAVIGATOR_FIXED and TOOL_NAVIGATOR_APP,
-    // and every tool outside the navigator range, get no bindings. When two
-    // of the key codes are equal the later binding wins, in the order:
-    // forward, backward, left, right within a modifier, modifiers 0 to 3.
+    /// Writes the default bindings into the tables of the navigation tools,
+    /// with the host's key codes (as it will pass them to KeyDown and KeyUp)
+    /// for the keys that move forward (or up), backward (or down), left and
+    /// right. Mouse buttons 1 and 2 and the wheel (value 0) are bound as
+    /// well. The bound drivers are the registries' shared prototypes
+    /// (ZtNvKeyDriver, ZtNvMouseDriver, ZtNvWheelDriver).
+    ///
+    /// Only the gestures that have a default binding are written: a binding
+    /// under the same (type, modifier, value) is replaced, every other
+    /// binding (the host's own, or those of key codes given to an earlier
+    /// call) is kept. The tools TOOL_NAVIGATOR_FIXED and TOOL_NAVIGATOR_APP,
+    /// and every tool outside the navigator range, get no bindings. When two
+    /// of the key codes are equal the later binding wins, in the order:
+    /// forward, backward, left, right within a modifier, modifiers 0 to 3.
     void RegisterDrivers(unsigned short forwardKey, unsigned short backwardKey,
                          unsigned short leftKey, unsigned short rightKey);
 
-    // Component "ZtNvNavigator": its first initialisation brings up the key,
-    // mouse and wheel registries (and through them the dispatcher and the
-    // engine), its last termination takes them down in the same order.
-    // Counted; calls must be paired.
+    /// Component "ZtNvNavigator": its first initialisation brings up the key,
+    /// mouse and wheel registries (and through them the dispatcher and the
+    /// engine), its last termination takes them down in the same order.
+    /// Counted; calls must be paired.
     static void Initialise();
-    static void Terminate();
-    static int IsInitialised();
+    static void
+    Terminate();  ///< Component "ZtNvNavigator": its first initialisation brings up the key, mouse and wheel registries (and through them the dispatcher and the engine), its last termination takes them down in the same order. Counted; calls must be paired.
+    static int
+    IsInitialised();  ///< Component "ZtNvNavigator": its first initialisation brings up the key, mouse and wheel registries (and through them the dispatcher and the engine), its last termination takes them down in the same order. Counted; calls must be paired.
 
 private:
     ZtNvNavigator(const ZtNvNavigator&) = delete;

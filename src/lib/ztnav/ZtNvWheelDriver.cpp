@@ -25,25 +25,24 @@ bool IsUsable(const ZtNvNavDriver* nav, double delta, double time)
 // ZtNvTiltWorldWheelDriver
 // ===========================================================================
 
-ZtNvTiltWorldWheelDriver::ZtNvTiltWorldWheelDriver() : ZtNvBaseWheelDriver(STYLE_TILT_WORLD) {}
+ZtNvTiltWorldWheelDriver::ZtNvTiltWorldWheelDriver()
+    : ZtNvBaseWheelDriver(STYLE_TILT_WORLD)
+{
+}
 
 ZtNvTiltWorldWheelDriver::ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other) = default;
 
-ZtNvTiltWorldWheelDriver& ZtNvTiltWorldWheelDriver::operator=(
-    const ZtNvTiltWorldWheelDriver& other) = default;
+ZtNvTiltWorldWheelDriver&
+ZtNvTiltWorldWheelDriver::operator=(const ZtNvTiltWorldWheelDriver& other) = default;
 
 ZtNvTiltWorldWheelDriver::~ZtNvTiltWorldWheelDriver() {}
 
-ZtNvDriver* ZtNvTiltWorldWheelDriver::Clone()
-{
-    return new ZtNvTiltWorldWheelDriver();
-}
+ZtNvDriver* ZtNvTiltWorldWheelDriver::Clone() { return new ZtNvTiltWorldWheelDriver(); }
 
 void ZtNvTiltWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
                                          double time)
 {
-    if (!IsUsable(nav, delta, time))
-        return;
+    if (!IsUsable(nav, delta, time)) return;
     const double a = Geared(nav, delta);
     EditScope edit(nav);
     nav->SetTiltWorld(nav->CalcTiltWorld() - a * kPi * 0.5);
@@ -61,21 +60,17 @@ ZtNvRevDollyLocalWheelDriver::ZtNvRevDollyLocalWheelDriver()
 ZtNvRevDollyLocalWheelDriver::ZtNvRevDollyLocalWheelDriver(
     const ZtNvRevDollyLocalWheelDriver& other) = default;
 
-ZtNvRevDollyLocalWheelDriver& ZtNvRevDollyLocalWheelDriver::operator=(
-    const ZtNvRevDollyLocalWheelDriver& other) = default;
+ZtNvRevDollyLocalWheelDriver&
+ZtNvRevDollyLocalWheelDriver::operator=(const ZtNvRevDollyLocalWheelDriver& other) = default;
 
 ZtNvRevDollyLocalWheelDriver::~ZtNvRevDollyLocalWheelDriver() {}
 
-ZtNvDriver* ZtNvRevDollyLocalWheelDriver::Clone()
-{
-    return new ZtNvRevDollyLocalWheelDriver();
-}
+ZtNvDriver* ZtNvRevDollyLocalWheelDriver::Clone() { return new ZtNvRevDollyLocalWheelDriver(); }
 
 void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
                                              double time)
 {
-    if (!IsUsable(nav, delta, time))
-        return;
+    if (!IsUsable(nav, delta, time)) return;
     const double k = std::exp2(-2.0 * Geared(nav, delta));
 
     // A tentative step: refused, it is taken back (see EndStep); a focal
@@ -92,8 +87,7 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
         camera->SetHeightField(camera->GetHeightField() * k);
     vp->SetFocalDistance(nf);
-    if (nav->IsAutoClipping())
-        AdjustClipPlanesNoEdit(nav);
+    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
 
     // A view the step has made unusable (a focal distance that is not
     // finite, say) loses the scene too.
@@ -109,24 +103,20 @@ ZtNvOrbitUpWorldWheelDriver::ZtNvOrbitUpWorldWheelDriver()
 {
 }
 
-ZtNvOrbitUpWorldWheelDriver::ZtNvOrbitUpWorldWheelDriver(
-    const ZtNvOrbitUpWorldWheelDriver& other) = default;
+ZtNvOrbitUpWorldWheelDriver::ZtNvOrbitUpWorldWheelDriver(const ZtNvOrbitUpWorldWheelDriver& other) =
+    default;
 
-ZtNvOrbitUpWorldWheelDriver& ZtNvOrbitUpWorldWheelDriver::operator=(
-    const ZtNvOrbitUpWorldWheelDriver& other) = default;
+ZtNvOrbitUpWorldWheelDriver&
+ZtNvOrbitUpWorldWheelDriver::operator=(const ZtNvOrbitUpWorldWheelDriver& other) = default;
 
 ZtNvOrbitUpWorldWheelDriver::~ZtNvOrbitUpWorldWheelDriver() {}
 
-ZtNvDriver* ZtNvOrbitUpWorldWheelDriver::Clone()
-{
-    return new ZtNvOrbitUpWorldWheelDriver();
-}
+ZtNvDriver* ZtNvOrbitUpWorldWheelDriver::Clone() { return new ZtNvOrbitUpWorldWheelDriver(); }
 
 void ZtNvOrbitUpWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&, double delta,
                                             double time)
 {
-    if (!IsUsable(nav, delta, time))
-        return;
+    if (!IsUsable(nav, delta, time)) return;
     // The orbit runs in an edit cycle of its own.
     nav->OrbitUpWorldAngle(Geared(nav, delta) * kPi * 0.5);
 }
@@ -141,10 +131,7 @@ ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::orbitUpWorldDriver = nullptr;
 
 ZtNvWheelDriver::ZtNvWheelDriver() {}
 
-ZtNvWheelDriver& ZtNvWheelDriver::operator=(const ZtNvWheelDriver&)
-{
-    return *this;
-}
+ZtNvWheelDriver& ZtNvWheelDriver::operator=(const ZtNvWheelDriver&) { return *this; }
 
 ZtNvTiltWorldWheelDriver* ZtNvWheelDriver::GetTiltWorldDriver()
 {
@@ -169,11 +156,7 @@ void ZtNvWheelDriver::Initialise()
 
 void ZtNvWheelDriver::Terminate()
 {
-    if (s_component.Terminate())
-        ZtNvNavDriver::Terminate();
+    if (s_component.Terminate()) ZtNvNavDriver::Terminate();
 }
 
-int ZtNvWheelDriver::IsInitialised()
-{
-    return s_component.IsInitialised();
-}
+int ZtNvWheelDriver::IsInitialised() { return s_component.IsInitialised(); }

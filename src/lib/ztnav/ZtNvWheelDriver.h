@@ -1,81 +1,86 @@
-// Mouse-wheel drivers and the registry of their shared prototypes.
-//
-// One wheel step is a whole gesture: the dispatcher (ZtNvNavDriver) clones
-// the prototype bound to the wheel, starts the clone, calls its WheelDrag
-// once with the step's amount and ends and deletes it within the same call,
-// since no wheel driver asks for a time event.
-//
-// Conventions shared by the three drivers:
-//  - `delta` is the signed wheel amount as the host passes it. The amount
-//    used is a = delta, or 2.5 x delta while bit 0 of the modifier mask is
-//    set (the modifier is read at the step).
-//  - One unit of a is a quarter turn (pi/2 radians) for the two turning
-//    drivers and a factor of 4 in the distance to the focal point for the
-//    zoom.
-//  - The position is not used.
-//  - A step whose delta or time argument is not finite (NaN or infinite)
-//    changes nothing and opens no edit cycle. A delta of 0 changes nothing
-//    visible but still runs the step's edit cycles.
-//  - No driver allocates while it handles a step.
+/// \file
+/// Mouse-wheel drivers and the registry of their shared prototypes.
+///
+/// One wheel step is a whole gesture: the dispatcher (ZtNvNavDriver) clones
+/// the prototype bound to the wheel, starts the clone, calls its WheelDrag
+/// once with the step's amount and ends and deletes it within the same call,
+/// since no wheel driver asks for a time event.
+///
+/// Conventions shared by the three drivers:
+///  - `delta` is the signed wheel amount as the host passes it. The amount
+///    used is a = delta, or 2.5 x delta while bit 0 of the modifier mask is
+///    set (the modifier is read at the step).
+///  - One unit of a is a quarter turn (pi/2 radians) for the two turning
+///    drivers and a factor of 4 in the distance to the focal point for the
+///    zoom.
+///  - The position is not used.
+///  - A step whose delta or time argument is not finite (NaN or infinite)
+///    changes nothing and opens no edit cycle. A delta of 0 changes nothing
+///    visible but still runs the step's edit cycles.
+///  - No driver allocates while it handles a step.
 #ifndef ZTNAV_ZTNVWHEELDRIVER_H
 #define ZTNAV_ZTNVWHEELDRIVER_H
 
 #include "ztnav/ZtNvExport.h"
 #include "ztnav/ZtNvNavDriver.h"
 
-// Tilts the view about the world's horizontal: the world tilt is lowered by
-// a quarter turn per unit of a (a > 0 looks further down), within the tilt
-// limits of the view (or the navigator's default limits). As every change
-// of the world tilt, it stops a running animation and removes the focal
-// distance.
+/// Tilts the view about the world's horizontal: the world tilt is lowered by
+/// a quarter turn per unit of a (a > 0 looks further down), within the tilt
+/// limits of the view (or the navigator's default limits). As every change
+/// of the world tilt, it stops a running animation and removes the focal
+/// distance.
 class ZTNAV_EXPORT ZtNvTiltWorldWheelDriver : public ZtNvBaseWheelDriver
 {
 public:
-    // Style STYLE_TILT_WORLD.
+    /// Style STYLE_TILT_WORLD.
     ZtNvTiltWorldWheelDriver();
-    ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other);             // Copies every field.
-    ZtNvTiltWorldWheelDriver& operator=(const ZtNvTiltWorldWheelDriver& other);  // Copies the style.
-    ~ZtNvTiltWorldWheelDriver() override;                   // Holds nothing to release.
+    ZtNvTiltWorldWheelDriver(const ZtNvTiltWorldWheelDriver& other);  ///< Copies every field.
+    ZtNvTiltWorldWheelDriver&
+    operator=(const ZtNvTiltWorldWheelDriver& other);  ///< Copies the style.
+    ~ZtNvTiltWorldWheelDriver() override;              ///< Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
 };
 
-// Zooms towards the focal point, keeping it fixed: the distance from the eye
-// to the focal point is multiplied by k = 2^(-2a) (a = 1 quarters it,
-// a = -1 quadruples it), so the zoom is multiplicative and never reaches the
-// focal point. An orthographic camera also scales its view height by k. The
-// focal distance is measured first when the view has none. A step that
-// would leave the scene box covering less than 0.0001 of the view (in
-// screen fractions, the projected box's area), or that leaves no usable
-// camera (a focal distance that is not finite), is undone: the view is put
-// back as it was when the step began (inside an edit cycle the host has
-// opened: the camera and the focal distance). The box of an empty scene
-// covers nothing, so without a scene box every step is undone.
+/// Zooms towards the focal point, keeping it fixed: the distance from the eye
+/// to the focal point is multiplied by k = 2^(-2a) (a = 1 quarters it,
+/// a = -1 quadruples it), so the zoom is multiplicative and never reaches the
+/// focal point. An orthographic camera also scales its view height by k. The
+/// focal distance is measured first when the view has none. A step that
+/// would leave the scene box covering less than 0.0001 of the view (in
+/// screen fractions, the projected box's area), or that leaves no usable
+/// camera (a focal distance that is not finite), is undone: the view is put
+/// back as it was when the step began (inside an edit cycle the host has
+/// opened: the camera and the focal distance). The box of an empty scene
+/// covers nothing, so without a scene box every step is undone.
 class ZTNAV_EXPORT ZtNvRevDollyLocalWheelDriver : public ZtNvBaseWheelDriver
 {
 public:
-    // Style STYLE_DOLLY_LOCAL.
+    /// Style STYLE_DOLLY_LOCAL.
     ZtNvRevDollyLocalWheelDriver();
-    ZtNvRevDollyLocalWheelDriver(const ZtNvRevDollyLocalWheelDriver& other);             // Copies every field.
-    ZtNvRevDollyLocalWheelDriver& operator=(const ZtNvRevDollyLocalWheelDriver& other);  // Copies the style.
-    ~ZtNvRevDollyLocalWheelDriver() override;                   // Holds nothing to release.
+    ZtNvRevDollyLocalWheelDriver(
+        const ZtNvRevDollyLocalWheelDriver& other);  ///< Copies every field.
+    ZtNvRevDollyLocalWheelDriver&
+    operator=(const ZtNvRevDollyLocalWheelDriver& other);  ///< Copies the style.
+    ~ZtNvRevDollyLocalWheelDriver() override;              ///< Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
 };
 
-// Orbits the eye about the focal point and the world's horizontal right
-// direction by a quarter turn per unit of a (a > 0 moves the eye up, looking
-// down more).
+/// Orbits the eye about the focal point and the world's horizontal right
+/// direction by a quarter turn per unit of a (a > 0 moves the eye up, looking
+/// down more).
 class ZTNAV_EXPORT ZtNvOrbitUpWorldWheelDriver : public ZtNvBaseWheelDriver
 {
 public:
-    // Style STYLE_ORBIT_WORLD.
+    /// Style STYLE_ORBIT_WORLD.
     ZtNvOrbitUpWorldWheelDriver();
-    ZtNvOrbitUpWorldWheelDriver(const ZtNvOrbitUpWorldWheelDriver& other);             // Copies every field.
-    ZtNvOrbitUpWorldWheelDriver& operator=(const ZtNvOrbitUpWorldWheelDriver& other);  // Copies the style.
-    ~ZtNvOrbitUpWorldWheelDriver() override;                   // Holds nothing to release.
+    ZtNvOrbitUpWorldWheelDriver(const ZtNvOrbitUpWorldWheelDriver& other);  ///< Copies every field.
+    ZtNvOrbitUpWorldWheelDriver&
+    operator=(const ZtNvOrbitUpWorldWheelDriver& other);  ///< Copies the style.
+    ~ZtNvOrbitUpWorldWheelDriver() override;              ///< Holds nothing to release.
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
@@ -85,28 +90,32 @@ public:
 // Registry
 // ---------------------------------------------------------------------------
 
-// The shared prototype of every wheel driver. Each getter creates its
-// prototype with new on its first call and returns the same pointer on
-// every call; no two getters return the same object. The prototypes are
-// never deleted (binding tables point at them) and never started: the
-// dispatcher works on clones.
+/// The shared prototype of every wheel driver. Each getter creates its
+/// prototype with new on its first call and returns the same pointer on
+/// every call; no two getters return the same object. The prototypes are
+/// never deleted (binding tables point at them) and never started: the
+/// dispatcher works on clones.
 class ZTNAV_EXPORT ZtNvWheelDriver
 {
 public:
-    // The prototype of each driver class: created on the first call, the
-    // same pointer on every later one.
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
     static ZtNvTiltWorldWheelDriver* GetTiltWorldDriver();
-    static ZtNvRevDollyLocalWheelDriver* GetRevDollyLocalDriver();
-    static ZtNvOrbitUpWorldWheelDriver* GetOrbitUpWorldDriver();
+    static ZtNvRevDollyLocalWheelDriver*
+    GetRevDollyLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
+    static ZtNvOrbitUpWorldWheelDriver*
+    GetOrbitUpWorldDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
 
-    // Component "ZtNvWheelDriver". The first initialisation brings up the
-    // dispatcher's component (ZtNvNavDriver), the last termination takes it
-    // down. Neither touches the prototypes.
+    /// Component "ZtNvWheelDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
     static void Initialise();
-    static void Terminate();
-    static int IsInitialised();
+    static void
+    Terminate();  ///< Component "ZtNvWheelDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
+    static int
+    IsInitialised();  ///< Component "ZtNvWheelDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
 
-    // Does nothing: the class has no instances.
+    /// Does nothing: the class has no instances.
     ZtNvWheelDriver& operator=(const ZtNvWheelDriver&);
 
 private:

@@ -1,4 +1,5 @@
-// Every public header of the navigation library and of its two kits.
+/// \file
+/// Every public header of the navigation library and of its two kits.
 #ifndef ZTNAV_ZTNAV_H
 #define ZTNAV_ZTNAV_H
 

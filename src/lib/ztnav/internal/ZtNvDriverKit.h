@@ -1,8 +1,9 @@
-// Plumbing shared by the library's input drivers: the moment of an event,
-// the timing step of held gestures, the faster gear and the registries'
-// prototypes. Part of the library's own sources, never installed. A
-// host's own driver does the same through the public clock (ZtUTime) and
-// the navigator's modifier mask.
+/// \file
+/// Plumbing shared by the library's input drivers: the moment of an event,
+/// the timing step of held gestures, the faster gear and the registries'
+/// prototypes. Part of the library's own sources, never installed. A
+/// host's own driver does the same through the public clock (ZtUTime) and
+/// the navigator's modifier mask.
 #ifndef ZTNAV_INTERNAL_ZTNVDRIVERKIT_H
 #define ZTNAV_INTERNAL_ZTNVDRIVERKIT_H
 
@@ -12,8 +13,7 @@
 #include "ztnav/internal/ZtNvNumbers.h"
 #include "ztutil/ZtUTime.h"
 
-namespace ZtNvDriverKit
-{
+namespace ZtNvDriverKit {
 
 using ZtNvNumbers::IsFinite;
 using ZtNvNumbers::kPi;
@@ -22,18 +22,18 @@ using ZtNvNumbers::kPi;
 // Event moments and the timing step
 // ---------------------------------------------------------------------------
 
-// The moment of an event whose time argument says how many seconds before
-// now it happened (the kit clock's time of day minus the argument).
+/// The moment of an event whose time argument says how many seconds before
+/// now it happened (the kit clock's time of day minus the argument).
 inline ZtUTime EventMoment(double time) { return ZtUTime::GetTimeOfDay() - time; }
 
-// The moment of a press: a press without a usable time stamp is taken as
-// happening now, so the gesture still has a starting moment for its first
-// step.
+/// The moment of a press: a press without a usable time stamp is taken as
+/// happening now, so the gesture still has a starting moment for its first
+/// step.
 inline ZtUTime PressMoment(double time) { return EventMoment(std::isfinite(time) ? time : 0.0); }
 
-// Seconds from *last to the moment of the event `time` seconds old, which
-// becomes *last. Read after the step's motion where the step measures its
-// duration afterwards: the clock is read here.
+/// Seconds from *last to the moment of the event `time` seconds old, which
+/// becomes *last. Read after the step's motion where the step measures its
+/// duration afterwards: the clock is read here.
 inline double Advance(ZtUTime* last, double time)
 {
     const ZtUTime now = EventMoment(time);
@@ -42,14 +42,14 @@ inline double Advance(ZtUTime* last, double time)
     return dt;
 }
 
-// One step of a held gesture (a drag, a key repeat, a time event while held)
-// at an event `time` seconds old: `move(dt)` for the seconds since the last
-// event that counted when they are positive. An event older than the
-// previous one moves nothing but still becomes the reference for the next
-// step; an event that is not `usable` (a time or position that is not
-// finite) changes nothing. The caller then asks for the next time event, so
-// that the motion stays alive while the button or key is held, even after
-// an event that was ignored.
+/// One step of a held gesture (a drag, a key repeat, a time event while held)
+/// at an event `time` seconds old: `move(dt)` for the seconds since the last
+/// event that counted when they are positive. An event older than the
+/// previous one moves nothing but still becomes the reference for the next
+/// step; an event that is not `usable` (a time or position that is not
+/// finite) changes nothing. The caller then asks for the next time event, so
+/// that the motion stays alive while the button or key is held, even after
+/// an event that was ignored.
 template <class Move>
 inline void HeldStep(ZtUTime* last, double time, bool usable, Move move)
 {
@@ -58,9 +58,9 @@ inline void HeldStep(ZtUTime* last, double time, bool usable, Move move)
     if (dt > 0.0) move(dt);
 }
 
-// The last step at the release, after the caller has withdrawn its time
-// event: `move(dt)` for the positive seconds since the last event that
-// counted; the reference stays (the gesture is over).
+/// The last step at the release, after the caller has withdrawn its time
+/// event: `move(dt)` for the positive seconds since the last event that
+/// counted; the reference stays (the gesture is over).
 template <class Move>
 inline void ReleaseStep(const ZtUTime& last, double time, bool usable, Move move)
 {
@@ -73,12 +73,12 @@ inline void ReleaseStep(const ZtUTime& last, double time, bool usable, Move move
 // The faster gear
 // ---------------------------------------------------------------------------
 
-// Every library driver goes two and a half times faster while bit 0 of the
-// modifier mask is held (the turning terms of the fly drivers excepted).
+/// Every library driver goes two and a half times faster while bit 0 of the
+/// modifier mask is held (the turning terms of the fly drivers excepted).
 constexpr double kFasterGear = 2.5;
 
-// `v` (a step's seconds, a wheel amount) in the gear of the navigator's
-// current modifier mask.
+/// `v` (a step's seconds, a wheel amount) in the gear of the navigator's
+/// current modifier mask.
 inline double Geared(const ZtNvNavDriver* nav, double v)
 {
     return (nav->GetModifier() & 1) ? v * kFasterGear : v;
@@ -88,9 +88,9 @@ inline double Geared(const ZtNvNavDriver* nav, double v)
 // Registries
 // ---------------------------------------------------------------------------
 
-// The prototype kept in `slot`: created with `args` on the first call and
-// the same pointer on every later one. Never deleted (binding tables point
-// at it).
+/// The prototype kept in `slot`: created with `args` on the first call and
+/// the same pointer on every later one. Never deleted (binding tables point
+/// at it).
 template <class T, class... Args>
 inline T* Prototype(T*& slot, Args... args)
 {

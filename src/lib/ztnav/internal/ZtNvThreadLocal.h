@@ -1,6 +1,7 @@
-// Storage that a unit keeps per thread between two of its own calls (a
-// cache, a note from one step to the next). Part of the library's own
-// sources, never installed.
+/// \file
+/// Storage that a unit keeps per thread between two of its own calls (a
+/// cache, a note from one step to the next). Part of the library's own
+/// sources, never installed.
 #ifndef ZTNAV_INTERNAL_ZTNVTHREADLOCAL_H
 #define ZTNAV_INTERNAL_ZTNVTHREADLOCAL_H
 
