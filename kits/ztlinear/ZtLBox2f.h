@@ -25,11 +25,12 @@ public:
           max_(max)
     {
     }
+    /// The box with the given corners, stored unchanged.
     ZtLBox2f(double xmin, double ymin, double xmax, double ymax)
         : min_(xmin, ymin),
           max_(xmax, ymax)
     {
-    }  ///< The box with the given corners, stored unchanged.
+    }
 
     const ZtLPos2f& GetMin() const { return min_; }  ///< The minimum corner.
     const ZtLPos2f& GetMax() const { return max_; }  ///< The maximum corner.

@@ -31,11 +31,12 @@ public:
           max_(max)
     {
     }
+    /// The box with the given corners, stored unchanged (no reordering).
     ZtLBox3f(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax)
         : min_(xmin, ymin, zmin),
           max_(xmax, ymax, zmax)
     {
-    }  ///< The box with the given corners, stored unchanged (no reordering).
+    }
 
     const ZtLPos3f& GetMin() const { return min_; }  ///< The minimum corner.
     const ZtLPos3f& GetMax() const { return max_; }  ///< The maximum corner.
@@ -53,11 +54,12 @@ public:
         min_ = min;
         max_ = max;
     }
+    /// Stores the corners unchanged.
     void SetValue(double xmin, double ymin, double zmin, double xmax, double ymax, double zmax)
     {
         min_.SetValue(xmin, ymin, zmin);
         max_.SetValue(xmax, ymax, zmax);
-    }  ///< Stores the corners unchanged.
+    }
 
     void MakeEmpty();  ///< Makes the box empty: min = (+DBL_MAX, ...), max = (-DBL_MAX, ...).
     /// Non-zero when max.x < min.x (only the x extent is tested).
@@ -99,10 +101,9 @@ public:
     /// Replaces the box by the axis-aligned box of its eight corners carried by
     /// m (row vectors, about the origin).
     void Rotate(const ZtLMatrix3f& m);
-    void Rotate(const ZtLRotation3f& r)
-    {
-        Rotate(ZtLMatrix3f(r));
-    }  ///< Replaces the box by the axis-aligned box of its eight corners carried by m (row vectors, about the origin).
+    /// Replaces the box by the axis-aligned box of its eight corners carried
+    /// by m (row vectors, about the origin).
+    void Rotate(const ZtLRotation3f& r) { Rotate(ZtLMatrix3f(r)); }
     /// The box of the eight corners carried by t.
     void Transform(const ZtLTransform3f& t);
     /// Moves both corners by v.

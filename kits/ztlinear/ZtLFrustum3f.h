@@ -70,10 +70,9 @@ public:
     /// Places the frustum: carries it by m about the world origin (its origin
     /// and its orientation both turn).
     void Rotate(const ZtLMatrix3f& m);
-    void Rotate(const ZtLRotation3f& r)
-    {
-        Rotate(ZtLMatrix3f(r));
-    }  ///< Places the frustum: carries it by m about the world origin (its origin and its orientation both turn).
+    /// Places the frustum: carries it by m about the world origin (its origin
+    /// and its orientation both turn).
+    void Rotate(const ZtLRotation3f& r) { Rotate(ZtLMatrix3f(r)); }
     /// Moves the frustum's origin by v.
     void Translate(const ZtLVec3f& v) { origin_ += v; }
 
@@ -95,10 +94,8 @@ public:
     ZtLPos3f ProjectClipPointToDist(const ZtLPos2f& clip, double dist) const;
 
     Type GetType() const { return type_; }  ///< The kind of projection.
-    int IsOrthographic() const
-    {
-        return type_ == TYPE_ORTHOGRAPHIC;
-    }  ///< Non-zero for an orthographic frustum.
+    /// Non-zero for an orthographic frustum.
+    int IsOrthographic() const { return type_ == TYPE_ORTHOGRAPHIC; }
     /// Left edge of the volume, local x (on the near plane in perspective).
     double GetLeft() const { return left_; }
     /// Right edge of the volume, local x (on the near plane in perspective).

@@ -66,11 +66,12 @@ public:
     {
     }
     /// Nine values, row by row.
+    /// Nine values, row by row.
     ZtLMatrix3f(double a00, double a01, double a02, double a10, double a11, double a12, double a20,
                 double a21, double a22)
         : m_{{a00, a01, a02}, {a10, a11, a12}, {a20, a21, a22}}
     {
-    }  ///< Nine values, row by row.
+    }
     /// The matrix with the given rows.
     ZtLMatrix3f(const ZtLVec3f& row0, const ZtLVec3f& row1, const ZtLVec3f& row2)
     {
@@ -240,17 +241,19 @@ class ZTLINEAR_EXPORT ZtLMatrix4f
 {
 public:
     /// The identity.
+    /// The identity.
     ZtLMatrix4f()
         : m_{{1.0, 0.0, 0.0, 0.0}, {0.0, 1.0, 0.0, 0.0}, {0.0, 0.0, 1.0, 0.0}, {0.0, 0.0, 0.0, 1.0}}
     {
-    }  ///< The identity.
+    }
+    /// Sixteen values, row by row.
     /// Sixteen values, row by row.
     ZtLMatrix4f(double a00, double a01, double a02, double a03, double a10, double a11, double a12,
                 double a13, double a20, double a21, double a22, double a23, double a30, double a31,
                 double a32, double a33)
         : m_{{a00, a01, a02, a03}, {a10, a11, a12, a13}, {a20, a21, a22, a23}, {a30, a31, a32, a33}}
     {
-    }  ///< Sixteen values, row by row.
+    }
     /// The affine matrix with the given linear part (rows 0..2, column 3 zero)
     /// and translation (row 3, element [3][3] = 1).
     ZtLMatrix4f(const ZtLMatrix3f& linear, const ZtLVec3f& translation)

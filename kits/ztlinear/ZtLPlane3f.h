@@ -40,10 +40,8 @@ public:
         distance_ = len > 0.0 ? distance / len : 0.0;
     }
 
-    const ZtLVec3f& GetNormal() const
-    {
-        return normal_;
-    }  ///< The unit normal n (zero for a degenerate plane).
+    /// The unit normal n (zero for a degenerate plane).
+    const ZtLVec3f& GetNormal() const { return normal_; }
     /// d: the signed distance of the plane from the origin along n.
     double GetDistance() const { return distance_; }
     /// n . q - d: the signed distance of q, positive on the side n points to.

@@ -34,10 +34,11 @@ inline ZtLPrimitiveTypes::Enum operator|(ZtLPrimitiveTypes::Enum a, ZtLPrimitive
     return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) |
                                                 static_cast<unsigned int>(b));
 }
+/// Bit operations that stay in the enumeration.
 inline ZtLPrimitiveTypes::Enum operator&(ZtLPrimitiveTypes::Enum a, ZtLPrimitiveTypes::Enum b)
 {
     return static_cast<ZtLPrimitiveTypes::Enum>(static_cast<unsigned int>(a) &
                                                 static_cast<unsigned int>(b));
-}  ///< Bit operations that stay in the enumeration.
+}
 
 #endif

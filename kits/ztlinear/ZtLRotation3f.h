@@ -135,14 +135,20 @@ public:
         const double inv = 1.0 / std::sqrt(sinHalf * sinHalf + cosHalf * cosHalf);
         return SetHalfAngle(unitAxis, sinHalf * inv, cosHalf * inv);
     }
-    ZtLRotation3f& SetValue(
-        const ZtLVec3f& from,
-        const ZtLVec3f&
-            to);  ///< SetHalfAngle for a sine and cosine of the half angle that are both scaled by the same unknown positive factor (for instance the sine and cosine of a turn between two vectors, times their lengths, give those of its half angle in this form): both are divided by sqrt(sinHalf^2 + cosHalf^2) through one reciprocal. The axis is used as given (expected unit length); sinHalf and cosHalf must not both be 0.
-    ZtLRotation3f& SetValue(
-        const ZtLVec3f& axis, const ZtLVec3f& from,
-        const ZtLVec3f&
-            to);  ///< SetHalfAngle for a sine and cosine of the half angle that are both scaled by the same unknown positive factor (for instance the sine and cosine of a turn between two vectors, times their lengths, give those of its half angle in this form): both are divided by sqrt(sinHalf^2 + cosHalf^2) through one reciprocal. The axis is used as given (expected unit length); sinHalf and cosHalf must not both be 0.
+    /// SetHalfAngle for a sine and cosine of the half angle that are both
+    /// scaled by the same unknown positive factor (for instance the sine and
+    /// cosine of a turn between two vectors, times their lengths, give those
+    /// of its half angle in this form): both are divided by sqrt(sinHalf^2 +
+    /// cosHalf^2) through one reciprocal. The axis is used as given (expected
+    /// unit length); sinHalf and cosHalf must not both be 0.
+    ZtLRotation3f& SetValue(const ZtLVec3f& from, const ZtLVec3f& to);
+    /// SetHalfAngle for a sine and cosine of the half angle that are both
+    /// scaled by the same unknown positive factor (for instance the sine and
+    /// cosine of a turn between two vectors, times their lengths, give those
+    /// of its half angle in this form): both are divided by sqrt(sinHalf^2 +
+    /// cosHalf^2) through one reciprocal. The axis is used as given (expected
+    /// unit length); sinHalf and cosHalf must not both be 0.
+    ZtLRotation3f& SetValue(const ZtLVec3f& axis, const ZtLVec3f& from, const ZtLVec3f& to);
 
     /// The unit axis and the angle in [0, 2 pi]. The identity gives the axis
     /// (0, 0, 1) and the angle 0.

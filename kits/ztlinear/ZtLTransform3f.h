@@ -45,11 +45,12 @@ public:
           translation_(translation)
     {
     }
+    /// Rotate by rotation, then translate by translation.
     ZtLTransform3f(const ZtLRotation3f& rotation, const ZtLPos3f& translation)
         : linear_(rotation),
           translation_(translation)
     {
-    }  ///< Rotate by rotation, then translate by translation.
+    }
     /// The linear part linear, then the translation.
     ZtLTransform3f(const ZtLMatrix3f& linear, const ZtLVec3f& translation)
         : linear_(linear),
@@ -85,12 +86,13 @@ public:
     }
     /// The pure scale about the origin.
     ZtLTransform3f& MakeScale(double s) { return MakeScale(ZtLVec3f(s, s, s)); }
+    /// The pure scale about the origin.
     ZtLTransform3f& MakeScale(const ZtLVec3f& s)
     {
         *this =
             ZtLTransform3f(ZtLMatrix3f(s.x, 0.0, 0.0, 0.0, s.y, 0.0, 0.0, 0.0, s.z), ZtLVec3f());
         return *this;
-    }  ///< The pure scale about the origin.
+    }
 
     /// this then b.
     ZtLTransform3f& operator*=(const ZtLTransform3f& b) { return MultRight(b); }
@@ -139,9 +141,13 @@ public:
     /// is still t.
     int Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation, ZtLRotation3f* rotation,
                ZtLVec3f* translation) const;
+    /// Splits the transform as described at the top of this header. Outputs
+    /// may be null. Returns 1; returns 0 when the linear part is singular (a
+    /// zero scale factor), in which case scale holds the factors found (some
+    /// zero), the rotation and scale orientation are the identity and the
+    /// translation is still t.
     int Factor(ZtLVec3f* scale, ZtLRotation3f* scaleOrientation, ZtLRotation3f* rotation,
-               ZtLPos3f* translation)
-        const;  ///< Splits the transform as described at the top of this header. Outputs may be null. Returns 1; returns 0 when the linear part is singular (a zero scale factor), in which case scale holds the factors found (some zero), the rotation and scale orientation are the identity and the translation is still t.
+               ZtLPos3f* translation) const;
     /// The matrix form: scale orientation and rotation as 3x3 matrices.
     int Factor(ZtLVec3f* scale, ZtLMatrix3f* scaleOrientation, ZtLMatrix3f* rotation,
                ZtLVec3f* translation) const;
@@ -151,10 +157,8 @@ public:
     /// rounding noise of a composed rotation does not count as scaling.
     unsigned int GetTraits() const;
 
-    ZtLPos3f MultPoint(const ZtLPos3f& p) const
-    {
-        return p * linear_ + translation_;
-    }  ///< The point p * L + t.
+    /// The point p * L + t.
+    ZtLPos3f MultPoint(const ZtLPos3f& p) const { return p * linear_ + translation_; }
     /// The vector v * L (the translation is ignored).
     ZtLVec3f MultVec(const ZtLVec3f& v) const { return v * linear_; }
 

@@ -19,16 +19,18 @@ class ZTLINEAR_EXPORT ZtLVec2f
 public:
     double x, /**< The components; zero by default. */ y;  ///< The components; zero by default.
 
+    /// The zero vector.
     ZtLVec2f()
         : x(0.0),
           y(0.0)
     {
-    }  ///< The zero vector.
+    }
+    /// The vector (vx, vy).
     ZtLVec2f(double vx, double vy)
         : x(vx),
           y(vy)
     {
-    }                                      ///< The vector (vx, vy).
+    }
     explicit ZtLVec2f(const ZtLPos2f& p);  ///< The vector from the origin to the point.
 
     /// Sets both components.
@@ -43,10 +45,8 @@ public:
         *vx = x;
         *vy = y;
     }
-    double operator[](int i) const
-    {
-        return i == 0 ? x : y;
-    }  ///< Component i (0 = x; any other index reads y).
+    /// Component i (0 = x; any other index reads y).
+    double operator[](int i) const { return i == 0 ? x : y; }
     /// Component i, writable (0 = x; any other index is y).
     double& operator[](int i) { return i == 0 ? x : y; }
 
@@ -67,10 +67,8 @@ public:
         v.Normalize();
         return v;
     }
-    int IsZero() const
-    {
-        return x == 0.0 && y == 0.0;
-    }  ///< Non-zero when both components are exactly zero.
+    /// Non-zero when both components are exactly zero.
+    int IsZero() const { return x == 0.0 && y == 0.0; }
 
     ZtLVec2f operator-() const { return ZtLVec2f(-x, -y); }  ///< The opposite vector.
     /// Adds v componentwise.
@@ -110,16 +108,18 @@ public:
     double x, /**< The coordinates; the origin by default. */
         y;    ///< The coordinates; the origin by default.
 
+    /// The origin.
     ZtLPos2f()
         : x(0.0),
           y(0.0)
     {
-    }  ///< The origin.
+    }
+    /// The point (px, py).
     ZtLPos2f(double px, double py)
         : x(px),
           y(py)
     {
-    }  ///< The point (px, py).
+    }
     /// The point at the tip of the vector placed at the origin.
     explicit ZtLPos2f(const ZtLVec2f& v)
         : x(v.x),
@@ -139,10 +139,8 @@ public:
         *px = x;
         *py = y;
     }
-    ZtLVec2f GetVec() const
-    {
-        return ZtLVec2f(x, y);
-    }  ///< The vector from the origin to this point.
+    /// The vector from the origin to this point.
+    ZtLVec2f GetVec() const { return ZtLVec2f(x, y); }
     /// Coordinate i (0 = x; any other index reads y).
     double operator[](int i) const { return i == 0 ? x : y; }
     /// Coordinate i, writable (0 = x; any other index is y).
@@ -153,14 +151,10 @@ public:
     {
         return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y);
     }
-    double Distance(const ZtLPos2f& p) const
-    {
-        return std::sqrt(Distance2(p));
-    }  ///< The distance to p.
-    int IsZero() const
-    {
-        return x == 0.0 && y == 0.0;
-    }  ///< Non-zero when the point is exactly the origin.
+    /// The distance to p.
+    double Distance(const ZtLPos2f& p) const { return std::sqrt(Distance2(p)); }
+    /// Non-zero when the point is exactly the origin.
+    int IsZero() const { return x == 0.0 && y == 0.0; }
 
     /// Moves the point by v.
     ZtLPos2f& operator+=(const ZtLVec2f& v)
@@ -191,10 +185,11 @@ public:
 class ZTLINEAR_EXPORT ZtLUnitVec2f
 {
 public:
+    /// The zero vector.
     ZtLUnitVec2f()
         : v_()
     {
-    }  ///< The zero vector.
+    }
     /// (ux, uy) made unit length (zero stays zero).
     ZtLUnitVec2f(double ux, double uy)
         : v_(ux, uy)
@@ -218,18 +213,14 @@ public:
     double SetUnitValue(double ux, double uy) { return SetUnitValue(ZtLVec2f(ux, uy)); }
 
     const ZtLVec2f& GetVec() const { return v_; }  ///< The stored vector.
-    operator const ZtLVec2f&() const
-    {
-        return v_;
-    }  ///< The stored vector, for reading as a vector.
+    /// The stored vector, for reading as a vector.
+    operator const ZtLVec2f&() const { return v_; }
     /// Copies the components to *ux and *uy.
     void GetValue(double* ux, double* uy) const { v_.GetValue(ux, uy); }
     double GetX() const { return v_.x; }  ///< The x component.
     double GetY() const { return v_.y; }  ///< The y component.
-    double operator[](int i) const
-    {
-        return v_[i];
-    }  ///< Component i (0 = x; any other index reads y).
+    /// Component i (0 = x; any other index reads y).
+    double operator[](int i) const { return v_[i]; }
 
     int IsZero() const { return v_.IsZero(); }                 ///< Non-zero for the zero vector.
     double Dot(const ZtLVec2f& v) const { return v_.Dot(v); }  ///< The dot product with v.

@@ -30,18 +30,20 @@ public:
     double x, /**< The components; zero by default. */ y,
         /**< The components; zero by default. */ z;  ///< The components; zero by default.
 
+    /// The zero vector.
     ZtLVec3f()
         : x(0.0),
           y(0.0),
           z(0.0)
     {
-    }  ///< The zero vector.
+    }
+    /// The vector (vx, vy, vz).
     ZtLVec3f(double vx, double vy, double vz)
         : x(vx),
           y(vy),
           z(vz)
     {
-    }  ///< The vector (vx, vy, vz).
+    }
     /// The vector from the origin to the point.
     explicit ZtLVec3f(const ZtLPos3f& p);
 
@@ -65,10 +67,8 @@ public:
     /// Component i, writable (0 = x, 1 = y; any other index is z).
     double& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
 
-    double Dot(const ZtLVec3f& v) const
-    {
-        return x * v.x + y * v.y + z * v.z;
-    }  ///< The dot product.
+    /// The dot product.
+    double Dot(const ZtLVec3f& v) const { return x * v.x + y * v.y + z * v.z; }
     /// this x v (right-handed).
     ZtLVec3f Cross(const ZtLVec3f& v) const
     {
@@ -193,18 +193,20 @@ public:
         /**< The coordinates; the origin by default. */
         z;  ///< The coordinates; the origin by default.
 
+    /// The origin.
     ZtLPos3f()
         : x(0.0),
           y(0.0),
           z(0.0)
     {
-    }  ///< The origin.
+    }
+    /// The point (px, py, pz).
     ZtLPos3f(double px, double py, double pz)
         : x(px),
           y(py),
           z(pz)
     {
-    }  ///< The point (px, py, pz).
+    }
     /// The point at the tip of the vector placed at the origin.
     explicit ZtLPos3f(const ZtLVec3f& v)
         : x(v.x),
@@ -240,10 +242,8 @@ public:
     {
         return (x - p.x) * (x - p.x) + (y - p.y) * (y - p.y) + (z - p.z) * (z - p.z);
     }
-    double Distance(const ZtLPos3f& p) const
-    {
-        return std::sqrt(Distance2(p));
-    }  ///< The distance to p.
+    /// The distance to p.
+    double Distance(const ZtLPos3f& p) const { return std::sqrt(Distance2(p)); }
 
     /// Non-zero when the point is exactly the origin.
     int IsZero() const { return x == 0.0 && y == 0.0 && z == 0.0; }
@@ -287,10 +287,11 @@ public:
 class ZTLINEAR_EXPORT ZtLUnitVec3f
 {
 public:
+    /// The zero vector.
     ZtLUnitVec3f()
         : v_()
     {
-    }  ///< The zero vector.
+    }
     /// (ux, uy, uz) made unit length (zero stays zero).
     ZtLUnitVec3f(double ux, double uy, double uz)
         : v_(ux, uy, uz)
@@ -317,19 +318,15 @@ public:
     }
 
     const ZtLVec3f& GetVec() const { return v_; }  ///< The stored vector.
-    operator const ZtLVec3f&() const
-    {
-        return v_;
-    }  ///< The stored vector, for reading as a vector.
+    /// The stored vector, for reading as a vector.
+    operator const ZtLVec3f&() const { return v_; }
     /// Copies the components to *ux, *uy and *uz.
     void GetValue(double* ux, double* uy, double* uz) const { v_.GetValue(ux, uy, uz); }
     double GetX() const { return v_.x; }  ///< The x component.
     double GetY() const { return v_.y; }  ///< The y component.
     double GetZ() const { return v_.z; }  ///< The z component.
-    double operator[](int i) const
-    {
-        return v_[i];
-    }  ///< Component i (0 = x, 1 = y; any other index reads z).
+    /// Component i (0 = x, 1 = y; any other index reads z).
+    double operator[](int i) const { return v_[i]; }
 
     int IsZero() const { return v_.IsZero(); }                 ///< Non-zero for the zero vector.
     double Dot(const ZtLVec3f& v) const { return v_.Dot(v); }  ///< The dot product with v.

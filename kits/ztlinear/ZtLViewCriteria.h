@@ -28,22 +28,16 @@ public:
     }
 
     const ZtLPos3f& GetPosition() const { return position_; }  ///< Where the view stands.
-    void SetPosition(const ZtLPos3f& position)
-    {
-        position_ = position;
-    }  ///< Sets where the view stands.
+    /// Sets where the view stands.
+    void SetPosition(const ZtLPos3f& position) { position_ = position; }
     /// The unit direction the view looks along.
     const ZtLUnitVec3f& GetViewDirection() const { return viewDirection_; }
     /// Sets the view direction.
     void SetViewDirection(const ZtLUnitVec3f& viewDirection) { viewDirection_ = viewDirection; }
-    const ZtLUnitVec3f& GetUpVector() const
-    {
-        return upVector_;
-    }  ///< The unit up vector of the view.
-    void SetUpVector(const ZtLUnitVec3f& upVector)
-    {
-        upVector_ = upVector;
-    }  ///< Sets the up vector.
+    /// The unit up vector of the view.
+    const ZtLUnitVec3f& GetUpVector() const { return upVector_; }
+    /// Sets the up vector.
+    void SetUpVector(const ZtLUnitVec3f& upVector) { upVector_ = upVector; }
 
 private:
     ZtLPos3f position_;

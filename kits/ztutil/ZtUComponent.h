@@ -63,10 +63,9 @@ public:
     /// Name and id given to the bringing-up call ("" before the first one).
     /// They are kept after the record goes down.
     const char* GetName() const { return name_; }
-    const char* GetId() const
-    {
-        return id_;
-    }  ///< Name and id given to the bringing-up call ("" before the first one). They are kept after the record goes down.
+    /// Name and id given to the bringing-up call ("" before the first one).
+    /// They are kept after the record goes down.
+    const char* GetId() const { return id_; }
 
     ZtUComponent(const ZtUComponent&) = delete;
     ZtUComponent& operator=(const ZtUComponent&) = delete;

@@ -77,8 +77,9 @@ public:
     /// The handler installed now (the default handler when none was set)
     /// and its data pointer.
     static Handler GetHandler();
-    static void*
-    GetHandlerData();  ///< The handler installed now (the default handler when none was set) and its data pointer.
+    /// The handler installed now (the default handler when none was set) and
+    /// its data pointer.
+    static void* GetHandlerData();
 
     /// The default handler: one line on standard error.
     static void DefaultHandler(ZtUSysError::Severity severity, const ZtUComponent* component,

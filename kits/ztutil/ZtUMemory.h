@@ -25,10 +25,12 @@ public:
     /// Component of the kit's memory ("ZtUMemory"). Alloc and Dealloc work
     /// whether or not the component is up; the record only counts users.
     static void Initialise();
-    static void
-    Terminate();  ///< Component of the kit's memory ("ZtUMemory"). Alloc and Dealloc work whether or not the component is up; the record only counts users.
-    static int
-    IsInitialised();  ///< Component of the kit's memory ("ZtUMemory"). Alloc and Dealloc work whether or not the component is up; the record only counts users.
+    /// Component of the kit's memory ("ZtUMemory"). Alloc and Dealloc work
+    /// whether or not the component is up; the record only counts users.
+    static void Terminate();
+    /// Component of the kit's memory ("ZtUMemory"). Alloc and Dealloc work
+    /// whether or not the component is up; the record only counts users.
+    static int IsInitialised();
 };
 
 /// Standard allocator over ZtUMemory. Exhaustion is reported as
@@ -64,11 +66,12 @@ public:
     {
         return true;
     }
+    /// Every allocator frees what any other allocated: all are equal.
     template <typename U>
     bool operator!=(const ZtUAllocator<U>&) const noexcept
     {
         return false;
-    }  ///< Every allocator frees what any other allocated: all are equal.
+    }
 };
 
 #endif

@@ -71,8 +71,9 @@ public:
     /// Records `id` unless an error is already recorded (the first error is
     /// kept). ERROR_NONE (0) changes nothing; use ClearError to reset.
     void SetError(ErrorId id);
-    void SetError(
-        int id);  ///< Records `id` unless an error is already recorded (the first error is kept). ERROR_NONE (0) changes nothing; use ClearError to reset.
+    /// Records `id` unless an error is already recorded (the first error is
+    /// kept). ERROR_NONE (0) changes nothing; use ClearError to reset.
+    void SetError(int id);
     /// The first error recorded since construction or the last ClearError,
     /// ERROR_NONE when there is none.
     ErrorId GetError() const { return static_cast<ErrorId>(error_); }

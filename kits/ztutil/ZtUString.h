@@ -40,6 +40,7 @@ public:
     {
         other.text_.clear();
     }
+    /// Take the contents of `other`, which is left empty; never allocate.
     ZtUString& operator=(ZtUString&& other) noexcept
     {
         if (this != &other) {
@@ -47,7 +48,7 @@ public:
             other.text_.clear();
         }
         return *this;
-    }  ///< Take the contents of `other`, which is left empty; never allocate.
+    }
     /// Replaces the contents by a copy of the zero-terminated `text` (null:
     /// empty).
     ZtUString& operator=(const char* text);
@@ -59,10 +60,8 @@ public:
 
     /// The contents, zero-terminated; never null.
     const char* GetString() const { return text_.c_str(); }
-    const char* c_str() const
-    {
-        return text_.c_str();
-    }  ///< The contents, zero-terminated; never null.
+    /// The contents, zero-terminated; never null.
+    const char* c_str() const { return text_.c_str(); }
     /// Number of bytes (not counting the terminating zero).
     size_t GetLength() const { return text_.size(); }
     int IsEmpty() const { return text_.empty() ? 1 : 0; }  ///< Non-zero when there is no byte.
@@ -70,26 +69,22 @@ public:
 
     /// Byte-wise equality (a null `text` equals the empty string).
     bool operator==(const ZtUString& other) const { return text_ == other.text_; }
-    bool operator!=(const ZtUString& other) const
-    {
-        return text_ != other.text_;
-    }  ///< Byte-wise equality (a null `text` equals the empty string).
-    bool operator==(const char* text) const
-    {
-        return text_ == (text ? text : "");
-    }  ///< Byte-wise equality (a null `text` equals the empty string).
-    bool operator!=(const char* text) const
-    {
-        return !(*this == text);
-    }  ///< Byte-wise equality (a null `text` equals the empty string).
+    /// Byte-wise equality (a null `text` equals the empty string).
+    bool operator!=(const ZtUString& other) const { return text_ != other.text_; }
+    /// Byte-wise equality (a null `text` equals the empty string).
+    bool operator==(const char* text) const { return text_ == (text ? text : ""); }
+    /// Byte-wise equality (a null `text` equals the empty string).
+    bool operator!=(const char* text) const { return !(*this == text); }
 
     /// Component of the kit's strings ("ZtUString"). Strings work whether or
     /// not the component is up; the record only counts users.
     static void Initialise();
-    static void
-    Terminate();  ///< Component of the kit's strings ("ZtUString"). Strings work whether or not the component is up; the record only counts users.
-    static int
-    IsInitialised();  ///< Component of the kit's strings ("ZtUString"). Strings work whether or not the component is up; the record only counts users.
+    /// Component of the kit's strings ("ZtUString"). Strings work whether or
+    /// not the component is up; the record only counts users.
+    static void Terminate();
+    /// Component of the kit's strings ("ZtUString"). Strings work whether or
+    /// not the component is up; the record only counts users.
+    static int IsInitialised();
 
 private:
     std::string text_;
@@ -116,25 +111,20 @@ public:
     /// Non-zero when the two strings hold the same characters (exact,
     /// case-sensitive; null equals the empty string).
     static int Equal(const wchar_t* a, const wchar_t* b);
-    static int Equal(
-        const ZtUWideString& a,
-        const wchar_t*
-            b);  ///< Non-zero when the two strings hold the same characters (exact, case-sensitive; null equals the empty string).
-    static int Equal(
-        const ZtUWideString& a,
-        const ZtUWideString&
-            b);  ///< Non-zero when the two strings hold the same characters (exact, case-sensitive; null equals the empty string).
-    static int Equal(
-        const ZtUWideString& a,
-        const ZtUWideStringBuffer&
-            b);  ///< Non-zero when the two strings hold the same characters (exact, case-sensitive; null equals the empty string).
+    /// Non-zero when the two strings hold the same characters (exact,
+    /// case-sensitive; null equals the empty string).
+    static int Equal(const ZtUWideString& a, const wchar_t* b);
+    /// Non-zero when the two strings hold the same characters (exact,
+    /// case-sensitive; null equals the empty string).
+    static int Equal(const ZtUWideString& a, const ZtUWideString& b);
+    /// Non-zero when the two strings hold the same characters (exact,
+    /// case-sensitive; null equals the empty string).
+    static int Equal(const ZtUWideString& a, const ZtUWideStringBuffer& b);
 
     /// Exact comparison of the characters.
     bool operator==(const ZtUWideString& other) const { return text_ == other.text_; }
-    bool operator!=(const ZtUWideString& other) const
-    {
-        return text_ != other.text_;
-    }  ///< Exact comparison of the characters.
+    /// Exact comparison of the characters.
+    bool operator!=(const ZtUWideString& other) const { return text_ != other.text_; }
 
 private:
     std::wstring text_;
@@ -180,10 +170,8 @@ public:
 
     /// Exact comparison of the characters.
     bool operator==(const ZtUWideStringBuffer& other) const { return text_ == other.text_; }
-    bool operator!=(const ZtUWideStringBuffer& other) const
-    {
-        return text_ != other.text_;
-    }  ///< Exact comparison of the characters.
+    /// Exact comparison of the characters.
+    bool operator!=(const ZtUWideStringBuffer& other) const { return text_ != other.text_; }
 
 private:
     std::wstring text_;

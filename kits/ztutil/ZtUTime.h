@@ -46,60 +46,50 @@ public:
 
     /// Seconds of this moment on the kit's clock.
     double GetSeconds() const { return seconds_; }
-    void SetSeconds(double seconds)
-    {
-        seconds_ = seconds;
-    }  ///< Seconds of this moment on the kit's clock.
+    /// Seconds of this moment on the kit's clock.
+    void SetSeconds(double seconds) { seconds_ = seconds; }
 
     /// Moment minus moment: the elapsed seconds from `other` to this.
     double operator-(const ZtUTime& other) const { return seconds_ - other.seconds_; }
     /// Moment shifted by a number of seconds.
     ZtUTime operator-(double seconds) const { return ZtUTime(seconds_ - seconds); }
-    ZtUTime operator+(double seconds) const
-    {
-        return ZtUTime(seconds_ + seconds);
-    }  ///< Moment shifted by a number of seconds.
+    /// Moment shifted by a number of seconds.
+    ZtUTime operator+(double seconds) const { return ZtUTime(seconds_ + seconds); }
+    /// Moment shifted by a number of seconds.
     ZtUTime& operator-=(double seconds)
     {
         seconds_ -= seconds;
         return *this;
-    }  ///< Moment shifted by a number of seconds.
+    }
+    /// Moment shifted by a number of seconds.
     ZtUTime& operator+=(double seconds)
     {
         seconds_ += seconds;
         return *this;
-    }  ///< Moment shifted by a number of seconds.
+    }
 
     /// Exact comparisons of the seconds.
     bool operator==(const ZtUTime& o) const { return seconds_ == o.seconds_; }
-    bool operator!=(const ZtUTime& o) const
-    {
-        return seconds_ != o.seconds_;
-    }  ///< Exact comparisons of the seconds.
-    bool operator<(const ZtUTime& o) const
-    {
-        return seconds_ < o.seconds_;
-    }  ///< Exact comparisons of the seconds.
-    bool operator<=(const ZtUTime& o) const
-    {
-        return seconds_ <= o.seconds_;
-    }  ///< Exact comparisons of the seconds.
-    bool operator>(const ZtUTime& o) const
-    {
-        return seconds_ > o.seconds_;
-    }  ///< Exact comparisons of the seconds.
-    bool operator>=(const ZtUTime& o) const
-    {
-        return seconds_ >= o.seconds_;
-    }  ///< Exact comparisons of the seconds.
+    /// Exact comparisons of the seconds.
+    bool operator!=(const ZtUTime& o) const { return seconds_ != o.seconds_; }
+    /// Exact comparisons of the seconds.
+    bool operator<(const ZtUTime& o) const { return seconds_ < o.seconds_; }
+    /// Exact comparisons of the seconds.
+    bool operator<=(const ZtUTime& o) const { return seconds_ <= o.seconds_; }
+    /// Exact comparisons of the seconds.
+    bool operator>(const ZtUTime& o) const { return seconds_ > o.seconds_; }
+    /// Exact comparisons of the seconds.
+    bool operator>=(const ZtUTime& o) const { return seconds_ >= o.seconds_; }
 
     /// Component of the kit's time facilities ("ZtUTime"). The clock works
     /// whether or not the component is up; the record only counts users.
     static void Initialise();
-    static void
-    Terminate();  ///< Component of the kit's time facilities ("ZtUTime"). The clock works whether or not the component is up; the record only counts users.
-    static int
-    IsInitialised();  ///< Component of the kit's time facilities ("ZtUTime"). The clock works whether or not the component is up; the record only counts users.
+    /// Component of the kit's time facilities ("ZtUTime"). The clock works
+    /// whether or not the component is up; the record only counts users.
+    static void Terminate();
+    /// Component of the kit's time facilities ("ZtUTime"). The clock works
+    /// whether or not the component is up; the record only counts users.
+    static int IsInitialised();
 
 private:
     double seconds_;
@@ -107,8 +97,9 @@ private:
     /// The installed clock and its data (never null: SetClock falls back to
     /// SystemClock).
     static Clock s_clock;
-    static void*
-        s_clockData;  ///< The installed clock and its data (never null: SetClock falls back to SystemClock).
+    /// The installed clock and its data (never null: SetClock falls back to
+    /// SystemClock).
+    static void* s_clockData;
 };
 
 #endif

@@ -38,25 +38,18 @@ public:
     /// Element `index` (0 to Size() - 1); an index outside that range gives
     /// null.
     void* Get(int index) const;
-    void* operator[](int index) const
-    {
-        return Get(index);
-    }  ///< Element `index` (0 to Size() - 1); an index outside that range gives null.
+    /// Element `index` (0 to Size() - 1); an index outside that range gives
+    /// null.
+    void* operator[](int index) const { return Get(index); }
 
     /// First element and one past the last; equal when the vector is empty.
     Iterator Begin() { return items_.data(); }
-    Iterator End()
-    {
-        return items_.data() + items_.size();
-    }  ///< First element and one past the last; equal when the vector is empty.
-    ConstIterator Begin() const
-    {
-        return items_.data();
-    }  ///< First element and one past the last; equal when the vector is empty.
-    ConstIterator End() const
-    {
-        return items_.data() + items_.size();
-    }  ///< First element and one past the last; equal when the vector is empty.
+    /// First element and one past the last; equal when the vector is empty.
+    Iterator End() { return items_.data() + items_.size(); }
+    /// First element and one past the last; equal when the vector is empty.
+    ConstIterator Begin() const { return items_.data(); }
+    /// First element and one past the last; equal when the vector is empty.
+    ConstIterator End() const { return items_.data() + items_.size(); }
 
     int Size() const { return static_cast<int>(items_.size()); }  ///< Number of elements.
     int IsEmpty() const { return items_.empty() ? 1 : 0; }  ///< Non-zero when there is no element.
@@ -64,10 +57,8 @@ public:
 
     /// Equal when both hold the same pointers in the same order.
     bool operator==(const ZtUVoidPtrVector& o) const { return items_ == o.items_; }
-    bool operator!=(const ZtUVoidPtrVector& o) const
-    {
-        return items_ != o.items_;
-    }  ///< Equal when both hold the same pointers in the same order.
+    /// Equal when both hold the same pointers in the same order.
+    bool operator!=(const ZtUVoidPtrVector& o) const { return items_ != o.items_; }
 
 private:
     std::vector<void*> items_;

@@ -123,8 +123,10 @@ public:
     /// declaration. Works in both directions. Returns false when `text` is
     /// null or the file cannot be written.
     bool SaveToString(ZtUString* text) const;
-    bool SaveToFile(const char* path)
-        const;  ///< Serialises the document as UTF-8 text, indented, with an XML declaration. Works in both directions. Returns false when `text` is null or the file cannot be written.
+    /// Serialises the document as UTF-8 text, indented, with an XML
+    /// declaration. Works in both directions. Returns false when `text` is
+    /// null or the file cannot be written.
+    bool SaveToFile(const char* path) const;
 
     /// Enters the child `name` of the current element. Writing: appends the
     /// child and returns true (false, with an absent level, for an invalid

@@ -94,61 +94,46 @@ public:
     /// keeps the height field's number (converting an angle into a height is
     /// the navigation engine's job).
     Projection GetProjection() const { return projection; }
-    void SetProjection(Projection value)
-    {
-        projection = value;
-    }  ///< Perspective or orthographic; default PROJECTION_PERSP. Changing it keeps the height field's number (converting an angle into a height is the navigation engine's job).
+    /// Perspective or orthographic; default PROJECTION_PERSP. Changing it
+    /// keeps the height field's number (converting an angle into a height is
+    /// the navigation engine's job).
+    void SetProjection(Projection value) { projection = value; }
 
     /// Eye position in world coordinates; default (0, 0, 1).
     const ZtLPos3f& GetPosition() const { return position; }
-    ZtLPos3f* EditPosition()
-    {
-        return &position;
-    }  ///< Eye position in world coordinates; default (0, 0, 1).
-    void SetPosition(const ZtLPos3f& value)
-    {
-        position = value;
-    }  ///< Eye position in world coordinates; default (0, 0, 1).
+    /// Eye position in world coordinates; default (0, 0, 1).
+    ZtLPos3f* EditPosition() { return &position; }
+    /// Eye position in world coordinates; default (0, 0, 1).
+    void SetPosition(const ZtLPos3f& value) { position = value; }
 
     /// Orientation of the local frame; default the identity (0, 0, 0, 1).
     const ZtLRotation3f& GetRotation() const { return rotation; }
-    ZtLRotation3f* EditRotation()
-    {
-        return &rotation;
-    }  ///< Orientation of the local frame; default the identity (0, 0, 0, 1).
-    void SetRotation(const ZtLRotation3f& value)
-    {
-        rotation = value;
-    }  ///< Orientation of the local frame; default the identity (0, 0, 0, 1).
+    /// Orientation of the local frame; default the identity (0, 0, 0, 1).
+    ZtLRotation3f* EditRotation() { return &rotation; }
+    /// Orientation of the local frame; default the identity (0, 0, 0, 1).
+    void SetRotation(const ZtLRotation3f& value) { rotation = value; }
 
     /// View width divided by view height; default 1.0.
     double GetAspectRatio() const { return aspectRatio; }
-    void SetAspectRatio(double value)
-    {
-        aspectRatio = value;
-    }  ///< View width divided by view height; default 1.0.
+    /// View width divided by view height; default 1.0.
+    void SetAspectRatio(double value) { aspectRatio = value; }
 
     /// Perspective: the full vertical view angle in radians. Orthographic: the
     /// full height of the view volume in world units. Default 0.785398.
     double GetHeightField() const { return heightField; }
-    void SetHeightField(double value)
-    {
-        heightField = value;
-    }  ///< Perspective: the full vertical view angle in radians. Orthographic: the full height of the view volume in world units. Default 0.785398.
+    /// Perspective: the full vertical view angle in radians. Orthographic:
+    /// the full height of the view volume in world units. Default 0.785398.
+    void SetHeightField(double value) { heightField = value; }
 
     /// Near clip distance along the view direction, world units; default 1.0.
     double GetNear() const { return near; }
-    void SetNear(double value)
-    {
-        near = value;
-    }  ///< Near clip distance along the view direction, world units; default 1.0.
+    /// Near clip distance along the view direction, world units; default 1.0.
+    void SetNear(double value) { near = value; }
 
     /// Far clip distance along the view direction, world units; default 10.0.
     double GetFar() const { return far; }
-    void SetFar(double value)
-    {
-        far = value;
-    }  ///< Far clip distance along the view direction, world units; default 10.0.
+    /// Far clip distance along the view direction, world units; default 10.0.
+    void SetFar(double value) { far = value; }
     /** @} */
 
     //! @name Directions (world coordinates)
@@ -165,8 +150,9 @@ public:
     /// The plane at distance near (far) along the view direction. The normal
     /// is the unit view direction, pointing away from the eye into the view.
     ZtLPlane3f GetNearClipPlane() const;
-    ZtLPlane3f GetFarClipPlane()
-        const;  ///< The plane at distance near (far) along the view direction. The normal is the unit view direction, pointing away from the eye into the view.
+    /// The plane at distance near (far) along the view direction. The normal
+    /// is the unit view direction, pointing away from the eye into the view.
+    ZtLPlane3f GetFarClipPlane() const;
 
     /// Non-zero when the camera describes a usable view volume for the aspect
     /// ratio `aspect` (0.0: the camera's own): far > near, aspect > 0,
@@ -328,12 +314,18 @@ public:
     //! its first initialisation and takes it down on its last termination.
     //! Calls are counted and must be paired.
     /** @{ */
-    static void
-    Initialise();  ///< Component "ZtNvCamera"; brings up the math kit's matrix component on its first initialisation and takes it down on its last termination. Calls are counted and must be paired.
-    static void
-    Terminate();  ///< Component "ZtNvCamera"; brings up the math kit's matrix component on its first initialisation and takes it down on its last termination. Calls are counted and must be paired.
-    static int
-    IsInitialised();  ///< Component "ZtNvCamera"; brings up the math kit's matrix component on its first initialisation and takes it down on its last termination. Calls are counted and must be paired.
+    /// Component "ZtNvCamera"; brings up the math kit's matrix component on
+    /// its first initialisation and takes it down on its last termination.
+    /// Calls are counted and must be paired.
+    static void Initialise();
+    /// Component "ZtNvCamera"; brings up the math kit's matrix component on
+    /// its first initialisation and takes it down on its last termination.
+    /// Calls are counted and must be paired.
+    static void Terminate();
+    /// Component "ZtNvCamera"; brings up the math kit's matrix component on
+    /// its first initialisation and takes it down on its last termination.
+    /// Calls are counted and must be paired.
+    static int IsInitialised();
     /** @} */
 
     //! @name Records

@@ -155,73 +155,106 @@ public:
     /// The prototype of each motion and direction of the table above:
     /// created on the first call, the same pointer on every later one.
     static ZtNvBaseKeyDriver* GetTiltLocalForwardDriver();
-    static ZtNvBaseKeyDriver*
-    GetTiltLocalBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetTiltWorldForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetTiltWorldBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRotateLocalLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRotateLocalRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRollLocalLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRollLocalRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetDollyWorldForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetDollyWorldBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRotateWorldLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetRotateWorldRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanUpWorldForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanUpWorldBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanRightWorldLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanRightWorldRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitUpLocalForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitUpLocalBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitRightLocalLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitRightLocalRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanUpLocalForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanUpLocalBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanRightLocalLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetPanRightLocalRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetDollyLocalForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetDollyLocalBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitUpWorldForwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitUpWorldBackwardDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitRightWorldLeftDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
-    static ZtNvBaseKeyDriver*
-    GetOrbitRightWorldRightDriver();  ///< The prototype of each motion and direction of the table above: created on the first call, the same pointer on every later one.
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetTiltLocalBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetTiltWorldForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetTiltWorldBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRotateLocalLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRotateLocalRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRollLocalLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRollLocalRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetDollyWorldForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetDollyWorldBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRotateWorldLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetRotateWorldRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanUpWorldForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanUpWorldBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanRightWorldLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanRightWorldRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitUpLocalForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitUpLocalBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitRightLocalLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitRightLocalRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanUpLocalForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanUpLocalBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanRightLocalLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetPanRightLocalRightDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetDollyLocalForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetDollyLocalBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitUpWorldForwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitUpWorldBackwardDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitRightWorldLeftDriver();
+    /// The prototype of each motion and direction of the table above: created
+    /// on the first call, the same pointer on every later one.
+    static ZtNvBaseKeyDriver* GetOrbitRightWorldRightDriver();
 
     /// Component "ZtNvKeyDriver". The first initialisation brings up the
     /// dispatcher's component (ZtNvNavDriver), the last termination takes it
     /// down. Neither touches the prototypes.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvKeyDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
-    static int
-    IsInitialised();  ///< Component "ZtNvKeyDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
+    /// Component "ZtNvKeyDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static void Terminate();
+    /// Component "ZtNvKeyDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static int IsInitialised();
 
     /// Does nothing: the class has no instances.
     ZtNvKeyDriver& operator=(const ZtNvKeyDriver&);

@@ -567,43 +567,61 @@ public:
     /// The prototype of each driver class: created on the first call, the
     /// same pointer on every later one.
     static ZtNvSwivelMouseDriver* GetSwivelDriver();
-    static ZtNvSwivelWorldMouseDriver*
-    GetSwivelWorldDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvWalkMouseDriver*
-    GetWalkDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvFlyMouseDriver*
-    GetFlyDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvRollFlyMouseDriver*
-    GetRollFlyDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvPanWorldMouseDriver*
-    GetPanWorldDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvPanWorldAbsMouseDriver*
-    GetPanWorldAbsDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvExamineMouseDriver*
-    GetExamineDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvOrbitWorldMouseDriver*
-    GetOrbitWorldDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvTurntableMouseDriver*
-    GetTurntableDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvPanLocalMouseDriver*
-    GetPanLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvDollyLocalMouseDriver*
-    GetDollyLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvRevDollyLocalMouseDriver*
-    GetRevDollyLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvZoomBoxMouseDriver*
-    GetZoomBoxDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvRollLocalMouseDriver*
-    GetRollLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvSwivelWorldMouseDriver* GetSwivelWorldDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvWalkMouseDriver* GetWalkDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvFlyMouseDriver* GetFlyDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvRollFlyMouseDriver* GetRollFlyDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvPanWorldMouseDriver* GetPanWorldDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvPanWorldAbsMouseDriver* GetPanWorldAbsDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvExamineMouseDriver* GetExamineDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvOrbitWorldMouseDriver* GetOrbitWorldDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvTurntableMouseDriver* GetTurntableDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvPanLocalMouseDriver* GetPanLocalDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvDollyLocalMouseDriver* GetDollyLocalDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvRevDollyLocalMouseDriver* GetRevDollyLocalDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvZoomBoxMouseDriver* GetZoomBoxDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvRollLocalMouseDriver* GetRollLocalDriver();
 
     /// Component "ZtNvMouseDriver". The first initialisation brings up the
     /// dispatcher's component (ZtNvNavDriver), the last termination takes
     /// it down. Neither touches the prototypes.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvMouseDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
-    static int
-    IsInitialised();  ///< Component "ZtNvMouseDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
+    /// Component "ZtNvMouseDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static void Terminate();
+    /// Component "ZtNvMouseDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static int IsInitialised();
 
     /// Does nothing: the class has no instances.
     ZtNvMouseDriver& operator=(const ZtNvMouseDriver&);

@@ -96,9 +96,9 @@ public:
     /// Copy every field, the open-cycle depth, the callbacks with their data
     /// and the view-changed list included. Calls no callback, opens no cycle.
     ZtNvNavBase(const ZtNvNavBase& other);
-    ZtNvNavBase& operator=(
-        const ZtNvNavBase&
-            other);  ///< Copy every field, the open-cycle depth, the callbacks with their data and the view-changed list included. Calls no callback, opens no cycle.
+    /// Copy every field, the open-cycle depth, the callbacks with their data
+    /// and the view-changed list included. Calls no callback, opens no cycle.
+    ZtNvNavBase& operator=(const ZtNvNavBase& other);
     /// Destroys the members; calls nothing.
     virtual ~ZtNvNavBase();
 
@@ -106,10 +106,14 @@ public:
     /// ZtNvViewPoint, its last termination takes it down. Counted; calls
     /// must be paired.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvNavBase": its first initialisation brings up ZtNvViewPoint, its last termination takes it down. Counted; calls must be paired.
-    static int
-    IsInitialised();  ///< Component "ZtNvNavBase": its first initialisation brings up ZtNvViewPoint, its last termination takes it down. Counted; calls must be paired.
+    /// Component "ZtNvNavBase": its first initialisation brings up
+    /// ZtNvViewPoint, its last termination takes it down. Counted; calls must
+    /// be paired.
+    static void Terminate();
+    /// Component "ZtNvNavBase": its first initialisation brings up
+    /// ZtNvViewPoint, its last termination takes it down. Counted; calls must
+    /// be paired.
+    static int IsInitialised();
     /** @} */
 
     //! @name Edit cycle
@@ -143,14 +147,12 @@ public:
     /// Replace the single registered pair; a null function switches the hook
     /// off (default: off). No edit cycle.
     void SetViewCorrectCB(ViewCorrectCB fn, void* data);
-    void SetDistanceCB(
-        DistanceCB fn,
-        void*
-            data);  ///< Replace the single registered pair; a null function switches the hook off (default: off). No edit cycle.
-    void SetAdjustClipPlanesCB(
-        AdjustClipPlanesCB fn,
-        void*
-            data);  ///< Replace the single registered pair; a null function switches the hook off (default: off). No edit cycle.
+    /// Replace the single registered pair; a null function switches the hook
+    /// off (default: off). No edit cycle.
+    void SetDistanceCB(DistanceCB fn, void* data);
+    /// Replace the single registered pair; a null function switches the hook
+    /// off (default: off). No edit cycle.
+    void SetAdjustClipPlanesCB(AdjustClipPlanesCB fn, void* data);
     /** @} */
 
     //! @name Whole view
@@ -186,26 +188,26 @@ public:
     /// The scene's bounding box in world coordinates; default empty. Setting
     /// it does not recompute the default speeds (SetAndCalcDefault does).
     const ZtLBox3f& GetBoundingBox() const;
-    void SetBoundingBox(
-        const ZtLBox3f&
-            box);  ///< The scene's bounding box in world coordinates; default empty. Setting it does not recompute the default speeds (SetAndCalcDefault does).
+    /// The scene's bounding box in world coordinates; default empty. Setting
+    /// it does not recompute the default speeds (SetAndCalcDefault does).
+    void SetBoundingBox(const ZtLBox3f& box);
 
     /// Smallest near/far ratio allowed when the clip planes are fitted in
     /// perspective; default 0.001.
     double GetMinZRatio() const;
-    void SetMinZRatio(
-        double
-            ratio);  ///< Smallest near/far ratio allowed when the clip planes are fitted in perspective; default 0.001.
+    /// Smallest near/far ratio allowed when the clip planes are fitted in
+    /// perspective; default 0.001.
+    void SetMinZRatio(double ratio);
 
     /// How the near distance follows the scene and the hint (world units)
     /// used with that mode; defaults ADJUST_AUTO and 0.0.
     ZtNvCamera::AdjustMode GetNearDistanceAdjustMode() const;
-    double GetNearDistanceHint()
-        const;  ///< How the near distance follows the scene and the hint (world units) used with that mode; defaults ADJUST_AUTO and 0.0.
-    void SetNearDistanceAdjustMode(
-        ZtNvCamera::AdjustMode mode,
-        double
-            hint);  ///< How the near distance follows the scene and the hint (world units) used with that mode; defaults ADJUST_AUTO and 0.0.
+    /// How the near distance follows the scene and the hint (world units)
+    /// used with that mode; defaults ADJUST_AUTO and 0.0.
+    double GetNearDistanceHint() const;
+    /// How the near distance follows the scene and the hint (world units)
+    /// used with that mode; defaults ADJUST_AUTO and 0.0.
+    void SetNearDistanceAdjustMode(ZtNvCamera::AdjustMode mode, double hint);
 
     /// The same for the far distance; defaults ADJUST_AUTO and 0.0.
     ZtNvCamera::AdjustMode GetFarDistanceAdjustMode() const;
@@ -236,21 +238,29 @@ public:
     /// chosen world-up-based tool removes the roll; a snapshot without a tool
     /// counts as another tool).
     ZtNvTool::Tool GetTool() const;
-    void SetTool(
-        ZtNvTool::Tool
-            tool);  ///< The current view's tool; TOOL_NONE in a new engine's view. SetTool stops any animation and stores the tool (a value that a viewpoint cannot hold becomes TOOL_NONE) in one edit cycle, whose end applies the tool's corrections (walk and fly switch to perspective; a newly chosen world-up-based tool removes the roll; a snapshot without a tool counts as another tool).
+    /// The current view's tool; TOOL_NONE in a new engine's view. SetTool
+    /// stops any animation and stores the tool (a value that a viewpoint
+    /// cannot hold becomes TOOL_NONE) in one edit cycle, whose end applies
+    /// the tool's corrections (walk and fly switch to perspective; a newly
+    /// chosen world-up-based tool removes the roll; a snapshot without a tool
+    /// counts as another tool).
+    void SetTool(ZtNvTool::Tool tool);
     /// Lighting and render style of the current view (LIGHTING_HEADLIGHT and
     /// RENDER_STYLE_PREVIEW in a new engine's view), each stored with its
     /// part in one edit cycle.
     ZtNvViewPoint::Lighting GetLighting() const;
-    void SetLighting(
-        ZtNvViewPoint::Lighting
-            lighting);  ///< Lighting and render style of the current view (LIGHTING_HEADLIGHT and RENDER_STYLE_PREVIEW in a new engine's view), each stored with its part in one edit cycle.
-    ZtNvViewPoint::RenderStyle GetRenderStyle()
-        const;  ///< Lighting and render style of the current view (LIGHTING_HEADLIGHT and RENDER_STYLE_PREVIEW in a new engine's view), each stored with its part in one edit cycle.
-    void SetRenderStyle(
-        ZtNvViewPoint::RenderStyle
-            style);  ///< Lighting and render style of the current view (LIGHTING_HEADLIGHT and RENDER_STYLE_PREVIEW in a new engine's view), each stored with its part in one edit cycle.
+    /// Lighting and render style of the current view (LIGHTING_HEADLIGHT and
+    /// RENDER_STYLE_PREVIEW in a new engine's view), each stored with its
+    /// part in one edit cycle.
+    void SetLighting(ZtNvViewPoint::Lighting lighting);
+    /// Lighting and render style of the current view (LIGHTING_HEADLIGHT and
+    /// RENDER_STYLE_PREVIEW in a new engine's view), each stored with its
+    /// part in one edit cycle.
+    ZtNvViewPoint::RenderStyle GetRenderStyle() const;
+    /// Lighting and render style of the current view (LIGHTING_HEADLIGHT and
+    /// RENDER_STYLE_PREVIEW in a new engine's view), each stored with its
+    /// part in one edit cycle.
+    void SetRenderStyle(ZtNvViewPoint::RenderStyle style);
     /// The ZtNvTool predicates of the same names for the current view's tool.
     int IsToolPerspectiveOnly() const;
     int IsToolFixedFocalPoint()
@@ -268,8 +278,9 @@ public:
     /// Fit the clip planes at the end of every outermost edit cycle; default
     /// 1. Switching it on fits nothing until the next cycle ends.
     int IsAutoClipping() const;
-    void SetAutoClipping(
-        int on);  ///< Fit the clip planes at the end of every outermost edit cycle; default 1. Switching it on fits nothing until the next cycle ends.
+    /// Fit the clip planes at the end of every outermost edit cycle; default
+    /// 1. Switching it on fits nothing until the next cycle ends.
+    void SetAutoClipping(int on);
     /// Dolly motions switch an orthographic camera to perspective first;
     /// default 1.
     int IsAutoCorrectProjection() const;
@@ -278,9 +289,9 @@ public:
     /// Aspect ratio (width / height) given to camera fitting instead of the
     /// camera's own; default 0.0, which means the camera's own.
     double GetExternalAspectRatio() const { return externalAspectRatio; }
-    void SetExternalAspectRatio(
-        double
-            ratio);  ///< Aspect ratio (width / height) given to camera fitting instead of the camera's own; default 0.0, which means the camera's own.
+    /// Aspect ratio (width / height) given to camera fitting instead of the
+    /// camera's own; default 0.0, which means the camera's own.
+    void SetExternalAspectRatio(double ratio);
     /// Snapping angle of Straighten(), radians; default 0.25.
     double GetStraightenAngle() const;
     void
@@ -289,15 +300,16 @@ public:
     /// that has none; default 1.0 for an empty scene, else set from the scene
     /// by CalcDefaultLinearSpeed.
     double GetDefaultLinearSpeed() const;
-    void SetDefaultLinearSpeed(
-        double
-            speed);  ///< Linear speed (world units per unit of motion input) given to a view that has none; default 1.0 for an empty scene, else set from the scene by CalcDefaultLinearSpeed.
+    /// Linear speed (world units per unit of motion input) given to a view
+    /// that has none; default 1.0 for an empty scene, else set from the scene
+    /// by CalcDefaultLinearSpeed.
+    void SetDefaultLinearSpeed(double speed);
     /// Angular speed (radians per unit of motion input) given to a view that
     /// has none; default pi/4.
     double GetDefaultAngularSpeed() const;
-    void SetDefaultAngularSpeed(
-        double
-            speed);  ///< Angular speed (radians per unit of motion input) given to a view that has none; default pi/4.
+    /// Angular speed (radians per unit of motion input) given to a view that
+    /// has none; default pi/4.
+    void SetDefaultAngularSpeed(double speed);
     /// World-up vector given to a view that has none; default (0, 1, 0).
     const ZtLUnitVec3f& GetDefaultWorldUpVector() const { return defaultWorldUpVector; }
     void SetDefaultWorldUpVector(
@@ -306,41 +318,41 @@ public:
     /// Tool given to a viewpoint that has none; default value 1, which a
     /// viewpoint cannot hold, so it is stored as TOOL_NONE.
     ZtNvTool::Tool GetDefaultTool() const;
-    void SetDefaultTool(
-        ZtNvTool::Tool
-            tool);  ///< Tool given to a viewpoint that has none; default value 1, which a viewpoint cannot hold, so it is stored as TOOL_NONE.
+    /// Tool given to a viewpoint that has none; default value 1, which a
+    /// viewpoint cannot hold, so it is stored as TOOL_NONE.
+    void SetDefaultTool(ZtNvTool::Tool tool);
     /// Tool given instead when the completed viewpoint is level; default
     /// value 1 (stored as TOOL_NONE).
     ZtNvTool::Tool GetDefaultWorldUpTool() const;
-    void SetDefaultWorldUpTool(
-        ZtNvTool::Tool
-            tool);  ///< Tool given instead when the completed viewpoint is level; default value 1 (stored as TOOL_NONE).
+    /// Tool given instead when the completed viewpoint is level; default
+    /// value 1 (stored as TOOL_NONE).
+    void SetDefaultWorldUpTool(ZtNvTool::Tool tool);
     /// Lighting given to a viewpoint that has none; default
     /// LIGHTING_HEADLIGHT.
     ZtNvViewPoint::Lighting GetDefaultLighting() const;
-    void SetDefaultLighting(
-        ZtNvViewPoint::Lighting
-            lighting);  ///< Lighting given to a viewpoint that has none; default LIGHTING_HEADLIGHT.
+    /// Lighting given to a viewpoint that has none; default
+    /// LIGHTING_HEADLIGHT.
+    void SetDefaultLighting(ZtNvViewPoint::Lighting lighting);
     /// Render style given to a viewpoint that has none; default
     /// RENDER_STYLE_PREVIEW.
     ZtNvViewPoint::RenderStyle GetDefaultRenderStyle() const;
-    void SetDefaultRenderStyle(
-        ZtNvViewPoint::RenderStyle
-            style);  ///< Render style given to a viewpoint that has none; default RENDER_STYLE_PREVIEW.
+    /// Render style given to a viewpoint that has none; default
+    /// RENDER_STYLE_PREVIEW.
+    void SetDefaultRenderStyle(ZtNvViewPoint::RenderStyle style);
     /// Viewer given to a viewpoint that has none; default a default viewer
     /// with radius 0.0.
     const ZtNvViewer& GetDefaultViewer() const;
-    void SetDefaultViewer(
-        const ZtNvViewer&
-            viewer);  ///< Viewer given to a viewpoint that has none; default a default viewer with radius 0.0.
+    /// Viewer given to a viewpoint that has none; default a default viewer
+    /// with radius 0.0.
+    void SetDefaultViewer(const ZtNvViewer& viewer);
     /// Tilt limits (radians above the horizontal) used when the view has
     /// none; default -(pi/2 - 0.001) and pi/2 - 0.001. Null pointers are
     /// skipped.
     void GetDefaultTiltLimits(double* min, double* max) const;
-    void SetDefaultTiltLimits(
-        double min,
-        double
-            max);  ///< Tilt limits (radians above the horizontal) used when the view has none; default -(pi/2 - 0.001) and pi/2 - 0.001. Null pointers are skipped.
+    /// Tilt limits (radians above the horizontal) used when the view has
+    /// none; default -(pi/2 - 0.001) and pi/2 - 0.001. Null pointers are
+    /// skipped.
+    void SetDefaultTiltLimits(double min, double max);
     /** @} */
 
     //! @name Animation
@@ -430,14 +442,17 @@ public:
     /// Signed angle between the view direction and the horizontal, positive
     /// when looking up; in [-pi/2, pi/2].
     double CalcTiltWorld() const;
-    double CalcTiltWorld(ZtNvViewPoint* vp)
-        const;  ///< Signed angle between the view direction and the horizontal, positive when looking up; in [-pi/2, pi/2].
+    /// Signed angle between the view direction and the horizontal, positive
+    /// when looking up; in [-pi/2, pi/2].
+    double CalcTiltWorld(ZtNvViewPoint* vp) const;
     /// Signed angle between the camera's right vector and the horizontal
     /// right direction, positive when the up vector leans to the right; in
     /// [-pi, pi].
     double CalcRollWorld() const;
-    double CalcRollWorld(ZtNvViewPoint* vp)
-        const;  ///< Signed angle between the camera's right vector and the horizontal right direction, positive when the up vector leans to the right; in [-pi, pi].
+    /// Signed angle between the camera's right vector and the horizontal
+    /// right direction, positive when the up vector leans to the right; in
+    /// [-pi, pi].
+    double CalcRollWorld(ZtNvViewPoint* vp) const;
     /** @} */
 
     //! @name Motions
@@ -455,9 +470,9 @@ public:
     /// Along the view direction; d > 0 moves forward. The focal distance is
     /// reduced by d and removed when it would fall below the near distance.
     void DollyLocal(double v);
-    void DollyLocalDist(
-        double
-            d);  ///< Along the view direction; d > 0 moves forward. The focal distance is reduced by d and removed when it would fall below the near distance.
+    /// Along the view direction; d > 0 moves forward. The focal distance is
+    /// reduced by d and removed when it would fall below the near distance.
+    void DollyLocalDist(double d);
     /// Along the horizontal forward direction; removes the focal distance.
     void DollyWorld(double v);
     void DollyWorldDist(
@@ -480,9 +495,9 @@ public:
     /// Turn about the eye, axis the camera's up vector (a > 0 turns left);
     /// removes the focal distance.
     void RotateLocal(double v);
-    void RotateLocalAngle(
-        double
-            a);  ///< Turn about the eye, axis the camera's up vector (a > 0 turns left); removes the focal distance.
+    /// Turn about the eye, axis the camera's up vector (a > 0 turns left);
+    /// removes the focal distance.
+    void RotateLocalAngle(double a);
     /// Turn about the eye, axis the world-up vector; removes the focal
     /// distance.
     void RotateWorld(double v);
@@ -491,38 +506,39 @@ public:
     /// Turn about the eye, axis the camera's right vector (a > 0 tilts up);
     /// removes the focal distance.
     void TiltLocal(double v);
-    void TiltLocalAngle(
-        double
-            a);  ///< Turn about the eye, axis the camera's right vector (a > 0 tilts up); removes the focal distance.
+    /// Turn about the eye, axis the camera's right vector (a > 0 tilts up);
+    /// removes the focal distance.
+    void TiltLocalAngle(double a);
     /// Change the world tilt by a, clamped to the tilt limits (the view's, or
     /// the defaults when it has none); stops any animation and removes the
     /// focal distance.
     void TiltWorld(double v);
-    void TiltWorldAngle(
-        double
-            a);  ///< Change the world tilt by a, clamped to the tilt limits (the view's, or the defaults when it has none); stops any animation and removes the focal distance.
+    /// Change the world tilt by a, clamped to the tilt limits (the view's, or
+    /// the defaults when it has none); stops any animation and removes the
+    /// focal distance.
+    void TiltWorldAngle(double a);
     /// Turn about the view direction (a > 0 leans the up vector right);
     /// keeps the focal distance.
     void RollLocal(double v);
-    void RollLocalAngle(
-        double
-            a);  ///< Turn about the view direction (a > 0 leans the up vector right); keeps the focal distance.
+    /// Turn about the view direction (a > 0 leans the up vector right); keeps
+    /// the focal distance.
+    void RollLocalAngle(double a);
 
     /// Orbit the focal point (measured first when the view has none), axis
     /// the camera's right vector; a > 0 moves the eye up, looking down more.
     void OrbitUpLocal(double v);
-    void OrbitUpLocalAngle(
-        double
-            a);  ///< Orbit the focal point (measured first when the view has none), axis the camera's right vector; a > 0 moves the eye up, looking down more.
+    /// Orbit the focal point (measured first when the view has none), axis
+    /// the camera's right vector; a > 0 moves the eye up, looking down more.
+    void OrbitUpLocalAngle(double a);
     /// The same about the horizontal right direction.
     void OrbitUpWorld(double v);
     void OrbitUpWorldAngle(double a);  ///< The same about the horizontal right direction.
     /// Orbit the focal point, axis the camera's up vector; a > 0 moves the
     /// eye to the right.
     void OrbitRightLocal(double v);
-    void OrbitRightLocalAngle(
-        double
-            a);  ///< Orbit the focal point, axis the camera's up vector; a > 0 moves the eye to the right.
+    /// Orbit the focal point, axis the camera's up vector; a > 0 moves the
+    /// eye to the right.
+    void OrbitRightLocalAngle(double a);
     /// The same about the world-up vector.
     void OrbitRightWorld(double v);
     void OrbitRightWorldAngle(double a);  ///< The same about the world-up vector.
@@ -532,17 +548,20 @@ public:
     /// OrbitUpLocalAngle(a). A zero vector turns nothing (it may still
     /// measure the focal distance).
     void Orbit(const ZtLVec2f& v);
-    void OrbitAngle(
-        const ZtLVec2f&
-            v);  ///< Orbit by a screen-space vector (x right, y up): the angle is its length, the axis perpendicular to it in the view plane, so (a, 0) orbits like OrbitRightLocalAngle(a) and (0, a) like OrbitUpLocalAngle(a). A zero vector turns nothing (it may still measure the focal distance).
+    /// Orbit by a screen-space vector (x right, y up): the angle is its
+    /// length, the axis perpendicular to it in the view plane, so (a, 0)
+    /// orbits like OrbitRightLocalAngle(a) and (0, a) like
+    /// OrbitUpLocalAngle(a). A zero vector turns nothing (it may still
+    /// measure the focal distance).
+    void OrbitAngle(const ZtLVec2f& v);
     /// Orbit the focal point about a world axis through it (made unit
     /// length); the focal point stays fixed and the focal distance is kept.
     /// A zero axis turns nothing.
     void OrbitAxis(const ZtLUnitVec3f& axis, double v);
-    void OrbitAxisAngle(
-        const ZtLUnitVec3f& axis,
-        double
-            angle);  ///< Orbit the focal point about a world axis through it (made unit length); the focal point stays fixed and the focal distance is kept. A zero axis turns nothing.
+    /// Orbit the focal point about a world axis through it (made unit
+    /// length); the focal point stays fixed and the focal distance is kept. A
+    /// zero axis turns nothing.
+    void OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle);
 
     /// Sets the world tilt, clamped to the tilt limits; stops any animation
     /// and removes the focal distance.
@@ -674,8 +693,18 @@ private:
         stepMarked = 0;
         if (!keep) RestoreStep();
     }
-    void
-    RestoreStep();  ///< Ends the marked step inside its edit cycle, before that cycle closes. With `keep` non-zero the view stays as the step left it. Otherwise the step is taken back: a step that opened the outermost cycle returns the whole view to the cycle's snapshot; a step inside a cycle that was already open (a host's, or a driver's own around the step) returns the camera, and the focal distance with its stored value and part, to the mark, so that the cycle's other changes are kept. With `focalAsHeld` at the mark, the focal distance comes back as the snapshot would bring it back: the value the view held, or no focal distance (the stored value then stays as the step left it). Without a marked step it does nothing.
+    /// Ends the marked step inside its edit cycle, before that cycle closes.
+    /// With `keep` non-zero the view stays as the step left it. Otherwise the
+    /// step is taken back: a step that opened the outermost cycle returns the
+    /// whole view to the cycle's snapshot; a step inside a cycle that was
+    /// already open (a host's, or a driver's own around the step) returns the
+    /// camera, and the focal distance with its stored value and part, to the
+    /// mark, so that the cycle's other changes are kept. With `focalAsHeld`
+    /// at the mark, the focal distance comes back as the snapshot would bring
+    /// it back: the value the view held, or no focal distance (the stored
+    /// value then stays as the step left it). Without a marked step it does
+    /// nothing.
+    void RestoreStep();
     /// Non-zero when the scene box, seen by `camera`, covers at least 0.0001
     /// of the view (the area of camera.ProjectToScreen(box, 0.0) in screen
     /// fractions): the test of the dolly and wheel steps. An empty box, or a
@@ -691,8 +720,9 @@ private:
     /// AdjustClipPlanes(&viewPoint) inside a cycle, remembering, for the
     /// engine's own fit, the camera it left (RememberFit).
     void FitViewClipPlanes();
-    void
-    RememberFit();  ///< AdjustClipPlanes(&viewPoint) inside a cycle, remembering, for the engine's own fit, the camera it left (RememberFit).
+    /// AdjustClipPlanes(&viewPoint) inside a cycle, remembering, for the
+    /// engine's own fit, the camera it left (RememberFit).
+    void RememberFit();
     /// Non-zero when the engine's own fit (no hook installed) would leave
     /// the current view's clip planes as they are: the eye, rotation,
     /// projection and planes are, bit for bit, those the remembered fit left
@@ -739,15 +769,17 @@ private:
     //! r = up x (crossLocal M), falling back to refLocal M when degenerate,
     //! flipped to refLocal M's side when `orient` is non-zero.
     /** @{ */
-    ZtLUnitVec3f NormVec(
-        const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
-        int orient);  ///< r = up x (crossLocal M), falling back to refLocal M when degenerate, flipped to refLocal M's side when `orient` is non-zero.
+    /// r = up x (crossLocal M), falling back to refLocal M when degenerate,
+    /// flipped to refLocal M's side when `orient` is non-zero.
+    ZtLUnitVec3f NormVec(const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal, int orient);
+    /// r = up x (crossLocal M), falling back to refLocal M when degenerate,
+    /// flipped to refLocal M's side when `orient` is non-zero.
     ZtLUnitVec3f NormVec(ZtNvViewPoint* vp, const ZtLVec3f& refLocal, const ZtLVec3f& crossLocal,
-                         int orient)
-        const;  ///< r = up x (crossLocal M), falling back to refLocal M when degenerate, flipped to refLocal M's side when `orient` is non-zero.
+                         int orient) const;
+    /// r = up x (crossLocal M), falling back to refLocal M when degenerate,
+    /// flipped to refLocal M's side when `orient` is non-zero.
     ZtLUnitVec3f NormVec(const ZtNvViewPoint* vp, const ZtLUnitVec3f& up, const ZtLVec3f& refLocal,
-                         const ZtLVec3f& crossLocal, int orient)
-        const;  ///< r = up x (crossLocal M), falling back to refLocal M when degenerate, flipped to refLocal M's side when `orient` is non-zero.
+                         const ZtLVec3f& crossLocal, int orient) const;
     /** @} */
 
     ZtLBox3f boundingBox;
@@ -783,8 +815,10 @@ private:
     /// back only as ViewChangedCB) and their user data, parallel lists in
     /// order of registration.
     ZtUVoidPtrVector viewChangedCBs;
-    ZtUVoidPtrVector
-        viewChangedData;  ///< Registered view-changed functions (stored as untyped pointers, read back only as ViewChangedCB) and their user data, parallel lists in order of registration.
+    /// Registered view-changed functions (stored as untyped pointers, read
+    /// back only as ViewChangedCB) and their user data, parallel lists in
+    /// order of registration.
+    ZtUVoidPtrVector viewChangedData;
     /// Set while the outermost PostEdit fits, corrects and notifies; a close
     /// arriving then at depth 1 was never opened and is ignored.
     int closing;
@@ -796,16 +830,36 @@ private:
     /// only for the close of the outermost cycle in which
     /// RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
     ZtLPos3f fitPosition;
-    ZtLRotation3f
-        fitRotation;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
-    double
-        fitNear;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
-    double
-        fitFar;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
-    ZtNvCamera::Projection
-        fitProjection;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
-    int fitValid;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
-    int fitRolled;  ///< What of the camera the engine's own fit of the current view last read and left, and whether it still stands for that fit (fitValid), or only for the close of the outermost cycle in which RemoveRollFittedNoEdit took out the roll after fitting (fitRolled).
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    ZtLRotation3f fitRotation;
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    double fitNear;
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    double fitFar;
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    ZtNvCamera::Projection fitProjection;
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    int fitValid;
+    /// What of the camera the engine's own fit of the current view last read
+    /// and left, and whether it still stands for that fit (fitValid), or only
+    /// for the close of the outermost cycle in which RemoveRollFittedNoEdit
+    /// took out the roll after fitting (fitRolled).
+    int fitRolled;
     /// The marked tentative step (MarkStep).
     ZtNvCamera stepCamera;
     double stepFocalDistance;  ///< The marked tentative step (MarkStep).

@@ -144,10 +144,9 @@ protected:
     /// Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and
     /// PostEdit); EditScope is the usual form.
     static void PreEdit(ZtNvNavBase* nav) { nav->PreEdit(); }
-    static void PostEdit(ZtNvNavBase* nav, int flag)
-    {
-        nav->PostEdit(flag);
-    }  ///< Opens and closes an edit cycle by hand (ZtNvNavBase::PreEdit and PostEdit); EditScope is the usual form.
+    /// Closes the cycle PreEdit opened; `flag` reaches the view-correct
+    /// callback of the outermost close.
+    static void PostEdit(ZtNvNavBase* nav, int flag) { nav->PostEdit(flag); }
 
     /// A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes
     /// before the step opens its edit cycle (or inside a cycle that is open
@@ -158,10 +157,9 @@ protected:
     /// the focal distance comes back only as a held part (as the whole-view
     /// restore brings it back).
     static void MarkStep(ZtNvNavBase* nav, int focalAsHeld = 0) { nav->MarkStep(focalAsHeld); }
-    static void EndStep(ZtNvNavBase* nav, int keep)
-    {
-        nav->EndStep(keep);
-    }  ///< A tentative step (ZtNvNavBase::MarkStep and EndStep). MarkStep comes before the step opens its edit cycle (or inside a cycle that is open around the whole step), EndStep inside that cycle: `keep` non-zero keeps the step; zero takes it back, exactly: the whole view at the outermost level, otherwise the camera and the focal distance, so that what the host changed in a cycle of its own stays. With `focalAsHeld` the focal distance comes back only as a held part (as the whole-view restore brings it back).
+    /// Ends the step marked by MarkStep, inside its edit cycle: keeps it when
+    /// `keep` is non-zero, else takes it back (see MarkStep).
+    static void EndStep(ZtNvNavBase* nav, int keep) { nav->EndStep(keep); }
     /// Non-zero when the scene box, seen by `camera`, covers at least 0.0001
     /// of the view: a dolly or zoom step that fails it is taken back.
     static int SceneStaysVisible(const ZtNvNavBase* nav, const ZtNvCamera& camera)
@@ -182,11 +180,14 @@ protected:
     {
         nav->OrbitVecAxisAngle(axis, angle);
     }
+    /// OrbitAxisAngle about a plain vector (made unit length as ZtLUnitVec3f
+    /// does), and the same for a caller that knows sinHalf = sin(angle / 2)
+    /// and cosHalf = cos(angle / 2).
     static void OrbitVecAxisHalfAngle(ZtNvNavBase* nav, const ZtLVec3f& axis, double angle,
                                       double sinHalf, double cosHalf)
     {
         nav->OrbitVecAxisHalfAngle(axis, angle, sinHalf, cosHalf);
-    }  ///< OrbitAxisAngle about a plain vector (made unit length as ZtLUnitVec3f does), and the same for a caller that knows sinHalf = sin(angle / 2) and cosHalf = cos(angle / 2).
+    }
     /** @} */
 
 private:
@@ -424,10 +425,8 @@ public:
 
     /// The prototype whose gesture is active, or null.
     ZtNvDriver* GetCurrentDriver() const;
-    DriverState GetDriverState() const
-    {
-        return driverState;
-    }                                  ///< STATE_NONE when no driver is active.
+    /// STATE_NONE when no driver is active.
+    DriverState GetDriverState() const { return driverState; }
     DriverType GetDriverType() const;  ///< DRIVER_NONE when no driver is active.
     /// Modifier mask of the latest event.
     unsigned char GetModifier() const;
@@ -460,10 +459,16 @@ public:
     /// order on its last termination. Diagnostics of the time-event handshake
     /// are posted on this component.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and ZtUMemory on its first initialisation and takes them down in the same order on its last termination. Diagnostics of the time-event handshake are posted on this component.
-    static int
-    IsInitialised();  ///< Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and ZtUMemory on its first initialisation and takes them down in the same order on its last termination. Diagnostics of the time-event handshake are posted on this component.
+    /// Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
+    /// ZtUMemory on its first initialisation and takes them down in the same
+    /// order on its last termination. Diagnostics of the time-event handshake
+    /// are posted on this component.
+    static void Terminate();
+    /// Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
+    /// ZtUMemory on its first initialisation and takes them down in the same
+    /// order on its last termination. Diagnostics of the time-event handshake
+    /// are posted on this component.
+    static int IsInitialised();
 
 protected:
     /// Ends a running animation with time 0.0; a held gesture is left alone.
@@ -501,8 +506,9 @@ private:
     /// Brackets around every call into the instance, so that an instance
     /// ended during one of its own calls is deleted only afterwards.
     void EnterDriverCall();
-    void
-    LeaveDriverCall();  ///< Brackets around every call into the instance, so that an instance ended during one of its own calls is deleted only afterwards.
+    /// Brackets around every call into the instance, so that an instance
+    /// ended during one of its own calls is deleted only afterwards.
+    void LeaveDriverCall();
     /// Whether `instance` is of the kind of driver that a gesture of `type`
     /// calls.
     int IsOfKind(DriverType type, ZtNvDriver* instance);
@@ -534,8 +540,10 @@ private:
     /// kind of gesture `kindCheckedFor`: the check is a look-up in the class
     /// tree, made once per driver class instead of once per gesture.
     const void* kindCheckedType;
-    DriverType
-        kindCheckedFor;  ///< The dynamic type (its type_info) of the last clone found to be of the kind of gesture `kindCheckedFor`: the check is a look-up in the class tree, made once per driver class instead of once per gesture.
+    /// The dynamic type (its type_info) of the last clone found to be of the
+    /// kind of gesture `kindCheckedFor`: the check is a look-up in the class
+    /// tree, made once per driver class instead of once per gesture.
+    DriverType kindCheckedFor;
 };
 
 #endif

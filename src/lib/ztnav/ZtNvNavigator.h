@@ -87,10 +87,16 @@ public:
     /// engine), its last termination takes them down in the same order.
     /// Counted; calls must be paired.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvNavigator": its first initialisation brings up the key, mouse and wheel registries (and through them the dispatcher and the engine), its last termination takes them down in the same order. Counted; calls must be paired.
-    static int
-    IsInitialised();  ///< Component "ZtNvNavigator": its first initialisation brings up the key, mouse and wheel registries (and through them the dispatcher and the engine), its last termination takes them down in the same order. Counted; calls must be paired.
+    /// Component "ZtNvNavigator": its first initialisation brings up the key,
+    /// mouse and wheel registries (and through them the dispatcher and the
+    /// engine), its last termination takes them down in the same order.
+    /// Counted; calls must be paired.
+    static void Terminate();
+    /// Component "ZtNvNavigator": its first initialisation brings up the key,
+    /// mouse and wheel registries (and through them the dispatcher and the
+    /// engine), its last termination takes them down in the same order.
+    /// Counted; calls must be paired.
+    static int IsInitialised();
 
 private:
     ZtNvNavigator(const ZtNvNavigator&) = delete;

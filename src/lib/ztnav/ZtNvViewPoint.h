@@ -62,10 +62,12 @@ public:
     /// empty (construction) or stays the old one (assignment); the failure
     /// is posted.
     ZtNvViewer(const ZtNvViewer& other);
-    ZtNvViewer& operator=(
-        const ZtNvViewer&
-            other);  ///< Field-by-field copy (the name is copied). When memory for the name runs out, every other field is copied all the same and the name is empty (construction) or stays the old one (assignment); the failure is posted.
-    ~ZtNvViewer();   ///< Releases the name.
+    /// Field-by-field copy (the name is copied). When memory for the name
+    /// runs out, every other field is copied all the same and the name is
+    /// empty (construction) or stays the old one (assignment); the failure is
+    /// posted.
+    ZtNvViewer& operator=(const ZtNvViewer& other);
+    ~ZtNvViewer();  ///< Releases the name.
 
     /// 1 only if every field is equal, compared in declaration order (radius,
     /// height, actual height, eye height offset, name, camera mode, angle,
@@ -104,25 +106,28 @@ public:
     /// null name is stored as the empty string. When memory for the name
     /// runs out, the old name stays and the failure is posted.
     const ZtUString& GetAvatar() const;
-    void SetAvatar(
-        const char*
-            avatar);  ///< Name of the avatar figure; default empty. Only stored and compared. A null name is stored as the empty string. When memory for the name runs out, the old name stays and the failure is posted.
+    /// Name of the avatar figure; default empty. Only stored and compared. A
+    /// null name is stored as the empty string. When memory for the name runs
+    /// out, the old name stays and the failure is posted.
+    void SetAvatar(const char* avatar);
 
     /// First or third person; default CAMERA_MODE_FIRST. Any other value is
     /// stored and treated as neither (no render-camera offset, no avatar
     /// clip constraint).
     CameraMode GetCameraMode() const { return cameraMode; }
-    void SetCameraMode(
-        CameraMode
-            cameraMode);  ///< First or third person; default CAMERA_MODE_FIRST. Any other value is stored and treated as neither (no render-camera offset, no avatar clip constraint).
+    /// First or third person; default CAMERA_MODE_FIRST. Any other value is
+    /// stored and treated as neither (no render-camera offset, no avatar clip
+    /// constraint).
+    void SetCameraMode(CameraMode cameraMode);
 
     /// Pitch of the third-person camera about the eye's right axis, radians;
     /// default 0.0. A positive angle lifts the camera above the eye and tilts
     /// it down towards the eye.
     double GetFirstToThirdAngle() const;
-    void SetFirstToThirdAngle(
-        double
-            angle);  ///< Pitch of the third-person camera about the eye's right axis, radians; default 0.0. A positive angle lifts the camera above the eye and tilts it down towards the eye.
+    /// Pitch of the third-person camera about the eye's right axis, radians;
+    /// default 0.0. A positive angle lifts the camera above the eye and tilts
+    /// it down towards the eye.
+    void SetFirstToThirdAngle(double angle);
 
     /// Distance of the third-person camera from the eye; default 3.0.
     double GetFirstToThirdDistance() const;
@@ -132,9 +137,9 @@ public:
     /// Factor applied to that distance (the effective distance is distance
     /// times factor); default 1.0.
     double GetFirstToThirdParam() const;
-    void SetFirstToThirdParam(
-        double
-            param);  ///< Factor applied to that distance (the effective distance is distance times factor); default 1.0.
+    /// Factor applied to that distance (the effective distance is distance
+    /// times factor); default 1.0.
+    void SetFirstToThirdParam(double param);
 
     /// Third-person correction switch; default 1. Stored and compared only.
     int IsFirstToThirdCorrection() const;
@@ -158,9 +163,9 @@ public:
     /// Gravitational acceleration, world units per second squared; default
     /// 9.8.
     double GetGravityValue() const;
-    void SetGravityValue(
-        double
-            gravityValue);  ///< Gravitational acceleration, world units per second squared; default 9.8.
+    /// Gravitational acceleration, world units per second squared; default
+    /// 9.8.
+    void SetGravityValue(double gravityValue);
 
     /// Maximum falling speed, world units per second; default 50.0.
     double GetTerminalVelocity() const;
@@ -357,10 +362,8 @@ public:
     void SetCamera(const ZtNvCamera& camera);     ///< The eye camera (PART_CAMERA).
     /// The eye camera's position and rotation.
     const ZtLPos3f& GetPosition() const { return camera.GetPosition(); }
-    const ZtLRotation3f& GetRotation() const
-    {
-        return camera.GetRotation();
-    }  ///< The eye camera's position and rotation.
+    /// The eye camera's position and rotation.
+    const ZtLRotation3f& GetRotation() const { return camera.GetRotation(); }
 
     /// The avatar (PART_VIEWER).
     const ZtNvViewer& GetViewer() const { return viewer; }
@@ -370,18 +373,20 @@ public:
     /// The world's up direction used by world-based tools
     /// (PART_WORLD_UP_VECTOR).
     const ZtLUnitVec3f& GetWorldUpVector() const { return worldUpVector; }
-    void SetWorldUpVector(
-        const ZtLUnitVec3f&
-            worldUpVector);  ///< The world's up direction used by world-based tools (PART_WORLD_UP_VECTOR).
+    /// The world's up direction used by world-based tools
+    /// (PART_WORLD_UP_VECTOR).
+    void SetWorldUpVector(const ZtLUnitVec3f& worldUpVector);
 
     /// Distance from the eye along the view direction to the focal point,
     /// world units (PART_FOCAL_DISTANCE).
     double GetFocalDistance() const { return focalDistance; }
+    /// Distance from the eye along the view direction to the focal point,
+    /// world units (PART_FOCAL_DISTANCE).
     void SetFocalDistance(double value)
     {
         focalDistance = value;
         parts |= PART_FOCAL_DISTANCE;
-    }  ///< Distance from the eye along the view direction to the focal point, world units (PART_FOCAL_DISTANCE).
+    }
 
     /// Navigation speed, world units per second (PART_LINEAR_SPEED).
     double GetLinearSpeed() const { return linearSpeed; }
@@ -397,17 +402,17 @@ public:
     /// any tool other than TOOL_NONE and 400..612 becomes TOOL_NONE; the part
     /// is added in every case.
     ZtNvTool::Tool GetTool() const { return tool; }
-    void SetTool(
-        ZtNvTool::Tool
-            tool);  ///< The navigation tool (PART_TOOL). SetTool stores ToViewPointTool(tool): any tool other than TOOL_NONE and 400..612 becomes TOOL_NONE; the part is added in every case.
+    /// The navigation tool (PART_TOOL). SetTool stores ToViewPointTool(tool):
+    /// any tool other than TOOL_NONE and 400..612 becomes TOOL_NONE; the part
+    /// is added in every case.
+    void SetTool(ZtNvTool::Tool tool);
 
     /// Lower and upper limit of the view's tilt above the horizontal, radians
     /// (PART_TILT_LIMITS). A null output pointer is skipped.
     void GetTiltLimits(double* min, double* max) const;
-    void SetTiltLimits(
-        double min,
-        double
-            max);  ///< Lower and upper limit of the view's tilt above the horizontal, radians (PART_TILT_LIMITS). A null output pointer is skipped.
+    /// Lower and upper limit of the view's tilt above the horizontal, radians
+    /// (PART_TILT_LIMITS). A null output pointer is skipped.
+    void SetTiltLimits(double min, double max);
 
     /// Lighting mode (PART_LIGHTING).
     Lighting GetLighting() const;
@@ -421,9 +426,10 @@ public:
     /// that an orthographic view keeps for returning to perspective
     /// (PART_PREFERRED_FOV).
     double GetPreferredFov() const;
-    void SetPreferredFov(
-        double
-            preferredFov);  ///< Preferred field of view: the perspective vertical view angle, radians, that an orthographic view keeps for returning to perspective (PART_PREFERRED_FOV).
+    /// Preferred field of view: the perspective vertical view angle, radians,
+    /// that an orthographic view keeps for returning to perspective
+    /// (PART_PREFERRED_FOV).
+    void SetPreferredFov(double preferredFov);
 
     /// Kinds of primitives to draw, stored whole (PART_PRIMITIVES).
     ZtLPrimitiveTypes::Enum GetPrimitives() const;
@@ -436,18 +442,24 @@ public:
     //! The ZtNvTool predicate of the stored tool (1 or 0), read whether or
     //! not PART_TOOL is held.
     /** @{ */
-    int IsToolPerspectiveOnly()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
-    int IsToolFixedFocalPoint()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
-    int IsToolWorldUpBased()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
-    int IsToolModelCentered()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
-    int IsToolCollisionDetectionAllowed()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
-    int IsToolGravityAllowed()
-        const;  ///< The ZtNvTool predicate of the stored tool (1 or 0), read whether or not PART_TOOL is held.
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolPerspectiveOnly() const;
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolFixedFocalPoint() const;
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolWorldUpBased() const;
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolModelCentered() const;
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolCollisionDetectionAllowed() const;
+    /// The ZtNvTool predicate of the stored tool (1 or 0), read whether or
+    /// not PART_TOOL is held.
+    int IsToolGravityAllowed() const;
 
     /// `tool` when a viewpoint may hold it (TOOL_NONE, or 400..612);
     /// TOOL_NONE otherwise.
@@ -546,12 +558,18 @@ public:
     //! ZtNvCamera and then the kit's strings, its last termination takes them
     //! down in the same order. Calls are counted and must be paired.
     /** @{ */
-    static void
-    Initialise();  ///< Component "ZtNvViewPoint"; its first initialisation brings up ZtNvCamera and then the kit's strings, its last termination takes them down in the same order. Calls are counted and must be paired.
-    static void
-    Terminate();  ///< Component "ZtNvViewPoint"; its first initialisation brings up ZtNvCamera and then the kit's strings, its last termination takes them down in the same order. Calls are counted and must be paired.
-    static int
-    IsInitialised();  ///< Component "ZtNvViewPoint"; its first initialisation brings up ZtNvCamera and then the kit's strings, its last termination takes them down in the same order. Calls are counted and must be paired.
+    /// Component "ZtNvViewPoint"; its first initialisation brings up
+    /// ZtNvCamera and then the kit's strings, its last termination takes them
+    /// down in the same order. Calls are counted and must be paired.
+    static void Initialise();
+    /// Component "ZtNvViewPoint"; its first initialisation brings up
+    /// ZtNvCamera and then the kit's strings, its last termination takes them
+    /// down in the same order. Calls are counted and must be paired.
+    static void Terminate();
+    /// Component "ZtNvViewPoint"; its first initialisation brings up
+    /// ZtNvCamera and then the kit's strings, its last termination takes them
+    /// down in the same order. Calls are counted and must be paired.
+    static int IsInitialised();
     /** @} */
 
     //! @name Records
@@ -629,12 +647,14 @@ private:
     /// elements, and the "primitives" element (returns whether it was
     /// written or found).
     void SerialiseAttributesXML(ZtUXMLDOMStream* stream);
-    void SerialiseContentsXML(
-        ZtUXMLDOMStream*
-            stream);  ///< Steps of SerialiseXML: the viewpoint's attributes, its child elements, and the "primitives" element (returns whether it was written or found).
-    bool SerialisePrimitivesXML(
-        ZtUXMLDOMStream*
-            stream);  ///< Steps of SerialiseXML: the viewpoint's attributes, its child elements, and the "primitives" element (returns whether it was written or found).
+    /// Steps of SerialiseXML: the viewpoint's attributes, its child elements,
+    /// and the "primitives" element (returns whether it was written or
+    /// found).
+    void SerialiseContentsXML(ZtUXMLDOMStream* stream);
+    /// Steps of SerialiseXML: the viewpoint's attributes, its child elements,
+    /// and the "primitives" element (returns whether it was written or
+    /// found).
+    bool SerialisePrimitivesXML(ZtUXMLDOMStream* stream);
 
     /// Read and ReadContents: a viewpoint record whose parts within `mask`
     /// are read; a bit of its bitfield outside `known` is a bad value.

@@ -101,19 +101,25 @@ public:
     /// The prototype of each driver class: created on the first call, the
     /// same pointer on every later one.
     static ZtNvTiltWorldWheelDriver* GetTiltWorldDriver();
-    static ZtNvRevDollyLocalWheelDriver*
-    GetRevDollyLocalDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
-    static ZtNvOrbitUpWorldWheelDriver*
-    GetOrbitUpWorldDriver();  ///< The prototype of each driver class: created on the first call, the same pointer on every later one.
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvRevDollyLocalWheelDriver* GetRevDollyLocalDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvOrbitUpWorldWheelDriver* GetOrbitUpWorldDriver();
 
     /// Component "ZtNvWheelDriver". The first initialisation brings up the
     /// dispatcher's component (ZtNvNavDriver), the last termination takes it
     /// down. Neither touches the prototypes.
     static void Initialise();
-    static void
-    Terminate();  ///< Component "ZtNvWheelDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
-    static int
-    IsInitialised();  ///< Component "ZtNvWheelDriver". The first initialisation brings up the dispatcher's component (ZtNvNavDriver), the last termination takes it down. Neither touches the prototypes.
+    /// Component "ZtNvWheelDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static void Terminate();
+    /// Component "ZtNvWheelDriver". The first initialisation brings up the
+    /// dispatcher's component (ZtNvNavDriver), the last termination takes it
+    /// down. Neither touches the prototypes.
+    static int IsInitialised();
 
     /// Does nothing: the class has no instances.
     ZtNvWheelDriver& operator=(const ZtNvWheelDriver&);

@@ -167,13 +167,18 @@ private:
     /// The rows, as two arrays so that the keywords can be handed to the
     /// stream as one list; a row without keyword holds null.
     T values[kMaxRows];
-    const wchar_t* keywords
-        [kMaxRows];  ///< The rows, as two arrays so that the keywords can be handed to the stream as one list; a row without keyword holds null.
-    long
-        count;  ///< The rows, as two arrays so that the keywords can be handed to the stream as one list; a row without keyword holds null.
-    ZtUWideStringBuffer
-        errorMessage;  ///< The rows, as two arrays so that the keywords can be handed to the stream as one list; a row without keyword holds null.
-    int errorCode;  ///< The rows, as two arrays so that the keywords can be handed to the stream as one list; a row without keyword holds null.
+    /// The rows, as two arrays so that the keywords can be handed to the
+    /// stream as one list; a row without keyword holds null.
+    const wchar_t* keywords[kMaxRows];
+    /// The rows, as two arrays so that the keywords can be handed to the
+    /// stream as one list; a row without keyword holds null.
+    long count;
+    /// The rows, as two arrays so that the keywords can be handed to the
+    /// stream as one list; a row without keyword holds null.
+    ZtUWideStringBuffer errorMessage;
+    /// The rows, as two arrays so that the keywords can be handed to the
+    /// stream as one list; a row without keyword holds null.
+    int errorCode;
 };
 
 #endif

@@ -21,22 +21,28 @@ constexpr double kQuarterPi = kPi * 0.25;
 /// every camera computed from it, so events and arguments carrying one move
 /// nothing.
 inline bool IsFinite(double v) { return std::isfinite(v); }
-inline bool IsFinite(const ZtLVec2f& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y);
-}  ///< Finite: neither NaN nor infinite. A value that is not finite would poison every camera computed from it, so events and arguments carrying one move nothing.
-inline bool IsFinite(const ZtLPos2f& p)
-{
-    return std::isfinite(p.x) && std::isfinite(p.y);
-}  ///< Finite: neither NaN nor infinite. A value that is not finite would poison every camera computed from it, so events and arguments carrying one move nothing.
+/// Finite: neither NaN nor infinite. A value that is not finite would poison
+/// every camera computed from it, so events and arguments carrying one move
+/// nothing.
+inline bool IsFinite(const ZtLVec2f& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+/// Finite: neither NaN nor infinite. A value that is not finite would poison
+/// every camera computed from it, so events and arguments carrying one move
+/// nothing.
+inline bool IsFinite(const ZtLPos2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+/// Finite: neither NaN nor infinite. A value that is not finite would poison
+/// every camera computed from it, so events and arguments carrying one move
+/// nothing.
 inline bool IsFinite(const ZtLVec3f& v)
 {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}  ///< Finite: neither NaN nor infinite. A value that is not finite would poison every camera computed from it, so events and arguments carrying one move nothing.
+}
+/// Finite: neither NaN nor infinite. A value that is not finite would poison
+/// every camera computed from it, so events and arguments carrying one move
+/// nothing.
 inline bool IsFinite(const ZtLPos3f& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}  ///< Finite: neither NaN nor infinite. A value that is not finite would poison every camera computed from it, so events and arguments carrying one move nothing.
+}
 
 }  // namespace ZtNvNumbers
 
