@@ -199,6 +199,8 @@ ZtNvDriver* ZtNvDriverTable::Find(unsigned int key) const
     return it == driverMap->end() ? nullptr : it->second;
 }
 
+int ZtNvDriverTable::IsEmpty() const { return !driverMap || driverMap->empty() ? 1 : 0; }
+
 ZtNvDriver* ZtNvDriverTable::GetDriver(unsigned char type, unsigned char modifier,
                                        unsigned short value)
 {
@@ -227,6 +229,8 @@ ZtNvNavDriver::ZtNvNavDriver()
       mousePosition(-1.0, -1.0),
       value(0),
       modifier(0),
+      modifierMask(0xFF),
+      noToolWarned(0),
       timeEventDriver(nullptr),
       driverAnimationEnabled(0xFFFFFFFFu),
       inCall(0),
@@ -295,6 +299,8 @@ unsigned int ZtNvNavDriver::GetDriverAnimationEnabled() const { return driverAni
 ZtNvDriver* ZtNvNavDriver::GetCurrentDriver() const { return currentDriver; }
 ZtNvNavDriver::DriverType ZtNvNavDriver::GetDriverType() const { return driverType; }
 unsigned char ZtNvNavDriver::GetModifier() const { return modifier; }
+void ZtNvNavDriver::SetModifierMask(unsigned char mask) { modifierMask = mask; }
+unsigned char ZtNvNavDriver::GetModifierMask() const { return modifierMask; }
 unsigned short ZtNvNavDriver::GetValue() const { return value; }
 const ZtLPos2f& ZtNvNavDriver::GetMousePosition() const { return mousePosition; }
 
@@ -327,13 +333,15 @@ const ZtNvDriverTable& ZtNvNavDriver::GetCurrentDriverTable() const
 ZtNvDriver* ZtNvNavDriver::LookupDriver(DriverType type, unsigned char mod, unsigned short val)
 {
     return EditDriverTable(GetDriverParadigm())
-        ->GetDriver(static_cast<unsigned char>(type), mod, val);
+        ->GetDriver(static_cast<unsigned char>(type),
+                    static_cast<unsigned char>(mod & modifierMask), val);
 }
 
 const ZtNvDriver* ZtNvNavDriver::LookupDriver(DriverType type, unsigned char mod,
                                               unsigned short val) const
 {
-    return GetCurrentDriverTable().GetDriver(static_cast<unsigned char>(type), mod, val);
+    return GetCurrentDriverTable().GetDriver(static_cast<unsigned char>(type),
+                                             static_cast<unsigned char>(mod & modifierMask), val);
 }
 
 // ============================================================================
@@ -450,6 +458,12 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
         driverType = type;
         driverState = STATE_ACTIVE;
         InvokeStateCB();
+    } else if (!noToolWarned && GetTool() == ZtNvTool::TOOL_NONE &&
+               driverTables[ZtNvTool::PARADIGM_APP].IsEmpty()) {
+        // Without a tool only the application's table answers; when the host
+        // bound nothing there either, it forgot SetTool, and hears so once.
+        noToolWarned = 1;
+        PostWarning("Input finds no binding: no tool is set (TOOL_NONE); choose one with SetTool");
     }
     return 1;
 }
@@ -501,10 +515,14 @@ void ZtNvNavDriver::CallExit()
 // ============================================================================
 // Host events
 // ============================================================================
+// Each event's modifier is ANDed with the modifier mask first: the lookups,
+// the modifier-switch test and the stored modifier (GetModifier, which the
+// drivers read) see only the bits the host lets through.
 
 void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const ZtLPos2f& position,
                               double time)
 {
+    mod &= modifierMask;
     if (!IsUsable(position, time) || !CallEntry()) return;
     const int fresh = StartDriver(DRIVER_MOUSE, mod, button, time);
     mousePosition = position;
@@ -522,6 +540,7 @@ void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const Zt
 
 void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, double time)
 {
+    mod &= modifierMask;
     if (!IsUsable(position, time) || !CallEntry()) return;
     // A changed modifier during a held mouse gesture may switch driver. Only
     // a mouse gesture is looked up again with a mouse binding: a held key
@@ -553,6 +572,7 @@ void ZtNvNavDriver::MouseDrag(unsigned char mod, const ZtLPos2f& position, doubl
 void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLPos2f& position,
                             double time)
 {
+    mod &= modifierMask;
     if (!CallEntry()) return;
     if (!IsUsable(position, time)) {
         // The release did happen, but where or when is unknown: end the
@@ -575,6 +595,7 @@ void ZtNvNavDriver::MouseUp(unsigned char mod, unsigned short button, const ZtLP
 
 void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 {
+    mod &= modifierMask;
     if (!IsUsable(time) || !CallEntry()) return;
     const int fresh = StartDriver(DRIVER_KEY, mod, key, time);
     if (driverInstance) {
@@ -591,6 +612,7 @@ void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 
 void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
 {
+    mod &= modifierMask;
     if (!IsUsable(time) || !CallEntry()) return;
     // As in MouseDrag, only a held key gesture switches on a modifier change.
     if (driverState == STATE_ACTIVE && driverType == DRIVER_KEY && mod != modifier) {
@@ -617,6 +639,7 @@ void ZtNvNavDriver::KeyDrag(unsigned char mod, double time)
 
 void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 {
+    mod &= modifierMask;
     if (!CallEntry()) return;
     if (!IsUsable(time)) {
         // As for a mouse release: the gesture ends, the driver is not told.
@@ -638,6 +661,7 @@ void ZtNvNavDriver::KeyUp(unsigned char mod, unsigned short key, double time)
 void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsigned short val,
                               double delta, double time)
 {
+    mod &= modifierMask;
     if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry()) return;
     // A wheel step never continues an earlier one: even the same wheel
     // driver still animating is not STATE_ACTIVE, so it is ended and a

@@ -293,10 +293,13 @@ public:
               unsigned short value) const;  ///< The driver bound to the key, or null.
 
 private:
+    friend class ZtNvNavDriver;
     ZtNvDriverTable(const ZtNvDriverTable&) = delete;
     ZtNvDriverTable& operator=(const ZtNvDriverTable&) = delete;
 
     ZtNvDriver* Find(unsigned int key) const;
+    /// 1 when no key is bound.
+    int IsEmpty() const;
 
     class DriverMap;
     DriverMap* driverMap;
@@ -324,6 +327,14 @@ private:
 /// (for example a host view-changed callback that calls StopAnimation during
 /// an animation step) gets its End at once and is deleted only when that
 /// operation has returned.
+///
+/// A tool must be chosen: while the tool is TOOL_NONE (the default, which a
+/// viewpoint read with an unknown tool keyword may bring back) only the table
+/// of PARADIGM_APP answers, which the default bindings leave empty. The first
+/// gesture that finds no binding while the tool is TOOL_NONE and that table
+/// is empty posts one warning (SEVERITY_WARNING, component "ZtNvNavDriver")
+/// in the navigator's life. A gesture unbound under a real tool, or beside a
+/// host's own bindings for TOOL_NONE, posts nothing.
 class ZTNAV_EXPORT ZtNvNavDriver : public ZtNvNavBase
 {
     friend class ZtNvDriver;
@@ -369,6 +380,10 @@ public:
     // stays outstanding). Such a release of the held button or key ends its
     // gesture at once, without animation and without passing the release to
     // the driver; EndDriver with such a time ends the driver with time 0.0.
+    //
+    // The modifier of every event is first ANDed with GetModifierMask(): the
+    // lookup, the modifier switch of a held gesture and the modifier the
+    // drivers read (GetModifier) see only the bits the mask lets through.
 
     /// A press starts the driver bound to (DRIVER_MOUSE, modifier, button),
     /// ending any other driver first. A repeated press of the held gesture
@@ -428,8 +443,18 @@ public:
     /// STATE_NONE when no driver is active.
     DriverState GetDriverState() const { return driverState; }
     DriverType GetDriverType() const;  ///< DRIVER_NONE when no driver is active.
-    /// Modifier mask of the latest event.
+    /// Modifier mask of the latest event, ANDed with GetModifierMask().
     unsigned char GetModifier() const;
+    /// The bits of the host's modifiers that the navigator hears. The host's
+    /// modifier of every event is ANDed with `mask` before the binding is
+    /// looked up and before it is stored for the drivers. The default 0xFF
+    /// keeps every bit, so that a binding answers exactly its modifier and
+    /// any other bit the host sets (Alt, Caps Lock, Num Lock of a platform's
+    /// mask) unbinds the gesture. With the default bindings, which give
+    /// bits 0 and 1 a meaning, use 0x03. The mask applies from the next
+    /// event; a held gesture goes on.
+    void SetModifierMask(unsigned char mask);
+    unsigned char GetModifierMask() const;  ///< The mask of SetModifierMask; 0xFF by default.
     /// Button, key or wheel value of the latest gesture start.
     unsigned short GetValue() const;
     /// Latest position of a mouse-button or mouse-move event; (-1, -1)
@@ -448,11 +473,12 @@ public:
     /// 612 give 0 to 12, every other tool PARADIGM_APP.
     ZtNvTool::DriverParadigm GetDriverParadigm() const;
     const ZtNvDriverTable& GetCurrentDriverTable() const;  ///< The table of GetDriverParadigm().
-    /// GetDriver on the current table.
+    /// GetDriver on the current table with `modifier` AND GetModifierMask():
+    /// the driver that a gesture with the host's `modifier` starts.
     ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier, unsigned short value);
-    const ZtNvDriver*
-    LookupDriver(DriverType type, unsigned char modifier,
-                 unsigned short value) const;  ///< GetDriver on the current table.
+    const ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier,
+                                   unsigned short value)
+        const;  ///< GetDriver on the current table with `modifier` AND GetModifierMask(): the driver that a gesture with the host's `modifier` starts.
 
     /// Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
     /// ZtUMemory on its first initialisation and takes them down in the same
@@ -525,6 +551,10 @@ private:
     ZtLPos2f mousePosition;
     unsigned short value;
     unsigned char modifier;
+    /// The bits of the host's modifiers that the navigator hears.
+    unsigned char modifierMask;
+    /// Set once the warning of a gesture without a tool has been posted.
+    int noToolWarned;
     ZtNvDriver* timeEventDriver;
     unsigned int driverAnimationEnabled;
     int inCall;

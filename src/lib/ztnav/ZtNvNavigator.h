@@ -8,6 +8,7 @@
 ///
 ///     ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet
 ///     nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT);
+///     nav->SetModifierMask(0x03);                   // the bits the bindings use
 ///     nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds
 ///
 ///     nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request
@@ -15,7 +16,9 @@
 ///     nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor
 ///
 ///     // With the callbacks in place the first view is reported like any
-///     // later change.
+///     // later change. A tool must be chosen: under TOOL_NONE, the default,
+///     // the default bindings answer nothing (the first such gesture posts a
+///     // warning through ZtUError).
 ///     nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
 ///     nav->ViewAll();                               // or SetViewPoint(saved)
 ///
@@ -49,12 +52,18 @@
 /// meaning: bit 0 (value 1) selects a 2.5 times faster gear inside the
 /// drivers (and, for a few gestures, another driver), bit 1 (value 2) selects
 /// the alternative bindings (pan instead of orbit, roll instead of rotate).
+/// A binding answers its modifier exactly, so any other bit the host passes
+/// (Alt, Caps Lock, Num Lock) unbinds every gesture unless the modifier mask
+/// (SetModifierMask, 0xFF by default) clears it: 0x03 with the default
+/// bindings.
 #ifndef ZTNAV_ZTNVNAVIGATOR_H
 #define ZTNAV_ZTNVNAVIGATOR_H
 
 #include "ztnav/ZtNvExport.h"
 #include "ztnav/ZtNvNavDriver.h"
-/// The navigator: the object a host creates, one per view.  A host drives it like this (error handling and the host's own window and timer code left out):  ZtNvNavigator::Initialise();                 // once, before any navigator  ZtNvNavigator* nav = new ZtNvNavigator();     // answers no input yet nav->RegisterDrivers(KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT); nav->SetAndCalcDefault(sceneBox);             // scene box, default speeds  nav->AddViewChangedCB(&OnViewChanged, window);      // redraw request nav->SetNavTimeEventCB(&OnTimeEventRequest, timer); // arm a one-shot timer nav->SetDriverStateCB(&OnDriverState, window);      // optional: cursor  // With the callbacks in place the first view is reported like any // later change. nav->SetTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE); nav->ViewAll();                               // or SetViewPoint(saved)  // In the event loop; positions are fractions of the view, (0, 0) // lower left to (1, 1) upper right; `ago` is how many seconds before // the call the event happened (0.0 = now). nav->MouseDown(modifiers, button, pos, ago); nav->MouseDrag(modifiers, pos, ago); nav->MouseUp(modifiers, button, pos, ago); nav->KeyDown(modifiers, key, ago); nav->KeyDrag(modifiers, ago);        // auto-repeat or a modifier change nav->KeyUp(modifiers, key, ago); nav->WheelDrag(modifiers, pos, 0, wheelSteps, ago); nav->TimeEvent(ago);                 // when the one-shot timer fires  // OnViewChanged(engine, lastView, data): schedule a redraw; the redraw // renders nav->GetViewPoint() (its GetRenderCamera for a third-person // avatar).  delete nav; ZtNvNavigator::Terminate();                  // once, after the last one  Every call runs synchronously on the host's input thread; a navigator must not be used from two threads. The time-event callback asks for exactly one later TimeEvent call; answer each request once, soon (a timer of a few milliseconds to a frame): held keys and mouse buttons keep moving the view between the host's own events through these calls, and a released orbit keeps spinning through them.  Modifier masks are the host's own; the default bindings give two bits a meaning: bit 0 (value 1) selects a 2.5 times faster gear inside the drivers (and, for a few gestures, another driver), bit 1 (value 2) selects the alternative bindings (pan instead of orbit, roll instead of rotate).
+
+/// The navigator: the object a host creates, one per view. How a host sets
+/// it up and drives it is in the description of ZtNvNavigator.h.
 class ZTNAV_EXPORT ZtNvNavigator : public ZtNvNavDriver
 {
 public:
