@@ -476,9 +476,9 @@ public:
     /// GetDriver on the current table with `modifier` AND GetModifierMask():
     /// the driver that a gesture with the host's `modifier` starts.
     ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier, unsigned short value);
+    /// The same, read only.
     const ZtNvDriver* LookupDriver(DriverType type, unsigned char modifier,
-                                   unsigned short value)
-        const;  ///< GetDriver on the current table with `modifier` AND GetModifierMask(): the driver that a gesture with the host's `modifier` starts.
+                                   unsigned short value) const;
 
     /// Component "ZtNvNavDriver": brings up ZtNvNavBase, ZtUTime and
     /// ZtUMemory on its first initialisation and takes them down in the same
