@@ -620,7 +620,12 @@ OperationResult RunOperation(ZtNvNavigator& nav)
         g.operation = kMotionNames[m];
         const Motion motion = kMotions[m];
         const double a = g.input->Double(0.5);
-        g.quiet = r.hostile = !std::isfinite(a);
+        // The world tilt is clamped to its limits however large the amount:
+        // an infinite one tilts to a limit, only NaN is refused there.
+        const bool clamped = motion == &ZtNvNavBase::TiltWorld ||
+                             motion == &ZtNvNavBase::TiltWorldAngle ||
+                             motion == &ZtNvNavBase::SetTiltWorld;
+        g.quiet = r.hostile = clamped ? std::isnan(a) : !std::isfinite(a);
         (nav.*motion)(a);
         break;
     }

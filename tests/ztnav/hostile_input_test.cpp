@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -338,8 +340,6 @@ const MotionCase kMotionCases[] = {
     ZTNAV_MOTION(RotateWorldAngle),
     ZTNAV_MOTION(TiltLocal),
     ZTNAV_MOTION(TiltLocalAngle),
-    ZTNAV_MOTION(TiltWorld),
-    ZTNAV_MOTION(TiltWorldAngle),
     ZTNAV_MOTION(RollLocal),
     ZTNAV_MOTION(RollLocalAngle),
     ZTNAV_MOTION(OrbitUpLocal),
@@ -350,7 +350,6 @@ const MotionCase kMotionCases[] = {
     ZTNAV_MOTION(OrbitRightLocalAngle),
     ZTNAV_MOTION(OrbitRightWorld),
     ZTNAV_MOTION(OrbitRightWorldAngle),
-    ZTNAV_MOTION(SetTiltWorld),
     ZTNAV_MOTION(SetRollWorld),
     ZTNAV_MOTION(Straighten),
     {"Orbit x", [](ZtNvNavBase& n, double b) { n.Orbit(ZtLVec2f(b, 0.1)); }},
@@ -363,6 +362,13 @@ const MotionCase kMotionCases[] = {
      [](ZtNvNavBase& n, double b) { n.OrbitAxisAngle(ZtLUnitVec3f(1.0, 0.0, 0.0), b); }},
     {"Align direction",
      [](ZtNvNavBase& n, double b) { n.Align(ZtLVec3f(b, 0.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0), 1); }},
+};
+// The world tilt forms, clamped to the tilt limits however large the amount:
+// only NaN changes nothing there.
+const MotionCase kWorldTiltCases[] = {
+    ZTNAV_MOTION(TiltWorld),
+    ZTNAV_MOTION(TiltWorldAngle),
+    ZTNAV_MOTION(SetTiltWorld),
 };
 #undef ZTNAV_MOTION
 
@@ -388,18 +394,21 @@ std::vector<ZtNvViewPoint> StartViews()
 TEST_F(HostileInput, NonFiniteMotionAmountsLeaveTheViewExactly)
 {
     const std::vector<ZtNvViewPoint> views = StartViews();
+    // Every motion with every bad value; the world tilt forms with NaN only.
+    std::vector<std::pair<const MotionCase*, const BadValue*>> runs;
+    for (const BadValue& bad : kBadValues)
+        for (const MotionCase& c : kMotionCases) runs.emplace_back(&c, &bad);
+    for (const MotionCase& c : kWorldTiltCases) runs.emplace_back(&c, &kBadValues[0]);
     for (size_t v = 0; v < views.size(); ++v) {
-        for (const BadValue& bad : kBadValues) {
-            for (const MotionCase& c : kMotionCases) {
-                SCOPED_TRACE(std::string(c.name) + " = " + bad.name +
-                             (v ? ", full view" : ", bare view"));
-                nav->SetViewPoint(views[v]);
-                const ZtNvViewPoint before = nav->GetViewPoint();
-                const int changes = host.viewChanges;
-                c.run(*nav, bad.value);
-                EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
-                EXPECT_EQ(host.viewChanges, changes);
-            }
+        for (const auto& run : runs) {
+            SCOPED_TRACE(std::string(run.first->name) + " = " + run.second->name +
+                         (v ? ", full view" : ", bare view"));
+            nav->SetViewPoint(views[v]);
+            const ZtNvViewPoint before = nav->GetViewPoint();
+            const int changes = host.viewChanges;
+            run.first->run(*nav, run.second->value);
+            EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
+            EXPECT_EQ(host.viewChanges, changes);
         }
     }
 }
@@ -409,10 +418,92 @@ TEST_F(HostileInput, NonFiniteMotionAmountsDoNotStopAnAnimation)
     UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
     Spin(*nav);
     ASSERT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
-    for (const MotionCase& c : kMotionCases) {
-        SCOPED_TRACE(c.name);
-        c.run(*nav, std::numeric_limits<double>::quiet_NaN());
+    std::vector<const MotionCase*> cases;
+    for (const MotionCase& c : kMotionCases) cases.push_back(&c);
+    for (const MotionCase& c : kWorldTiltCases) cases.push_back(&c);
+    for (const MotionCase* c : cases) {
+        SCOPED_TRACE(c->name);
+        c->run(*nav, std::numeric_limits<double>::quiet_NaN());
         EXPECT_EQ(nav->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+    }
+}
+
+// The elevation of the view direction above the horizontal of the world-up
+// vector (0, 1, 0): the world tilt that was set, whatever the camera's roll.
+double Elevation(const ZtNvNavBase& nav)
+{
+    return std::asin(nav.GetViewPoint().GetCamera().ViewDir().GetNormalized().y);
+}
+
+// An infinite world tilt amount tilts exactly as the largest finite one, to
+// the limit of its sign (the view's limits, or the defaults for a view
+// without them), in one reported change.
+TEST_F(HostileInput, InfiniteWorldTiltAmountsTiltToTheLimits)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double max = std::numeric_limits<double>::max();
+    const std::vector<ZtNvViewPoint> views = StartViews();
+    for (size_t v = 0; v < views.size(); ++v) {
+        double lo, hi;
+        if (views[v].HasPart(ZtNvViewPoint::PART_TILT_LIMITS))
+            views[v].GetTiltLimits(&lo, &hi);
+        else
+            nav->GetDefaultTiltLimits(&lo, &hi);
+        for (const MotionCase& c : kWorldTiltCases) {
+            for (double sign : {1.0, -1.0}) {
+                SCOPED_TRACE(std::string(c.name) + (sign > 0 ? " +inf" : " -inf") +
+                             (v ? ", full view" : ", bare view"));
+                nav->SetViewPoint(views[v]);
+                c.run(*nav, sign * max);
+                const ZtNvViewPoint largestFinite = nav->GetViewPoint();
+                nav->SetViewPoint(views[v]);
+                const int changes = host.viewChanges;
+                c.run(*nav, sign * inf);
+                EXPECT_TRUE(SameView(nav->GetViewPoint(), largestFinite));
+                EXPECT_EQ(host.viewChanges, changes + 1);
+                EXPECT_NEAR(Elevation(*nav), sign > 0 ? hi : lo, 1e-12);
+                EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+            }
+        }
+    }
+}
+
+// An infinite limit bounds no infinite tilt: there the infinity is
+// refused like NaN, and the camera is never turned by an infinite angle.
+TEST_F(HostileInput, AnInfiniteTiltThatNoLimitBoundsChangesNothing)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Row
+    {
+        const char* name;
+        double lo, hi;  // the view's tilt limits
+        double amount;
+        bool tilts;  // to `hi` (the only finite limit of these rows)
+    };
+    const Row rows[] = {
+        {"unbounded above", -inf, inf, inf, false},
+        {"unbounded below", -inf, inf, -inf, false},
+        {"bounded above only, up", -inf, 1.0, inf, true},
+        {"bounded above only, down", -inf, 1.0, -inf, false},
+    };
+    ZtNvViewPoint start = StartViews()[1];
+    for (const Row& row : rows) {
+        for (const MotionCase& c : kWorldTiltCases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + row.name);
+            start.SetTiltLimits(row.lo, row.hi);
+            nav->SetViewPoint(start);
+            const ZtNvViewPoint before = nav->GetViewPoint();
+            const int changes = host.viewChanges;
+            c.run(*nav, row.amount);
+            EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+            if (row.tilts) {
+                EXPECT_NEAR(Elevation(*nav), row.hi, 1e-12);
+                EXPECT_EQ(host.viewChanges, changes + 1);
+            } else {
+                EXPECT_TRUE(SameView(nav->GetViewPoint(), before));
+                EXPECT_EQ(host.viewChanges, changes);
+            }
+        }
     }
 }
 

@@ -1198,9 +1198,12 @@ void ZtNvNavBase::TiltLocalAngle(double a)
     PostEdit(0);
 }
 
+// The world tilt is clamped to its limits however large the amount is, so
+// the three world-tilt forms refuse NaN only: an infinite amount tilts to
+// the limit of its sign.
 void ZtNvNavBase::TiltWorld(double v)
 {
-    if (!IsFinite(v)) return;
+    if (std::isnan(v)) return;
     PreEdit();
     TiltWorldAngle(v * RequireAngularSpeed());
     PostEdit(0);
@@ -1208,7 +1211,7 @@ void ZtNvNavBase::TiltWorld(double v)
 
 void ZtNvNavBase::TiltWorldAngle(double a)
 {
-    if (!IsFinite(a)) return;
+    if (std::isnan(a)) return;
     PreEdit();
     SetTiltWorld(CalcTiltWorld() + a);
     PostEdit(0);
@@ -1233,8 +1236,7 @@ void ZtNvNavBase::RollLocalAngle(double a)
 
 void ZtNvNavBase::SetTiltWorld(double tilt)
 {
-    if (!IsFinite(tilt)) return;
-    PreEdit();
+    if (std::isnan(tilt)) return;
     double tiltMin = defaultTiltMin;
     double tiltMax = defaultTiltMax;
     if (viewPoint.HasPart(ZtNvViewPoint::PART_TILT_LIMITS))
@@ -1244,6 +1246,10 @@ void ZtNvNavBase::SetTiltWorld(double tilt)
         t = tiltMin;
     else if (t > tiltMax)
         t = tiltMax;
+    // An infinite tilt that a limit does not bound (a limit that is itself
+    // infinite or NaN) is no angle to turn by.
+    if (!IsFinite(t)) return;
+    PreEdit();
     RemoveTilt();
     const ZtLVec3f axis = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
                                          kLocalRight, kLocalBack, 0);

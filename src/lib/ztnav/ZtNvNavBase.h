@@ -465,7 +465,12 @@ public:
     //! orthographic camera to perspective first. An argument that is not
     //! finite (NaN, infinity: a distance, angle, speed-form amount, orbit
     //! vector or axis, tilt or roll) changes nothing: no part is supplied
-    //! (speed, world-up vector, focal distance) and no animation stops.
+    //! (speed, world-up vector, focal distance) and no animation stops. The
+    //! one exception is the world tilt (TiltWorld, TiltWorldAngle,
+    //! SetTiltWorld), clamped to its limits however large the amount is: an
+    //! infinite amount there tilts to the limit of its sign, and only NaN
+    //! (or an infinity that a limit which is not finite leaves unbounded)
+    //! changes nothing.
     /** @{ */
     /// Along the view direction; d > 0 moves forward. The focal distance is
     /// reduced by d and removed when it would fall below the near distance.
@@ -510,12 +515,14 @@ public:
     /// removes the focal distance.
     void TiltLocalAngle(double a);
     /// Change the world tilt by a, clamped to the tilt limits (the view's, or
-    /// the defaults when it has none); stops any animation and removes the
-    /// focal distance.
+    /// the defaults when it has none) however large a is, +-infinity
+    /// included; stops any animation and removes the focal distance. NaN
+    /// changes nothing.
     void TiltWorld(double v);
     /// Change the world tilt by a, clamped to the tilt limits (the view's, or
-    /// the defaults when it has none); stops any animation and removes the
-    /// focal distance.
+    /// the defaults when it has none) however large a is, +-infinity
+    /// included; stops any animation and removes the focal distance. NaN
+    /// changes nothing.
     void TiltWorldAngle(double a);
     /// Turn about the view direction (a > 0 leans the up vector right);
     /// keeps the focal distance.
@@ -563,8 +570,9 @@ public:
     /// zero axis turns nothing.
     void OrbitAxisAngle(const ZtLUnitVec3f& axis, double angle);
 
-    /// Sets the world tilt, clamped to the tilt limits; stops any animation
-    /// and removes the focal distance.
+    /// Sets the world tilt, clamped to the tilt limits however large it is
+    /// (+-infinity sets the limit of its sign); stops any animation and
+    /// removes the focal distance. NaN changes nothing.
     void SetTiltWorld(double tilt);
     /// Sets the world roll (CalcRollWorld then returns it for |roll| < pi);
     /// stops any animation; keeps the focal distance.
