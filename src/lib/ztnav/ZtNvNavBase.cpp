@@ -173,7 +173,9 @@ ZtNvNavBase::ZtNvNavBase()
       stepHadFocalDistance(0),
       stepOutermost(0),
       stepFocalAsHeld(0),
-      stepMarked(0)
+      stepMarked(0),
+      rayCB(nullptr),
+      rayData(nullptr)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -228,7 +230,9 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       stepHadFocalDistance(0),
       stepOutermost(0),
       stepFocalAsHeld(0),
-      stepMarked(0)
+      stepMarked(0),
+      rayCB(other.rayCB),
+      rayData(other.rayData)
 {
 }
 
@@ -266,6 +270,8 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     adjustClipPlanesData = other.adjustClipPlanesData;
     viewChangedCBs = other.viewChangedCBs;
     viewChangedData = other.viewChangedData;
+    rayCB = other.rayCB;
+    rayData = other.rayData;
     // The closing phase and the notification cursor belong to a running
     // PostEdit of this object, not to the values copied; so do the record of
     // the last clip-plane fit and a marked step.

@@ -84,6 +84,17 @@ public:
                                  const ZtLBox2f& screenBox, void* data);
     /// Fits the clip planes of *view instead of the engine's own fitting.
     typedef void (*AdjustClipPlanesCB)(const ZtNvNavBase* engine, ZtNvViewPoint* view, void* data);
+    /// Casts a ray into the scene for CastRay: returns non-zero and sets
+    /// *hitDistance (world units along the unit `direction`, from `origin`)
+    /// for the first surface the ray meets within `maxDistance`, else
+    /// returns 0. The engine always passes valid pointers; it presets
+    /// *hitDistance to NaN (a hit whose distance is not written counts as a
+    /// miss) and *hitNormal to -direction, which the callback may replace by
+    /// the surface normal facing the ray's origin. Called only with finite
+    /// arguments, a non-zero direction and a positive maxDistance.
+    typedef int (*RayCB)(const ZtNvNavBase* engine, const ZtLPos3f& origin,
+                         const ZtLUnitVec3f& direction, double maxDistance, double* hitDistance,
+                         ZtLVec3f* hitNormal, void* data);
     /** @} */
 
     //! @name Construction, copy, component
@@ -621,6 +632,63 @@ public:
     void ChangeProjection(ZtNvCamera::Projection p);
     /** @} */
 
+    //! @name Scene rays and picking
+    //! The engine asks the host's ray callback what a ray meets in the
+    //! scene; without one it stands in with the scene box. Picking casts
+    //! the ray of the rendered picture through a screen point. None of these
+    //! opens an edit cycle or changes the view.
+    /** @{ */
+    /// Replaces the ray callback and its data; a null function switches the
+    /// query off (default: off, CastRay then uses the scene box). No edit
+    /// cycle. Copying the engine copies the pair.
+    void SetRayCB(RayCB fn, void* data);
+    /// The ray callback (null by default).
+    RayCB GetRayCB() const { return rayCB; }
+    /// The ray callback's data (null by default).
+    void* GetRayData() const { return rayData; }
+    /// The first surface the ray from `origin` along `direction` meets
+    /// within `maxDistance` (world units): 1, its distance along the ray in
+    /// *hitDistance and, when hitNormal is not null, the surface normal
+    /// facing the origin in *hitNormal; else 0 and both left as they are.
+    /// Returns 0 at once, calling nothing, for an argument that is not
+    /// finite, a zero direction, maxDistance <= 0 or a null hitDistance.
+    /// With a ray callback: its answer, where a hit counts only when the
+    /// callback returned non-zero and the distance it wrote is finite and
+    /// within [0, maxDistance] (anything else is a miss); a normal that is
+    /// not finite is reported as -direction. Without one: the scene box
+    /// (GetBoundingBox) stands in for the scene. A ray whose origin lies
+    /// outside the box hits where it enters the box, when that point is
+    /// within maxDistance, with the outward normal of the face entered (of
+    /// the first axis, x, y, z, when it enters through an edge or a corner);
+    /// an empty box, a box with a coordinate that is not finite, a ray that
+    /// misses it and a ray whose origin lies inside the box or on its
+    /// boundary hit nothing.
+    int CastRay(const ZtLPos3f& origin, const ZtLUnitVec3f& direction, double maxDistance,
+                double* hitDistance, ZtLVec3f* hitNormal) const;
+    /// The ray of the rendered picture through the screen point `screenPos`
+    /// (screen fractions): the render camera of the current view
+    /// (ZtNvViewPoint::GetRenderCamera, so for a third-person avatar the
+    /// camera behind it) with the external aspect ratio as ProjectToScreen
+    /// takes it (0.0: the camera's own). Perspective: the origin is the eye,
+    /// the direction passes through the point. Orthographic: the origin is
+    /// the point of the eye's plane (perpendicular to the view direction)
+    /// seen at screenPos, the direction is the view direction. A point on
+    /// the ray projects back onto screenPos with the camera's
+    /// ProjectToScreen. Null outputs are skipped. A screen point that is not
+    /// finite, or a camera without a usable picture (an aspect ratio or a
+    /// height field that is not positive, a result that is not finite),
+    /// leaves both outputs as they are.
+    void ScreenRay(const ZtLPos2f& screenPos, ZtLPos3f* origin, ZtLUnitVec3f* direction) const;
+    /// The scene point seen at `screenPos`: ScreenRay, then CastRay up to the
+    /// render camera's far plane (the far distance divided by the cosine of
+    /// the ray's angle with the view direction in perspective, the far
+    /// distance in orthographic). On a hit *point = origin + direction x
+    /// distance and the result is 1; otherwise *point is left as it is and
+    /// the result is 0 (a null point: 0, nothing is cast). Never asks the
+    /// distance callback.
+    int PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const;
+    /** @} */
+
 protected:
     //! @name Edit cycle for subclasses (and, through ZtNvDriver, drivers)
     /** @{ */
@@ -875,6 +943,9 @@ private:
     int stepOutermost;         ///< The marked tentative step (MarkStep).
     int stepFocalAsHeld;       ///< The marked tentative step (MarkStep).
     int stepMarked;            ///< The marked tentative step (MarkStep).
+    /// The ray callback (SetRayCB) and its data.
+    RayCB rayCB;
+    void* rayData;  ///< The ray callback (SetRayCB) and its data.
 };
 
 #endif
