@@ -106,7 +106,8 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, std::string* error) {
+GLuint Compile(GLenum type, const char* source, std::string* error)
+{
     GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
@@ -122,7 +123,8 @@ GLuint Compile(GLenum type, const char* source, std::string* error) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, std::string* error) {
+GLuint Link(const char* vertex, const char* fragment, std::string* error)
+{
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);
     if (!vs) return 0;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, error);
@@ -149,11 +151,13 @@ GLuint Link(const char* vertex, const char* fragment, std::string* error) {
 }
 
 // Column-major 4 x 4 matrices as GL takes them.
-struct Mat4 {
+struct Mat4
+{
     float m[16];
 };
 
-Mat4 Identity() {
+Mat4 Identity()
+{
     Mat4 r;
     std::memset(r.m, 0, sizeof(r.m));
     r.m[0] = r.m[5] = r.m[10] = r.m[15] = 1.0f;
@@ -161,7 +165,8 @@ Mat4 Identity() {
 }
 
 // World to eye: the rows are the camera's right, up and back directions.
-Mat4 ViewMatrix(const ZtNvCamera& camera) {
+Mat4 ViewMatrix(const ZtNvCamera& camera)
+{
     ZtLVec3f r = camera.RightVector();
     ZtLVec3f u = camera.UpVector();
     ZtLVec3f b = -camera.ViewDir();
@@ -182,7 +187,8 @@ Mat4 ViewMatrix(const ZtNvCamera& camera) {
 
 // The camera's projection: in perspective the height field is the full
 // vertical view angle, in orthographic the full view height.
-Mat4 ProjectionMatrix(const ZtNvCamera& camera) {
+Mat4 ProjectionMatrix(const ZtNvCamera& camera)
+{
     const double n = camera.GetNear();
     const double f = camera.GetFar();
     const double aspect = camera.GetAspectRatio() > 0.0 ? camera.GetAspectRatio() : 1.0;
@@ -208,7 +214,8 @@ Mat4 ProjectionMatrix(const ZtNvCamera& camera) {
 }
 
 // Eye frame to world: columns right, up, back and the eye position.
-Mat4 EyeToWorld(const ZtNvCamera& camera) {
+Mat4 EyeToWorld(const ZtNvCamera& camera)
+{
     ZtLVec3f r = camera.RightVector();
     ZtLVec3f u = camera.UpVector();
     ZtLVec3f b = -camera.ViewDir();
@@ -229,16 +236,19 @@ Mat4 EyeToWorld(const ZtNvCamera& camera) {
     return m;
 }
 
-void SetMat(GLuint program, const char* name, const Mat4& m) {
+void SetMat(GLuint program, const char* name, const Mat4& m)
+{
     glUniformMatrix4fv(glGetUniformLocation(program, name), 1, GL_FALSE, m.m);
 }
 
-void SetVec(GLuint program, const char* name, const ZtLVec3f& v) {
+void SetVec(GLuint program, const char* name, const ZtLVec3f& v)
+{
     glUniform3f(glGetUniformLocation(program, name), static_cast<float>(v.x),
                 static_cast<float>(v.y), static_cast<float>(v.z));
 }
 
-void SetupVertexArray(GLuint vao, GLuint vbo) {
+void SetupVertexArray(GLuint vao, GLuint vbo)
+{
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
     glEnableVertexAttribArray(0);
@@ -255,7 +265,8 @@ void SetupVertexArray(GLuint vao, GLuint vbo) {
 
 // The avatar in its eye frame: a body box from the feet to the shoulders, a
 // head round the eye and a nose pointing along the view (-Z).
-std::vector<Vertex> BuildAvatar(const ZtNvViewer& viewer) {
+std::vector<Vertex> BuildAvatar(const ZtNvViewer& viewer)
+{
     Scene s;
     const double r = viewer.GetRadius() > 0.0 ? viewer.GetRadius() : 0.3;
     const double top = viewer.GetEyeHeightOffset();
@@ -274,10 +285,11 @@ std::vector<Vertex> BuildAvatar(const ZtNvViewer& viewer) {
             s.triangles.push_back(v);
         }
     };
-    auto box = [&](double x0, double y0, double z0, double x1, double y1, double z1, const float* col) {
-        const ZtLPos3f p[8] = {
-            ZtLPos3f(x0, y0, z0), ZtLPos3f(x1, y0, z0), ZtLPos3f(x1, y1, z0), ZtLPos3f(x0, y1, z0),
-            ZtLPos3f(x0, y0, z1), ZtLPos3f(x1, y0, z1), ZtLPos3f(x1, y1, z1), ZtLPos3f(x0, y1, z1)};
+    auto box = [&](double x0, double y0, double z0, double x1, double y1, double z1,
+                   const float* col) {
+        const ZtLPos3f p[8] = {ZtLPos3f(x0, y0, z0), ZtLPos3f(x1, y0, z0), ZtLPos3f(x1, y1, z0),
+                               ZtLPos3f(x0, y1, z0), ZtLPos3f(x0, y0, z1), ZtLPos3f(x1, y0, z1),
+                               ZtLPos3f(x1, y1, z1), ZtLPos3f(x0, y1, z1)};
         quad(p[4], p[5], p[6], p[7], col);
         quad(p[1], p[0], p[3], p[2], col);
         quad(p[5], p[1], p[2], p[6], col);
@@ -297,7 +309,8 @@ Renderer::Renderer() {}
 
 Renderer::~Renderer() {}
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(std::string* error)
+{
     shadeProgram_ = Link(kShadeVertex, kShadeFragment, error);
     if (!shadeProgram_) return false;
     lineProgram_ = Link(kLineVertex, kLineFragment, error);
@@ -323,7 +336,8 @@ bool Renderer::Init(std::string* error) {
     return true;
 }
 
-void Renderer::Shutdown() {
+void Renderer::Shutdown()
+{
     FreeTarget(&capture_);
     FreeTarget(&depth_);
     const GLuint vaos[4] = {sceneVao_, lineVao_, avatarVao_, bandVao_};
@@ -336,7 +350,8 @@ void Renderer::Shutdown() {
     shadeProgram_ = lineProgram_ = depthProgram_ = 0;
 }
 
-void Renderer::SetScene(const Scene& scene) {
+void Renderer::SetScene(const Scene& scene)
+{
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.triangles.size() * sizeof(Vertex)),
                  scene.triangles.data(), GL_STATIC_DRAW);
@@ -350,7 +365,8 @@ void Renderer::SetScene(const Scene& scene) {
     depthValid_ = false;
 }
 
-void Renderer::Draw(const Frame& frame, int width, int height) {
+void Renderer::Draw(const Frame& frame, int width, int height)
+{
     glViewport(0, 0, width, height);
     glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
     glClearDepth(1.0);
@@ -359,7 +375,8 @@ void Renderer::Draw(const Frame& frame, int width, int height) {
     if (frame.drawBand) DrawBand(frame);
 }
 
-void Renderer::DrawScene(const Frame& frame, int, int) {
+void Renderer::DrawScene(const Frame& frame, int, int)
+{
     const Mat4 view = ViewMatrix(frame.camera);
     const Mat4 projection = ProjectionMatrix(frame.camera);
     const bool ortho = frame.camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
@@ -375,9 +392,9 @@ void Renderer::DrawScene(const Frame& frame, int, int) {
     const bool hiddenLine = style == ZtNvViewPoint::RENDER_STYLE_HIDDENLINE;
     int lighting = 1;
     switch (frame.lighting) {
-        case ZtNvViewPoint::LIGHTING_NONE: lighting = 0; break;
-        case ZtNvViewPoint::LIGHTING_HEADLIGHT: lighting = 1; break;
-        default: lighting = 2; break;  // full, and user (the scene has no lights of its own)
+    case ZtNvViewPoint::LIGHTING_NONE: lighting = 0; break;
+    case ZtNvViewPoint::LIGHTING_HEADLIGHT: lighting = 1; break;
+    default: lighting = 2; break;  // full, and user (the scene has no lights of its own)
     }
 
     glEnable(GL_DEPTH_TEST);
@@ -396,8 +413,8 @@ void Renderer::DrawScene(const Frame& frame, int, int) {
             glUseProgram(lineProgram_);
             SetMat(lineProgram_, "uView", view);
             SetMat(lineProgram_, "uProjection", projection);
-            glUniform3f(glGetUniformLocation(lineProgram_, "uColor"), kBackground[0], kBackground[1],
-                        kBackground[2]);
+            glUniform3f(glGetUniformLocation(lineProgram_, "uColor"), kBackground[0],
+                        kBackground[1], kBackground[2]);
         } else {
             glUseProgram(shadeProgram_);
             SetMat(shadeProgram_, "uModel", Identity());
@@ -435,7 +452,8 @@ void Renderer::DrawScene(const Frame& frame, int, int) {
     glUseProgram(0);
 }
 
-void Renderer::DrawAvatar(const Frame& frame, const float* view, const float* projection) {
+void Renderer::DrawAvatar(const Frame& frame, const float* view, const float* projection)
+{
     if (!avatarBuilt_ || avatarBuiltFor_ != frame.viewer) {
         const std::vector<Vertex> avatar = BuildAvatar(frame.viewer);
         glBindBuffer(GL_ARRAY_BUFFER, avatarVbo_);
@@ -462,7 +480,8 @@ void Renderer::DrawAvatar(const Frame& frame, const float* view, const float* pr
     glDrawArrays(GL_TRIANGLES, 0, avatarVertices_);
 }
 
-void Renderer::DrawBand(const Frame& frame) {
+void Renderer::DrawBand(const Frame& frame)
+{
     // The rectangle in normalised device coordinates, drawn over everything.
     const float x0 = static_cast<float>(frame.band.GetMin().x * 2.0 - 1.0);
     const float y0 = static_cast<float>(frame.band.GetMin().y * 2.0 - 1.0);
@@ -492,7 +511,8 @@ void Renderer::DrawBand(const Frame& frame) {
     glEnable(GL_DEPTH_TEST);
 }
 
-bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFormat) {
+bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFormat)
+{
     if (target->fbo && target->width == width && target->height == height) return true;
     FreeTarget(target);
     glGenFramebuffers(1, &target->fbo);
@@ -517,14 +537,16 @@ bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFor
     return true;
 }
 
-void Renderer::FreeTarget(Target* target) {
+void Renderer::FreeTarget(Target* target)
+{
     if (target->fbo) glDeleteFramebuffers(1, &target->fbo);
     if (target->color) glDeleteRenderbuffers(1, &target->color);
     if (target->depth) glDeleteRenderbuffers(1, &target->depth);
     *target = Target();
 }
 
-bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb) {
+bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb)
+{
     if (width <= 0 || height <= 0 || !MakeTarget(&capture_, width, height, GL_RGBA8)) return false;
     glBindFramebuffer(GL_FRAMEBUFFER, capture_.fbo);
     Draw(frame, width, height);
@@ -546,7 +568,8 @@ bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<un
 }
 
 bool Renderer::Distance(const ZtNvCamera& camera, int width, int height, bool nearest,
-                        const ZtLBox2f& region, double* distance) {
+                        const ZtLBox2f& region, double* distance)
+{
     if (width <= 0 || height <= 0 || region.IsEmpty()) return false;
     if (!depthValid_ || !(depthCamera_ == camera) || depth_.width != width ||
         depth_.height != height || depthSceneVersion_ != sceneVersion_) {

@@ -18,7 +18,8 @@ namespace viewer {
 // The clear colour behind the scene (RGB, 0..1).
 extern const float kBackground[3];
 
-class Renderer {
+class Renderer
+{
 public:
     Renderer();
     ~Renderer();
@@ -50,7 +51,8 @@ public:
                   const ZtLBox2f& region, double* distance);
 
 private:
-    struct Target {
+    struct Target
+    {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
     };

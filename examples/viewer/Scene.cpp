@@ -10,12 +10,17 @@ namespace {
 const double kPi = 3.14159265358979323846;
 
 // Builds the default scene piece by piece.
-class Builder {
+class Builder
+{
 public:
-    explicit Builder(Scene* scene) : scene_(scene) {}
+    explicit Builder(Scene* scene)
+        : scene_(scene)
+    {
+    }
 
     void Triangle(const ZtLPos3f& a, const ZtLPos3f& b, const ZtLPos3f& c, const ZtLVec3f& na,
-                  const ZtLVec3f& nb, const ZtLVec3f& nc, const Color& color) {
+                  const ZtLVec3f& nb, const ZtLVec3f& nc, const Color& color)
+    {
         scene_->triangles.push_back(MakeVertex(a, na, color));
         scene_->triangles.push_back(MakeVertex(b, nb, color));
         scene_->triangles.push_back(MakeVertex(c, nc, color));
@@ -24,25 +29,28 @@ public:
     // A flat quad a-b-c-d, counter-clockwise seen from the side its normal
     // points to.
     void Quad(const ZtLPos3f& a, const ZtLPos3f& b, const ZtLPos3f& c, const ZtLPos3f& d,
-              const Color& color) {
+              const Color& color)
+    {
         ZtLVec3f n = (b - a).Cross(d - a);
         n.Normalize();
         Triangle(a, b, c, n, n, n, color);
         Triangle(a, c, d, n, n, n, color);
     }
 
-    void Line(const ZtLPos3f& a, const ZtLPos3f& b) {
+    void Line(const ZtLPos3f& a, const ZtLPos3f& b)
+    {
         const Color black = {0.0f, 0.0f, 0.0f};
         scene_->lines.push_back(MakeVertex(a, ZtLVec3f(), black));
         scene_->lines.push_back(MakeVertex(b, ZtLVec3f(), black));
     }
 
     // An axis-aligned box with its twelve edges.
-    void Box(double x0, double y0, double z0, double x1, double y1, double z1, const Color& c) {
+    void Box(double x0, double y0, double z0, double x1, double y1, double z1, const Color& c)
+    {
         if (x1 <= x0 || y1 <= y0 || z1 <= z0) return;
-        const ZtLPos3f p[8] = {
-            ZtLPos3f(x0, y0, z0), ZtLPos3f(x1, y0, z0), ZtLPos3f(x1, y1, z0), ZtLPos3f(x0, y1, z0),
-            ZtLPos3f(x0, y0, z1), ZtLPos3f(x1, y0, z1), ZtLPos3f(x1, y1, z1), ZtLPos3f(x0, y1, z1)};
+        const ZtLPos3f p[8] = {ZtLPos3f(x0, y0, z0), ZtLPos3f(x1, y0, z0), ZtLPos3f(x1, y1, z0),
+                               ZtLPos3f(x0, y1, z0), ZtLPos3f(x0, y0, z1), ZtLPos3f(x1, y0, z1),
+                               ZtLPos3f(x1, y1, z1), ZtLPos3f(x0, y1, z1)};
         Quad(p[4], p[5], p[6], p[7], c);  // +z
         Quad(p[1], p[0], p[3], p[2], c);  // -z
         Quad(p[5], p[1], p[2], p[6], c);  // +x
@@ -57,7 +65,8 @@ public:
     }
 
     // A rectangular hole in a panel: u and v ranges in the panel's plane.
-    struct Hole {
+    struct Hole
+    {
         double u0, u1, v0, v1;
     };
 
@@ -67,7 +76,8 @@ public:
     // v intervals that no hole covers.
     template <typename Place>
     void Panel(double u0, double u1, double v0, double v1, const std::vector<Hole>& holes,
-               Place place) {
+               Place place)
+    {
         std::vector<double> cuts = {u0, u1};
         for (const Hole& h : holes) {
             cuts.push_back(h.u0);
@@ -96,7 +106,8 @@ public:
 
     // A wall running along x at z = z, from x0 to x1 and y0 to y1.
     void WallAlongX(double z, double x0, double x1, double y0, double y1,
-                    const std::vector<Hole>& holes, const Color& c) {
+                    const std::vector<Hole>& holes, const Color& c)
+    {
         const double t = 0.1;
         Panel(x0, x1, y0, y1, holes, [&](double a, double b, double va, double vb) {
             Box(a, va, z - t, b, vb, z + t, c);
@@ -105,7 +116,8 @@ public:
 
     // A wall running along z at x = x.
     void WallAlongZ(double x, double z0, double z1, double y0, double y1,
-                    const std::vector<Hole>& holes, const Color& c) {
+                    const std::vector<Hole>& holes, const Color& c)
+    {
         const double t = 0.1;
         Panel(z0, z1, y0, y1, holes, [&](double a, double b, double va, double vb) {
             Box(x - t, va, a, x + t, vb, b, c);
@@ -115,16 +127,17 @@ public:
     // A horizontal slab from y0 to y1 over x0..x1, z0..z1 with holes (u = x,
     // v = z).
     void Slab(double x0, double x1, double z0, double z1, double y0, double y1,
-              const std::vector<Hole>& holes, const Color& c) {
-        Panel(x0, x1, z0, z1, holes, [&](double a, double b, double va, double vb) {
-            Box(a, y0, va, b, y1, vb, c);
-        });
+              const std::vector<Hole>& holes, const Color& c)
+    {
+        Panel(x0, x1, z0, z1, holes,
+              [&](double a, double b, double va, double vb) { Box(a, y0, va, b, y1, vb, c); });
     }
 
     // A torus around `centre` in the plane spanned by `u` and `v` (unit,
     // perpendicular), with its parameter lines as edges.
     void Torus(const ZtLPos3f& centre, const ZtLVec3f& u, const ZtLVec3f& v, double major,
-               double minor, const Color& c) {
+               double minor, const Color& c)
+    {
         const int nu = 48;
         const int nv = 24;
         const ZtLVec3f axis = u.Cross(v);
@@ -150,7 +163,8 @@ public:
         }
     }
 
-    void Sphere(const ZtLPos3f& centre, double radius, const Color& c) {
+    void Sphere(const ZtLPos3f& centre, double radius, const Color& c)
+    {
         const int nu = 32;
         const int nv = 16;
         auto point = [&](int i, int j, ZtLVec3f* normal) {
@@ -175,7 +189,8 @@ public:
     }
 
     // A vertical cylinder standing on y0 with its top at y1.
-    void Column(double x, double z, double radius, double y0, double y1, const Color& c) {
+    void Column(double x, double z, double radius, double y0, double y1, const Color& c)
+    {
         const int n = 24;
         for (int i = 0; i < n; ++i) {
             const double a0 = 2.0 * kPi * i / n;
@@ -202,7 +217,8 @@ private:
 
 }  // namespace
 
-Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c) {
+Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c)
+{
     Vertex v;
     v.position[0] = static_cast<float>(p.x);
     v.position[1] = static_cast<float>(p.y);
@@ -216,14 +232,16 @@ Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c) {
     return v;
 }
 
-void Scene::UpdateBox() {
+void Scene::UpdateBox()
+{
     box.MakeEmpty();
     for (const Vertex& v : triangles) {
         box.ExtendBy(ZtLPos3f(v.position[0], v.position[1], v.position[2]));
     }
 }
 
-Scene BuildDefaultScene() {
+Scene BuildDefaultScene()
+{
     Scene scene;
     scene.name = "default scene";
     Builder b(&scene);
@@ -263,24 +281,21 @@ Scene BuildDefaultScene() {
 
     // Outer walls. The front (z = 2) faces the home eye: a door and windows
     // on both floors.
-    const std::vector<Builder::Hole> front = {{-7.5, -6.3, 0.2, 2.4},
-                                              {-10.6, -9.0, 1.1, 2.5},
-                                              {-4.6, -3.0, 1.1, 2.5},
-                                              {-10.6, -9.0, 4.5, 5.9},
-                                              {-7.7, -6.1, 4.5, 5.9},
-                                              {-4.6, -3.0, 4.5, 5.9}};
+    const std::vector<Builder::Hole> front = {{-7.5, -6.3, 0.2, 2.4}, {-10.6, -9.0, 1.1, 2.5},
+                                              {-4.6, -3.0, 1.1, 2.5}, {-10.6, -9.0, 4.5, 5.9},
+                                              {-7.7, -6.1, 4.5, 5.9}, {-4.6, -3.0, 4.5, 5.9}};
     b.WallAlongX(z1 - 0.1, x0, x1, 0.2, 6.8, front, wall);
     b.WallAlongX(z0 + 0.1, x0, x1, 0.2, 6.8, {{-10.6, -9.0, 4.5, 5.9}}, wall);
-    b.WallAlongZ(x0 + 0.1, z0 + 0.2, z1 - 0.2, 0.2, 6.8, {{-3.0, -1.0, 1.1, 2.5}, {-3.0, -1.0, 4.5, 5.9}},
-                 wall);
-    b.WallAlongZ(x1 - 0.1, z0 + 0.2, z1 - 0.2, 0.2, 6.8, {{-1.0, 0.6, 0.2, 2.4}, {-2.8, -0.8, 4.5, 5.9}},
-                 wall);
+    b.WallAlongZ(x0 + 0.1, z0 + 0.2, z1 - 0.2, 0.2, 6.8,
+                 {{-3.0, -1.0, 1.1, 2.5}, {-3.0, -1.0, 4.5, 5.9}}, wall);
+    b.WallAlongZ(x1 - 0.1, z0 + 0.2, z1 - 0.2, 0.2, 6.8,
+                 {{-1.0, 0.6, 0.2, 2.4}, {-2.8, -0.8, 4.5, 5.9}}, wall);
 
     // Rooms: downstairs a wall at x = -8 with a doorway, upstairs a wall at
     // z = -2 with a doorway.
     b.WallAlongZ(-8.0, z0 + 0.2, z1 - 0.2, 0.2, floor1, {{-3.5, -2.3, 0.2, 2.4}}, inner);
-    b.WallAlongX(-2.0, x0 + 0.2, x1 - 0.2, floor1 + 0.2, 6.8, {{-6.0, -4.8, floor1 + 0.2, floor1 + 2.4}},
-                 inner);
+    b.WallAlongX(-2.0, x0 + 0.2, x1 - 0.2, floor1 + 0.2, 6.8,
+                 {{-6.0, -4.8, floor1 + 0.2, floor1 + 2.4}}, inner);
 
     // The stair: 17 solid steps of 0.2 rise and 0.28 run along the back wall
     // of the east room, from the ground floor up to the upper floor.

@@ -17,25 +17,28 @@
 
 namespace viewer {
 
-struct Vertex {
+struct Vertex
+{
     float position[3];
     float normal[3];
     float color[3];
 };
 
 // A vertex colour (RGB, 0..1).
-struct Color {
+struct Color
+{
     float r, g, b;
 };
 
 // A vertex at p with normal n and colour c, in single precision.
 Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c);
 
-struct Scene {
-    std::string name;             // shown in the title and the status line
+struct Scene
+{
+    std::string name;               // shown in the title and the status line
     std::vector<Vertex> triangles;  // three vertices per triangle
     std::vector<Vertex> lines;      // two vertices per segment
-    ZtLBox3f box;                 // bounding box of the triangles
+    ZtLBox3f box;                   // bounding box of the triangles
 
     // Where the home view stands. With hasHomeEye the home camera stands at
     // homeEye looking at homeTarget (a person's eye height in the default

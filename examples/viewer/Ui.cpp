@@ -15,7 +15,8 @@ namespace viewer {
 namespace {
 
 // Remembers where a control window lies, for routing the next mouse press.
-void NoteWindow(App& app) {
+void NoteWindow(App& app)
+{
     const ImVec2 p = ImGui::GetWindowPos();
     const ImVec2 s = ImGui::GetWindowSize();
     app.controlRects.push_back({p.x, p.y, p.x + s.x, p.y + s.y});
@@ -23,8 +24,9 @@ void NoteWindow(App& app) {
 
 // A combo box over one of the host's tables of choices; submits the command
 // with the chosen name.
-void ChoiceCombo(App& app, const char* label, const char* command, const std::vector<Host::Choice>& choices,
-                 int current) {
+void ChoiceCombo(App& app, const char* label, const char* command,
+                 const std::vector<Host::Choice>& choices, int current)
+{
     std::vector<const char*> labels;
     int index = -1;
     for (const Host::Choice& c : choices) {
@@ -37,13 +39,15 @@ void ChoiceCombo(App& app, const char* label, const char* command, const std::ve
     }
 }
 
-std::string Number(double v) {
+std::string Number(double v)
+{
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.9g", v);
     return buffer;
 }
 
-void ToolBar(App& app, float width) {
+void ToolBar(App& app, float width)
+{
     Host& host = app.GetHost();
     ZtNvNavigator& nav = host.Navigator();
     ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
@@ -58,7 +62,8 @@ void ToolBar(App& app, float width) {
         if (!first) ImGui::SameLine();
         first = false;
         const bool selected = t.tool == current;
-        if (selected) ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        if (selected)
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
         if (ImGui::Button(t.label)) app.Submit(Event::Command("tool", t.name));
         if (selected) ImGui::PopStyleColor();
     }
@@ -88,21 +93,26 @@ void ToolBar(App& app, float width) {
     const ZtNvViewPoint& vp = nav.GetViewPoint();
     const bool ortho = vp.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
     ImGui::SameLine();
-    if (ImGui::RadioButton("Perspective", !ortho) && ortho) app.Submit(Event::Command("projection", "persp"));
+    if (ImGui::RadioButton("Perspective", !ortho) && ortho)
+        app.Submit(Event::Command("projection", "persp"));
     ImGui::SameLine();
-    if (ImGui::RadioButton("Orthographic", ortho) && !ortho) app.Submit(Event::Command("projection", "ortho"));
+    if (ImGui::RadioButton("Orthographic", ortho) && !ortho)
+        app.Submit(Event::Command("projection", "ortho"));
     ImGui::SameLine();
     ImGui::TextUnformatted("|");
     const bool third = vp.HasPart(ZtNvViewPoint::PART_VIEWER) &&
                        vp.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
     ImGui::SameLine();
-    if (ImGui::RadioButton("First person", !third) && third) app.Submit(Event::Command("person", "first"));
+    if (ImGui::RadioButton("First person", !third) && third)
+        app.Submit(Event::Command("person", "first"));
     ImGui::SameLine();
-    if (ImGui::RadioButton("Third person", third) && !third) app.Submit(Event::Command("person", "third"));
+    if (ImGui::RadioButton("Third person", third) && !third)
+        app.Submit(Event::Command("person", "third"));
     ImGui::End();
 }
 
-void Settings(App& app) {
+void Settings(App& app)
+{
     Host& host = app.GetHost();
     ZtNvNavigator& nav = host.Navigator();
     const ZtNvViewPoint& vp = nav.GetViewPoint();
@@ -118,28 +128,36 @@ void Settings(App& app) {
                 vp.HasPart(ZtNvViewPoint::PART_RENDER_STYLE) ? vp.GetRenderStyle()
                                                              : ZtNvViewPoint::RENDER_STYLE_SHADED);
     ChoiceCombo(app, "Lighting", "lighting", Host::Lightings(),
-                vp.HasPart(ZtNvViewPoint::PART_LIGHTING) ? vp.GetLighting() : ZtNvViewPoint::LIGHTING_HEADLIGHT);
+                vp.HasPart(ZtNvViewPoint::PART_LIGHTING) ? vp.GetLighting()
+                                                         : ZtNvViewPoint::LIGHTING_HEADLIGHT);
 
     ImGui::Separator();
     // Speeds of the view; without one the navigator uses its default (from
     // the scene box for the linear speed).
-    const double defaultLinear = nav.GetDefaultLinearSpeed() > 0.0 ? nav.GetDefaultLinearSpeed() : 1.0;
-    float linear = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_LINEAR_SPEED) ? vp.GetLinearSpeed()
-                                                                                    : nav.GetDefaultLinearSpeed());
+    const double defaultLinear =
+        nav.GetDefaultLinearSpeed() > 0.0 ? nav.GetDefaultLinearSpeed() : 1.0;
+    float linear = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_LINEAR_SPEED)
+                                          ? vp.GetLinearSpeed()
+                                          : nav.GetDefaultLinearSpeed());
     if (ImGui::SliderFloat("Linear speed", &linear, static_cast<float>(defaultLinear / 100.0),
-                           static_cast<float>(defaultLinear * 100.0), "%.3g /s", ImGuiSliderFlags_Logarithmic)) {
+                           static_cast<float>(defaultLinear * 100.0), "%.3g /s",
+                           ImGuiSliderFlags_Logarithmic)) {
         app.Submit(Event::Command("linear-speed", Number(linear)));
     }
-    float angular = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_ANGULAR_SPEED) ? vp.GetAngularSpeed()
-                                                                                      : nav.GetDefaultAngularSpeed());
-    if (ImGui::SliderFloat("Angular speed", &angular, 0.05f, 6.0f, "%.3f rad/s", ImGuiSliderFlags_Logarithmic)) {
+    float angular = static_cast<float>(vp.HasPart(ZtNvViewPoint::PART_ANGULAR_SPEED)
+                                           ? vp.GetAngularSpeed()
+                                           : nav.GetDefaultAngularSpeed());
+    if (ImGui::SliderFloat("Angular speed", &angular, 0.05f, 6.0f, "%.3f rad/s",
+                           ImGuiSliderFlags_Logarithmic)) {
         app.Submit(Event::Command("angular-speed", Number(angular)));
     }
     float wheel = static_cast<float>(host.wheelStep);
-    if (ImGui::SliderFloat("Wheel step", &wheel, 0.02f, 1.0f, "%.3f", ImGuiSliderFlags_Logarithmic)) {
+    if (ImGui::SliderFloat("Wheel step", &wheel, 0.02f, 1.0f, "%.3f",
+                           ImGuiSliderFlags_Logarithmic)) {
         host.wheelStep = wheel;
     }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("Wheel amount per notch: 1 is a quarter turn or a 4x zoom");
+    if (ImGui::IsItemHovered())
+        ImGui::SetTooltip("Wheel amount per notch: 1 is a quarter turn or a 4x zoom");
     float straighten = static_cast<float>(nav.GetStraightenAngle());
     if (ImGui::SliderFloat("Straighten angle", &straighten, 0.0f, 0.785f, "%.3f rad")) {
         app.Submit(Event::Command("straighten-angle", Number(straighten)));
@@ -153,7 +171,8 @@ void Settings(App& app) {
     ImGui::End();
 }
 
-void Viewpoints(App& app) {
+void Viewpoints(App& app)
+{
     Host& host = app.GetHost();
     ViewList& views = host.Views();
     static int selected = -1;
@@ -182,13 +201,15 @@ void Viewpoints(App& app) {
         if (ImGui::Selectable(views.items[i].name.c_str(), selected == static_cast<int>(i),
                               ImGuiSelectableFlags_AllowDoubleClick)) {
             selected = static_cast<int>(i);
-            if (ImGui::IsMouseDoubleClicked(0)) app.Submit(Event::Command("view-restore", std::to_string(i + 1)));
+            if (ImGui::IsMouseDoubleClicked(0))
+                app.Submit(Event::Command("view-restore", std::to_string(i + 1)));
         }
         ImGui::PopID();
     }
     ImGui::EndChild();
     const bool valid = selected >= 0 && selected < static_cast<int>(views.items.size());
-    if (ImGui::Button("Restore") && valid) app.Submit(Event::Command("view-restore", std::to_string(selected + 1)));
+    if (ImGui::Button("Restore") && valid)
+        app.Submit(Event::Command("view-restore", std::to_string(selected + 1)));
     ImGui::SameLine();
     if (ImGui::Button("Delete") && valid) {
         app.Submit(Event::Command("view-delete", std::to_string(selected + 1)));
@@ -212,11 +233,13 @@ void Viewpoints(App& app) {
     ImGui::End();
 }
 
-void Help(App& app) {
+void Help(App& app)
+{
     Host& host = app.GetHost();
     ImGuiIO& io = ImGui::GetIO();
     // Above the status line; it fits its contents, which change with the tool.
-    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 40.0f), ImGuiCond_FirstUseEver, ImVec2(0.0f, 1.0f));
+    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 40.0f), ImGuiCond_FirstUseEver,
+                            ImVec2(0.0f, 1.0f));
     const bool openHelp = ImGui::Begin("Help", &app.showHelp, ImGuiWindowFlags_AlwaysAutoResize);
     NoteWindow(app);
     if (!openHelp) {
@@ -227,8 +250,9 @@ void Help(App& app) {
     const std::vector<BindingRow> rows = host.CurrentBindings();
     if (rows.empty()) {
         ImGui::TextUnformatted("Nothing is bound: input does nothing with this tool.");
-    } else if (ImGui::BeginTable("bindings", 5, ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
-                                                    ImGuiTableFlags_SizingFixedFit)) {
+    } else if (ImGui::BeginTable("bindings", 5,
+                                 ImGuiTableFlags_Borders | ImGuiTableFlags_RowBg |
+                                     ImGuiTableFlags_SizingFixedFit)) {
         ImGui::TableSetupColumn("Input");
         ImGui::TableSetupColumn("Alone");
         ImGui::TableSetupColumn("Shift");
@@ -252,13 +276,15 @@ void Help(App& app) {
     // command table.
     if (ImGui::CollapsingHeader("Commands of event logs")) {
         for (const Host::Command& c : Host::Commands()) {
-            ImGui::BulletText("%s%s%s: %s", c.name, c.arguments.empty() ? "" : " ", c.arguments.c_str(), c.help);
+            ImGui::BulletText("%s%s%s: %s", c.name, c.arguments.empty() ? "" : " ",
+                              c.arguments.c_str(), c.help);
         }
     }
     ImGui::End();
 }
 
-void StatusLine(App& app, float width, float height) {
+void StatusLine(App& app, float width, float height)
+{
     Host& host = app.GetHost();
     const ZtNvNavigator& nav = host.Navigator();
     const float h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
@@ -268,17 +294,20 @@ void StatusLine(App& app, float width, float height) {
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar);
     NoteWindow(app);
-    const bool ortho = nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
-    ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s", host.ToolName(nav.GetTool()).c_str(),
-                ortho ? "Orthographic" : "Perspective", host.StateText().c_str(), app.frameMilliseconds,
-                host.GetScene().name.c_str(), host.GetScene().TriangleCount(), app.message.empty() ? "" : " | ",
+    const bool ortho =
+        nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
+    ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s",
+                host.ToolName(nav.GetTool()).c_str(), ortho ? "Orthographic" : "Perspective",
+                host.StateText().c_str(), app.frameMilliseconds, host.GetScene().name.c_str(),
+                host.GetScene().TriangleCount(), app.message.empty() ? "" : " | ",
                 app.message.c_str());
     ImGui::End();
 }
 
 }  // namespace
 
-void DrawControls(App& app) {
+void DrawControls(App& app)
+{
     const ImGuiIO& io = ImGui::GetIO();
     app.controlRects.clear();
     ToolBar(app, io.DisplaySize.x);

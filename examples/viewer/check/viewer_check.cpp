@@ -34,12 +34,14 @@ const int kBackground[3] = {51, 56, 66};
 // A channel this far from the background is scene.
 const int kThreshold = 12;
 
-int Fail(const std::string& why) {
+int Fail(const std::string& why)
+{
     std::fprintf(stderr, "check failed: %s\n", why.c_str());
     return 1;
 }
 
-int CheckImage(const char* path, bool centred) {
+int CheckImage(const char* path, bool centred)
+{
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path, &w, &h, &channels, 3);
     if (!pixels) return Fail(std::string(path) + ": cannot read the picture");
@@ -66,8 +68,8 @@ int CheckImage(const char* path, bool centred) {
     stbi_image_free(pixels);
 
     const double fraction = static_cast<double>(scene) / (static_cast<double>(w) * h);
-    std::printf("%s: %dx%d, scene on %.1f%% of the picture, %zu colours", path, w, h, fraction * 100.0,
-                colours.size());
+    std::printf("%s: %dx%d, scene on %.1f%% of the picture, %zu colours", path, w, h,
+                fraction * 100.0, colours.size());
     if (scene == 0) {
         std::printf("\n");
         return Fail(std::string(path) + ": the picture is blank");
@@ -76,11 +78,14 @@ int CheckImage(const char* path, bool centred) {
     const double cx = 0.5 * (x0 + x1 + 1) / w;
     const double cy = 0.5 * (y0 + y1 + 1) / h;
     std::printf(", extent (%d, %d)..(%d, %d) centred at (%.3f, %.3f)\n", x0, y0, x1, y1, cx, cy);
-    if (fraction < 0.05) return Fail(std::string(path) + ": the scene covers less than 5% of the picture");
-    if (colours.size() < 3) return Fail(std::string(path) + ": fewer than 3 colours; no shaded faces");
+    if (fraction < 0.05)
+        return Fail(std::string(path) + ": the scene covers less than 5% of the picture");
+    if (colours.size() < 3)
+        return Fail(std::string(path) + ": fewer than 3 colours; no shaded faces");
     if (centred) {
         if (std::fabs(cx - 0.5) > 0.05 || std::fabs(cy - 0.5) > 0.05) {
-            return Fail(std::string(path) + ": the scene is not centred (more than 5% off the middle)");
+            return Fail(std::string(path) +
+                        ": the scene is not centred (more than 5% off the middle)");
         }
         if (x1 - x0 + 1 < w / 4 && y1 - y0 + 1 < h / 4) {
             return Fail(std::string(path) + ": the scene does not fill the view");
@@ -89,16 +94,19 @@ int CheckImage(const char* path, bool centred) {
     return 0;
 }
 
-bool ReadViewPoint(const char* path, ZtNvViewPoint* vp) {
+bool ReadViewPoint(const char* path, ZtNvViewPoint* vp)
+{
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
     if (!stream.LoadFromFile(path)) return false;
     vp->SerialiseXML(&stream);
     return vp->HasPart(ZtNvViewPoint::PART_CAMERA) != 0;
 }
 
-int CheckViewPoint(const char* actualPath, const char* expectedPath, double tolerance) {
+int CheckViewPoint(const char* actualPath, const char* expectedPath, double tolerance)
+{
     ZtNvViewPoint actual, expected;
-    if (!ReadViewPoint(actualPath, &actual)) return Fail(std::string(actualPath) + ": no viewpoint with a camera");
+    if (!ReadViewPoint(actualPath, &actual))
+        return Fail(std::string(actualPath) + ": no viewpoint with a camera");
     if (!ReadViewPoint(expectedPath, &expected)) {
         return Fail(std::string(expectedPath) + ": no viewpoint with a camera");
     }
@@ -109,7 +117,8 @@ int CheckViewPoint(const char* actualPath, const char* expectedPath, double tole
         const double d = (va - ve).Length();
         if (d > tolerance) {
             char line[256];
-            std::snprintf(line, sizeof(line), "%s (%.9g %.9g %.9g), expected (%.9g %.9g %.9g), off by %.3g; ", what,
+            std::snprintf(line, sizeof(line),
+                          "%s (%.9g %.9g %.9g), expected (%.9g %.9g %.9g), off by %.3g; ", what,
                           va.x, va.y, va.z, ve.x, ve.y, ve.z, d);
             why += line;
         }
@@ -142,14 +151,15 @@ int CheckViewPoint(const char* actualPath, const char* expectedPath, double tole
     return 0;
 }
 
-int CheckBox(const char* infoPath, char** expected) {
+int CheckBox(const char* infoPath, char** expected)
+{
     std::ifstream in(infoPath);
     std::string line;
     std::getline(in, line);
     const size_t at = line.find("box (");
     double v[6];
-    if (at == std::string::npos ||
-        std::sscanf(line.c_str() + at, "box (%lf %lf %lf) (%lf %lf %lf)", &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
+    if (at == std::string::npos || std::sscanf(line.c_str() + at, "box (%lf %lf %lf) (%lf %lf %lf)",
+                                               &v[0], &v[1], &v[2], &v[3], &v[4], &v[5]) != 6) {
         return Fail(std::string(infoPath) + ": no scene box in \"" + line + "\"");
     }
     for (int i = 0; i < 6; ++i) {
@@ -164,7 +174,8 @@ int CheckBox(const char* infoPath, char** expected) {
 
 }  // namespace
 
-int Dispatch(int argc, char** argv) {
+int Dispatch(int argc, char** argv)
+{
     if (argc >= 3 && std::strcmp(argv[1], "image") == 0) {
         const bool centred = argc == 4 && std::strcmp(argv[3], "--centred") == 0;
         if (argc == 3 || centred) return CheckImage(argv[2], centred);
@@ -173,14 +184,14 @@ int Dispatch(int argc, char** argv) {
     } else if (argc == 9 && std::strcmp(argv[1], "box") == 0) {
         return CheckBox(argv[2], argv + 3);
     }
-    std::fprintf(stderr,
-                 "usage: ztnav-viewer-check image FILE.png [--centred]\n"
-                 "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
-                 "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
+    std::fprintf(stderr, "usage: ztnav-viewer-check image FILE.png [--centred]\n"
+                         "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
+                         "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
     return 2;
 }
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     ZtNvViewPoint::Initialise();
     const int status = Dispatch(argc, argv);
     ZtNvViewPoint::Terminate();
