@@ -5,6 +5,7 @@
 
 #include "Gl.h"
 #include "Png.h"
+#include "Renderer.h"
 #include "ztnav/ZtNvNavigator.h"
 #include "ztutil/ZtUString.h"
 #include "ztutil/ZtUTime.h"
@@ -51,28 +52,58 @@ bool App::RenderedDistance(const ZtNvCamera& eye, ZtNvNavBase::DistanceType type
         eye, viewWidth, viewHeight, type == ZtNvNavBase::DISTANCE_NEAREST, region, distance);
 }
 
-bool App::LoadScene()
+bool App::ReadModel(const std::string& path, Scene* scene, std::string* reason)
 {
-    if (options_.model.empty()) {
-        scene_ = BuildDefaultScene();
-        return true;
-    }
-    std::string reason;
-    if (!LoadModel(options_.model, &scene_, &reason)) {
-        // A batch run has nothing to show without its model; an interactive
-        // one opens the default scene and says why in the status line.
-        message = "cannot read " + options_.model + ": " + reason;
-        std::fprintf(stderr, "ztnav-viewer: %s%s\n", message.c_str(),
-                     options_.batch ? "" : "; opening the default scene");
-        scene_ = BuildDefaultScene();
+    LoadReport report;
+    loadingName_ = path.substr(path.find_last_of('/') + 1);
+    lastProgressDraw_ = -1.0;
+    const bool ok =
+        LoadModel(path, scene, &report, options_.batch ? nullptr : &App::LoadingProgress, this);
+    loadingName_.clear();
+    if (!ok) {
+        *reason = report.reason;
         return false;
+    }
+    if (!report.warning.empty()) {
+        message = path + ": " + report.warning;
+        std::fprintf(stderr, "ztnav-viewer: %s\n", message.c_str());
     }
     return true;
 }
 
+bool App::LoadingProgress(double fraction, const char* stage, void* data)
+{
+    App* app = static_cast<App*>(data);
+    // A picture of the bar at most 30 times a second; the window's events
+    // are handled meanwhile, and closing it abandons the loading.
+    const double now = ZtUTime::SystemClock(nullptr);
+    if (app->lastProgressDraw_ >= 0.0 && now - app->lastProgressDraw_ < 1.0 / 30.0) {
+        return !app->window_.ShouldClose();
+    }
+    app->lastProgressDraw_ = now;
+    app->window_.Poll();
+    if (app->window_.ShouldClose()) return false;
+    int fw = 1, fh = 1;
+    app->window_.FramebufferSize(&fw, &fh);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, fw, fh);
+    glClearColor(kBackground[0], kBackground[1], kBackground[2], 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    app->window_.DrawLoadingAndSwap(std::string(stage) + " " + app->loadingName_, fraction);
+    return true;
+}
+
+void App::ShowScene(Scene* scene)
+{
+    // The renderer keeps its own copy; the viewer needs the arrays no more.
+    renderer_.SetScene(*scene);
+    scene->ReleaseGeometry();
+    scene_ = std::move(*scene);
+    window_.SetTitle("ztnav viewer - " + scene_.name);
+}
+
 int App::Run()
 {
-    if (!LoadScene() && options_.batch) return 1;
     if (!options_.replay.empty()) {
         std::string error;
         if (!log_.Load(options_.replay, &error)) {
@@ -81,15 +112,40 @@ int App::Run()
         }
     }
 
+    // A batch run reads its model first: without it there is nothing to do.
+    // A window opens at once and shows the reading's progress.
+    Scene scene;
+    std::string reason;
+    bool read = options_.model.empty();
+    if (options_.batch && !read) {
+        read = ReadModel(options_.model, &scene, &reason);
+        if (!read) {
+            std::fprintf(stderr, "ztnav-viewer: cannot read %s: %s\n", options_.model.c_str(),
+                         reason.c_str());
+            return 1;
+        }
+    }
+
     std::string error;
-    if (!window_.Open(options_.width, options_.height, "ztnav viewer - " + scene_.name,
-                      !options_.batch, &error) ||
+    const std::string title = options_.model.empty() ? "default scene" : options_.model;
+    if (!window_.Open(options_.width, options_.height, "ztnav viewer - " + title, !options_.batch,
+                      &error) ||
         !renderer_.Init(&error)) {
         std::fprintf(stderr, "ztnav-viewer: %s\n", error.c_str());
         return kExitNoWindow;
     }
     if (!options_.batch) window_.StartControls();
-    renderer_.SetScene(scene_);
+    if (!read) {
+        read = ReadModel(options_.model, &scene, &reason);
+        if (!read && window_.ShouldClose()) return 0;  // closed while reading
+        if (!read) {
+            // The default scene instead, with the reason in the status line.
+            message = "cannot read " + options_.model + ": " + reason;
+            std::fprintf(stderr, "ztnav-viewer: %s; opening the default scene\n", message.c_str());
+        }
+    }
+    if (options_.model.empty() || !read) scene = BuildDefaultScene();
+    ShowScene(&scene);
 
     // The view's size: the log's when replaying (so that the replay does
     // not depend on the screen it runs on), else the window's.
@@ -234,6 +290,7 @@ void App::RequestFrames(int count)
 
 void App::Submit(Event event)
 {
+    if (!host_) return;         // still reading the model
     if (IsReplaying()) return;  // the log drives the navigator until it ends
     if (recorder_.IsOpen()) {
         event.time = Now() - recordStart_;

@@ -51,7 +51,12 @@ public:
     std::vector<std::array<float, 4>> controlRects;
 
 private:
-    bool LoadScene();
+    // Reads a model, showing the progress in the window unless in batch.
+    // On failure returns false with the reason.
+    bool ReadModel(const std::string& path, Scene* scene, std::string* reason);
+    static bool LoadingProgress(double fraction, const char* stage, void* data);
+    // Gives the scene to the renderer and keeps the rest (the arrays freed).
+    void ShowScene(Scene* scene);
     int RunBatch();
     int RunInteractive();
     void DrawFrame();
@@ -84,10 +89,14 @@ private:
     std::unique_ptr<Replay> replay_;
     bool replayFailed_ = false;
     int framesToDraw_ = 2;
+    std::string loadingName_;         // the file being read, for the progress bar
+    double lastProgressDraw_ = -1.0;  // when the bar was drawn last
 };
 
 // The controls: tool bar, settings, saved viewpoints, help, status line.
 void DrawControls(App& app);
+// A model being read: `what` over a progress bar (fraction 0 to 1).
+void DrawLoading(const std::string& what, double fraction);
 
 }  // namespace viewer
 

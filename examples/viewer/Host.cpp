@@ -1,5 +1,6 @@
 #include "Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -159,6 +160,15 @@ void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLV
                  int viewWidth, int viewHeight)
 {
     scene_ = scene;
+    // A box with a coordinate that is not a finite number (a model's stray
+    // NaN) would make every camera built from it NaN: such a scene is framed
+    // as an empty one.
+    const ZtLPos3f& lo = scene_.box.GetMin();
+    const ZtLPos3f& hi = scene_.box.GetMax();
+    if (!(std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(lo.z) &&
+          std::isfinite(hi.x) && std::isfinite(hi.y) && std::isfinite(hi.z))) {
+        scene_.box.MakeEmpty();
+    }
     keys_ = keys;
     up_ = up;
     up_.Normalize();
@@ -222,9 +232,12 @@ void Host::GoHome()
         camera.SetPosition(scene_.homeEye);
         camera.Align(scene_.homeTarget - scene_.homeEye, up_);
     } else {
+        // An empty scene is looked at about the origin.
         const ZtLVec3f dir = ZtLVec3f(-1.0, -0.8, -1.6) * toUp;
         const ZtLVec3f size = scene_.box.GetSize();
-        camera.SetPosition(scene_.box.GetCenter() + dir * (-2.0 * size.Length() - 1.0));
+        const ZtLPos3f centre =
+            scene_.box.IsEmpty() ? ZtLPos3f(0.0, 0.0, 0.0) : scene_.box.GetCenter();
+        camera.SetPosition(centre + dir * (-2.0 * size.Length() - 1.0));
         camera.Align(dir, up_);
     }
 
@@ -244,7 +257,44 @@ void Host::GoHome()
         home.SetViewer(viewer);
     }
     nav_.SetViewPoint(home);
-    if (!scene_.hasHomeEye) nav_.ViewAll();
+    if (!scene_.hasHomeEye) FrameAll();
+}
+
+void Host::FrameAll()
+{
+    nav_.ViewAll();
+    // The library fits the box's outline into the view with a hair's margin;
+    // a model whose outline is its box (most CAD parts) then touches the
+    // view's edges. The box's outline on the screen, widened about its
+    // centre, is framed once more with the library's own fit of a screen
+    // rectangle, so that the box fills kFrameFill of the view and stays
+    // centred as the library centres it.
+    const ZtLBox3f& box = scene_.box;
+    if (box.IsEmpty()) return;
+    const double aspect = nav_.GetExternalAspectRatio();
+    ZtNvViewPoint* vp = nav_.BeginEditing();
+    ZtNvCamera* camera = vp->EditCamera();
+    const ZtLBox2f outline = camera->ProjectToScreen(box, aspect);
+    if (!outline.IsEmpty()) {
+        ZtLVec3f dir = camera->ViewDir();
+        dir.Normalize();
+        double nearDepth = 0.0, farDepth = 0.0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const ZtLPos3f p((corner & 1) ? box.GetMax().x : box.GetMin().x,
+                             (corner & 2) ? box.GetMax().y : box.GetMin().y,
+                             (corner & 4) ? box.GetMax().z : box.GetMin().z);
+            const double depth = (p - camera->GetPosition()).Dot(dir);
+            nearDepth = corner == 0 ? depth : std::min(nearDepth, depth);
+            farDepth = corner == 0 ? depth : std::max(farDepth, depth);
+        }
+        const ZtLPos2f c = outline.GetCenter();
+        const ZtLVec2f half = outline.GetSize() * (0.5 / kFrameFill);
+        camera->ViewAll(ZtLBox2f(c - half, c + half), nearDepth, farDepth, aspect);
+        // The focal distance at the plane through the box's centre again.
+        const double focal = (box.GetCenter() - camera->GetPosition()).Dot(dir);
+        if (std::isfinite(focal)) vp->SetFocalDistance(focal);
+    }
+    nav_.EndEditing(0);
 }
 
 bool Host::TakeRedrawRequest()
@@ -337,9 +387,9 @@ const std::vector<Host::Command>& Host::Commands()
              if (t && run) h.nav_.SetTool(t->tool);
              return t != nullptr;
          }},
-        {"viewall", "", "frames the scene box, keeping the view direction",
+        {"viewall", "", "frames the scene box with a margin, keeping the view direction",
          [](Host& h, const std::string&, bool run, std::string*) {
-             if (run) h.nav_.ViewAll();
+             if (run) h.FrameAll();
              return true;
          }},
         {"straighten", "",

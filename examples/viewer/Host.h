@@ -117,6 +117,10 @@ public:
     // The saved viewpoints (commands view-save, view-restore, view-delete).
     ViewList& Views() { return views_; }
 
+    // The part of the view a framed scene box fills (View all, the home
+    // view of a model): the rest is margin.
+    static constexpr double kFrameFill = 0.85;
+
     // Wheel amount passed per notch of the mouse wheel; a whole unit is a
     // quarter turn or a fourfold zoom, far too much for one notch.
     double wheelStep = 0.125;
@@ -171,6 +175,8 @@ private:
                     bool run);
     void SetViewSize(int width, int height);
     void GoHome();
+    // The library's ViewAll, then a step back so that the box keeps a margin.
+    void FrameAll();
     void RegisterNames();
 
     DistanceSource distanceSource_ = nullptr;

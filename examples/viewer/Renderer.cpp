@@ -29,6 +29,13 @@ void main() {
     gl_Position = uProjection * uView * world;
 }
 )";
+// Every position reaching the shaders is relative to the eye: uModel carries
+// the vertices from their scene's (or the avatar's) origin to the eye's, a
+// translation worked out in double precision on the CPU, and uView is the
+// camera's rotation alone. A float pipeline given the world's coordinates
+// (10^6 and more for geo-referenced models) would round the picture to
+// steps of a tenth of a unit and more; relative to the eye the rounding is
+// relative to the distance in view.
 
 // Lighting 0: the colours as they are. 1: a headlight, a light at the eye
 // shining along the view. 2: two fixed lights in the world (a key light from
@@ -41,12 +48,11 @@ in vec3 vColor;
 uniform int uLighting;
 uniform int uFlat;
 uniform int uOrtho;
-uniform vec3 uEye;
 uniform vec3 uViewDir;
 out vec4 fragColor;
 void main() {
     vec3 n = uFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
-    vec3 toEye = uOrtho == 1 ? -uViewDir : normalize(uEye - vWorld);
+    vec3 toEye = uOrtho == 1 ? -uViewDir : normalize(-vWorld);
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 c = vColor;
     if (uLighting == 1) {
@@ -68,10 +74,11 @@ void main() {
 
 const char* kLineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 void main() {
-    gl_Position = uProjection * uView * vec4(aPosition, 1.0);
+    gl_Position = uProjection * uView * uModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -87,22 +94,23 @@ void main() {
 // surface, in world units.
 const char* kDepthVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProjection;
 out vec3 vWorld;
 void main() {
-    vWorld = aPosition;
-    gl_Position = uProjection * uView * vec4(aPosition, 1.0);
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    gl_Position = uProjection * uView * world;
 }
 )";
 
 const char* kDepthFragment = R"(#version 330 core
 in vec3 vWorld;
-uniform vec3 uEye;
 uniform vec3 uViewDir;
 out float distance;
 void main() {
-    distance = dot(vWorld - uEye, uViewDir);
+    distance = dot(vWorld, uViewDir);
 }
 )";
 
@@ -164,7 +172,9 @@ Mat4 Identity()
     return r;
 }
 
-// World to eye: the rows are the camera's right, up and back directions.
+// The camera's rotation: world directions to eye directions, its rows the
+// camera's right, up and back directions. No translation: positions come
+// relative to the eye.
 Mat4 ViewMatrix(const ZtNvCamera& camera)
 {
     ZtLVec3f r = camera.RightVector();
@@ -173,16 +183,25 @@ Mat4 ViewMatrix(const ZtNvCamera& camera)
     r.Normalize();
     u.Normalize();
     b.Normalize();
-    const ZtLVec3f p = camera.GetPosition().GetVec();
     Mat4 v = Identity();
     const ZtLVec3f* rows[3] = {&r, &u, &b};
     for (int i = 0; i < 3; ++i) {
         v.m[0 + i] = static_cast<float>(rows[i]->x);
         v.m[4 + i] = static_cast<float>(rows[i]->y);
         v.m[8 + i] = static_cast<float>(rows[i]->z);
-        v.m[12 + i] = static_cast<float>(-rows[i]->Dot(p));
     }
     return v;
+}
+
+// A translation by `origin - eye`, subtracted in double precision: carries
+// positions relative to `origin` to positions relative to the eye.
+Mat4 FromOriginToEye(const ZtLPos3f& origin, const ZtLPos3f& eye)
+{
+    Mat4 m = Identity();
+    m.m[12] = static_cast<float>(origin.x - eye.x);
+    m.m[13] = static_cast<float>(origin.y - eye.y);
+    m.m[14] = static_cast<float>(origin.z - eye.z);
+    return m;
 }
 
 // The camera's projection: in perspective the height field is the full
@@ -213,8 +232,9 @@ Mat4 ProjectionMatrix(const ZtNvCamera& camera)
     return p;
 }
 
-// Eye frame to world: columns right, up, back and the eye position.
-Mat4 EyeToWorld(const ZtNvCamera& camera)
+// The avatar's frame (columns right, up and back of the eye camera, at its
+// position) relative to the render camera's eye.
+Mat4 EyeFrame(const ZtNvCamera& camera, const ZtLPos3f& renderEye)
 {
     ZtLVec3f r = camera.RightVector();
     ZtLVec3f u = camera.UpVector();
@@ -222,17 +242,13 @@ Mat4 EyeToWorld(const ZtNvCamera& camera)
     r.Normalize();
     u.Normalize();
     b.Normalize();
-    const ZtLPos3f& p = camera.GetPosition();
-    Mat4 m = Identity();
+    Mat4 m = FromOriginToEye(camera.GetPosition(), renderEye);
     const ZtLVec3f* cols[3] = {&r, &u, &b};
     for (int i = 0; i < 3; ++i) {
         m.m[4 * i + 0] = static_cast<float>(cols[i]->x);
         m.m[4 * i + 1] = static_cast<float>(cols[i]->y);
         m.m[4 * i + 2] = static_cast<float>(cols[i]->z);
     }
-    m.m[12] = static_cast<float>(p.x);
-    m.m[13] = static_cast<float>(p.y);
-    m.m[14] = static_cast<float>(p.z);
     return m;
 }
 
@@ -247,7 +263,9 @@ void SetVec(GLuint program, const char* name, const ZtLVec3f& v)
                 static_cast<float>(v.y), static_cast<float>(v.z));
 }
 
-void SetupVertexArray(GLuint vao, GLuint vbo)
+// The vertex layout: position, packed normal, colour. With an element
+// buffer the array draws indexed.
+void SetupVertexArray(GLuint vao, GLuint vbo, GLuint ebo)
 {
     glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
@@ -255,11 +273,12 @@ void SetupVertexArray(GLuint vao, GLuint vbo)
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+    glVertexAttribPointer(2, 3, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, color)));
+    if (ebo) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ebo);
     glBindVertexArray(0);
 }
 
@@ -267,23 +286,18 @@ void SetupVertexArray(GLuint vao, GLuint vbo)
 // head round the eye and a nose pointing along the view (-Z).
 std::vector<Vertex> BuildAvatar(const ZtNvViewer& viewer)
 {
-    Scene s;
     const double r = viewer.GetRadius() > 0.0 ? viewer.GetRadius() : 0.3;
     const double top = viewer.GetEyeHeightOffset();
     const double feet = top - (viewer.GetActualHeight() > 0.0 ? viewer.GetActualHeight() : 1.8);
     const double head = std::min(r * 0.7, 0.5 * (top - feet));
     const float body[3] = {0.95f, 0.75f, 0.15f};
     const float face[3] = {0.95f, 0.85f, 0.70f};
+    std::vector<Vertex> triangles;
     auto quad = [&](ZtLPos3f a, ZtLPos3f b, ZtLPos3f c, ZtLPos3f d, const float* col) {
-        ZtLVec3f n = (b - a).Cross(d - a);
-        n.Normalize();
+        const ZtLVec3f n = (b - a).Cross(d - a);
         const ZtLPos3f pts[6] = {a, b, c, a, c, d};
-        for (const ZtLPos3f& p : pts) {
-            Vertex v = {{static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)},
-                        {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)},
-                        {col[0], col[1], col[2]}};
-            s.triangles.push_back(v);
-        }
+        for (const ZtLPos3f& p : pts)
+            triangles.push_back(MakeVertex(p, n, {col[0], col[1], col[2]}));
     };
     auto box = [&](double x0, double y0, double z0, double x1, double y1, double z1,
                    const float* col) {
@@ -300,7 +314,7 @@ std::vector<Vertex> BuildAvatar(const ZtNvViewer& viewer)
     box(-r, feet, -0.6 * r, r, -head, 0.6 * r, body);
     box(-head, -head, -head, head, head, head, face);
     box(-0.25 * head, -0.25 * head, -2.0 * head, 0.25 * head, 0.25 * head, -head, body);
-    return s.triangles;
+    return triangles;
 }
 
 }  // namespace
@@ -318,32 +332,35 @@ bool Renderer::Init(std::string* error)
     depthProgram_ = Link(kDepthVertex, kDepthFragment, error);
     if (!depthProgram_) return false;
 
-    GLuint vaos[4], vbos[4];
+    GLuint vaos[4], buffers[5];
     glGenVertexArrays(4, vaos);
-    glGenBuffers(4, vbos);
+    glGenBuffers(5, buffers);
     sceneVao_ = vaos[0];
     lineVao_ = vaos[1];
     avatarVao_ = vaos[2];
     bandVao_ = vaos[3];
-    sceneVbo_ = vbos[0];
-    lineVbo_ = vbos[1];
-    avatarVbo_ = vbos[2];
-    bandVbo_ = vbos[3];
-    SetupVertexArray(sceneVao_, sceneVbo_);
-    SetupVertexArray(lineVao_, lineVbo_);
-    SetupVertexArray(avatarVao_, avatarVbo_);
-    SetupVertexArray(bandVao_, bandVbo_);
+    sceneVbo_ = buffers[0];
+    triangleEbo_ = buffers[1];
+    lineEbo_ = buffers[2];
+    avatarVbo_ = buffers[3];
+    bandVbo_ = buffers[4];
+    // The triangles and the lines index the same vertices.
+    SetupVertexArray(sceneVao_, sceneVbo_, triangleEbo_);
+    SetupVertexArray(lineVao_, sceneVbo_, lineEbo_);
+    SetupVertexArray(avatarVao_, avatarVbo_, 0);
+    SetupVertexArray(bandVao_, bandVbo_, 0);
     return true;
 }
 
 void Renderer::Shutdown()
 {
     FreeTarget(&capture_);
+    FreeTarget(&resolve_);
     FreeTarget(&depth_);
     const GLuint vaos[4] = {sceneVao_, lineVao_, avatarVao_, bandVao_};
-    const GLuint vbos[4] = {sceneVbo_, lineVbo_, avatarVbo_, bandVbo_};
+    const GLuint buffers[5] = {sceneVbo_, triangleEbo_, lineEbo_, avatarVbo_, bandVbo_};
     glDeleteVertexArrays(4, vaos);
-    glDeleteBuffers(4, vbos);
+    glDeleteBuffers(5, buffers);
     glDeleteProgram(shadeProgram_);
     glDeleteProgram(lineProgram_);
     glDeleteProgram(depthProgram_);
@@ -353,14 +370,22 @@ void Renderer::Shutdown()
 void Renderer::SetScene(const Scene& scene)
 {
     glBindBuffer(GL_ARRAY_BUFFER, sceneVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.triangles.size() * sizeof(Vertex)),
-                 scene.triangles.data(), GL_STATIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.lines.size() * sizeof(Vertex)),
-                 scene.lines.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.vertices.size() * sizeof(Vertex)),
+                 scene.vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
-    triangleVertices_ = static_cast<GLsizei>(scene.triangles.size());
-    lineVertices_ = static_cast<GLsizei>(scene.lines.size());
+    // Element buffers are state of the bound vertex array.
+    glBindVertexArray(sceneVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(scene.triangles.size() * sizeof(uint32_t)),
+                 scene.triangles.data(), GL_STATIC_DRAW);
+    glBindVertexArray(lineVao_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(scene.lines.size() * sizeof(uint32_t)), scene.lines.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    triangleIndices_ = static_cast<GLsizei>(scene.triangles.size());
+    lineIndices_ = static_cast<GLsizei>(scene.lines.size());
+    origin_ = scene.origin;
     ++sceneVersion_;
     depthValid_ = false;
 }
@@ -379,6 +404,7 @@ void Renderer::DrawScene(const Frame& frame, int, int)
 {
     const Mat4 view = ViewMatrix(frame.camera);
     const Mat4 projection = ProjectionMatrix(frame.camera);
+    const Mat4 model = FromOriginToEye(origin_, frame.camera.GetPosition());
     const bool ortho = frame.camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
     ZtLVec3f viewDir = frame.camera.ViewDir();
     viewDir.Normalize();
@@ -411,28 +437,29 @@ void Renderer::DrawScene(const Frame& frame, int, int)
         if (hiddenLine) {
             // Hidden line: the faces only hide, in the background colour.
             glUseProgram(lineProgram_);
+            SetMat(lineProgram_, "uModel", model);
             SetMat(lineProgram_, "uView", view);
             SetMat(lineProgram_, "uProjection", projection);
             glUniform3f(glGetUniformLocation(lineProgram_, "uColor"), kBackground[0],
                         kBackground[1], kBackground[2]);
         } else {
             glUseProgram(shadeProgram_);
-            SetMat(shadeProgram_, "uModel", Identity());
+            SetMat(shadeProgram_, "uModel", model);
             SetMat(shadeProgram_, "uView", view);
             SetMat(shadeProgram_, "uProjection", projection);
             glUniform1i(glGetUniformLocation(shadeProgram_, "uLighting"), lighting);
             glUniform1i(glGetUniformLocation(shadeProgram_, "uFlat"),
                         style == ZtNvViewPoint::RENDER_STYLE_PREVIEW ? 1 : 0);
             glUniform1i(glGetUniformLocation(shadeProgram_, "uOrtho"), ortho ? 1 : 0);
-            SetVec(shadeProgram_, "uEye", frame.camera.GetPosition().GetVec());
             SetVec(shadeProgram_, "uViewDir", viewDir);
         }
         glBindVertexArray(sceneVao_);
-        glDrawArrays(GL_TRIANGLES, 0, triangleVertices_);
+        glDrawElements(GL_TRIANGLES, triangleIndices_, GL_UNSIGNED_INT, nullptr);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
     if (lines) {
         glUseProgram(lineProgram_);
+        SetMat(lineProgram_, "uModel", model);
         SetMat(lineProgram_, "uView", view);
         SetMat(lineProgram_, "uProjection", projection);
         if (style == ZtNvViewPoint::RENDER_STYLE_PREVIEW) {
@@ -444,7 +471,7 @@ void Renderer::DrawScene(const Frame& frame, int, int)
         // faces.
         if (!fill) glDisable(GL_DEPTH_TEST);
         glBindVertexArray(lineVao_);
-        glDrawArrays(GL_LINES, 0, lineVertices_);
+        glDrawElements(GL_LINES, lineIndices_, GL_UNSIGNED_INT, nullptr);
         glEnable(GL_DEPTH_TEST);
     }
     if (frame.drawAvatar) DrawAvatar(frame, view.m, projection.m);
@@ -467,14 +494,13 @@ void Renderer::DrawAvatar(const Frame& frame, const float* view, const float* pr
     ZtLVec3f viewDir = frame.camera.ViewDir();
     viewDir.Normalize();
     glUseProgram(shadeProgram_);
-    SetMat(shadeProgram_, "uModel", EyeToWorld(frame.eye));
+    SetMat(shadeProgram_, "uModel", EyeFrame(frame.eye, frame.camera.GetPosition()));
     glUniformMatrix4fv(glGetUniformLocation(shadeProgram_, "uView"), 1, GL_FALSE, view);
     glUniformMatrix4fv(glGetUniformLocation(shadeProgram_, "uProjection"), 1, GL_FALSE, projection);
     glUniform1i(glGetUniformLocation(shadeProgram_, "uLighting"), 2);
     glUniform1i(glGetUniformLocation(shadeProgram_, "uFlat"), 0);
     glUniform1i(glGetUniformLocation(shadeProgram_, "uOrtho"),
                 frame.camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO ? 1 : 0);
-    SetVec(shadeProgram_, "uEye", frame.camera.GetPosition().GetVec());
     SetVec(shadeProgram_, "uViewDir", viewDir);
     glBindVertexArray(avatarVao_);
     glDrawArrays(GL_TRIANGLES, 0, avatarVertices_);
@@ -501,6 +527,7 @@ void Renderer::DrawBand(const Frame& frame)
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glDisable(GL_DEPTH_TEST);
     glUseProgram(lineProgram_);
+    SetMat(lineProgram_, "uModel", Identity());
     SetMat(lineProgram_, "uView", Identity());
     SetMat(lineProgram_, "uProjection", Identity());
     glUniform3f(glGetUniformLocation(lineProgram_, "uColor"), 1.0f, 0.85f, 0.2f);
@@ -511,17 +538,20 @@ void Renderer::DrawBand(const Frame& frame)
     glEnable(GL_DEPTH_TEST);
 }
 
-bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFormat)
+bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFormat, int samples)
 {
-    if (target->fbo && target->width == width && target->height == height) return true;
+    if (target->fbo && target->width == width && target->height == height &&
+        target->samples == samples) {
+        return true;
+    }
     FreeTarget(target);
     glGenFramebuffers(1, &target->fbo);
     glGenRenderbuffers(1, &target->color);
     glGenRenderbuffers(1, &target->depth);
     glBindRenderbuffer(GL_RENDERBUFFER, target->color);
-    glRenderbufferStorage(GL_RENDERBUFFER, colorFormat, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, colorFormat, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, target->depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, target->fbo);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target->color);
@@ -534,6 +564,7 @@ bool Renderer::MakeTarget(Target* target, int width, int height, GLenum colorFor
     }
     target->width = width;
     target->height = height;
+    target->samples = samples;
     return true;
 }
 
@@ -545,11 +576,29 @@ void Renderer::FreeTarget(Target* target)
     *target = Target();
 }
 
+int Renderer::Samples() const
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    return std::min(kSamples, static_cast<int>(most));
+}
+
 bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb)
 {
-    if (width <= 0 || height <= 0 || !MakeTarget(&capture_, width, height, GL_RGBA8)) return false;
+    // Drawn multisampled as the window is, then resolved into a plain image
+    // to read.
+    const int samples = Samples();
+    if (width <= 0 || height <= 0 ||
+        !MakeTarget(&capture_, width, height, GL_RGBA8, samples > 1 ? samples : 0) ||
+        !MakeTarget(&resolve_, width, height, GL_RGBA8, 0)) {
+        return false;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, capture_.fbo);
     Draw(frame, width, height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolve_.fbo);
     std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
@@ -573,7 +622,7 @@ bool Renderer::Distance(const ZtNvCamera& camera, int width, int height, bool ne
     if (width <= 0 || height <= 0 || region.IsEmpty()) return false;
     if (!depthValid_ || !(depthCamera_ == camera) || depth_.width != width ||
         depth_.height != height || depthSceneVersion_ != sceneVersion_) {
-        if (!MakeTarget(&depth_, width, height, GL_R32F)) return false;
+        if (!MakeTarget(&depth_, width, height, GL_R32F, 0)) return false;
         GLint previous = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
         glBindFramebuffer(GL_FRAMEBUFFER, depth_.fbo);
@@ -590,12 +639,12 @@ bool Renderer::Distance(const ZtNvCamera& camera, int width, int height, bool ne
         ZtLVec3f viewDir = camera.ViewDir();
         viewDir.Normalize();
         glUseProgram(depthProgram_);
+        SetMat(depthProgram_, "uModel", FromOriginToEye(origin_, camera.GetPosition()));
         SetMat(depthProgram_, "uView", ViewMatrix(camera));
         SetMat(depthProgram_, "uProjection", ProjectionMatrix(camera));
-        SetVec(depthProgram_, "uEye", camera.GetPosition().GetVec());
         SetVec(depthProgram_, "uViewDir", viewDir);
         glBindVertexArray(sceneVao_);
-        glDrawArrays(GL_TRIANGLES, 0, triangleVertices_);
+        glDrawElements(GL_TRIANGLES, triangleIndices_, GL_UNSIGNED_INT, nullptr);
         glBindVertexArray(0);
         glUseProgram(0);
         depthImage_.resize(static_cast<size_t>(width) * height);

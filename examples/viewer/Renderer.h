@@ -1,6 +1,9 @@
 // Draws a scene with OpenGL 3.3 core from a navigator's camera, in the
 // viewpoint's render style and lighting, and answers scene distances from a
-// linear depth image for the navigator's distance callback.
+// linear depth image for the navigator's distance callback. Everything is
+// drawn relative to the eye (the translation from the scene's origin to the
+// eye subtracted in double precision), so that a model far from the world's
+// origin is drawn as steadily as one at it.
 #ifndef ZTNAV_VIEWER_RENDERER_H
 #define ZTNAV_VIEWER_RENDERER_H
 
@@ -30,7 +33,8 @@ public:
     // Frees the GL objects; the context must still be current.
     void Shutdown();
 
-    // Uploads the scene's triangles and lines.
+    // Uploads the scene's vertices, triangles and lines; the scene's arrays
+    // may be released after.
     void SetScene(const Scene& scene);
 
     // Draws `frame` into the bound framebuffer over a width x height viewport.
@@ -50,14 +54,20 @@ public:
     bool Distance(const ZtNvCamera& camera, int width, int height, bool nearest,
                   const ZtLBox2f& region, double* distance);
 
+    // Samples per pixel of the window and the screenshots (where the GL
+    // offers as many).
+    static const int kSamples = 4;
+
 private:
     struct Target
     {
         GLuint fbo = 0, color = 0, depth = 0;
-        int width = 0, height = 0;
+        int width = 0, height = 0, samples = 0;
     };
-    bool MakeTarget(Target* target, int width, int height, GLenum colorFormat);
+    // A framebuffer of colorFormat with depth; samples 0: not multisampled.
+    bool MakeTarget(Target* target, int width, int height, GLenum colorFormat, int samples);
     void FreeTarget(Target* target);
+    int Samples() const;
     void DrawScene(const Frame& frame, int width, int height);
     void DrawAvatar(const Frame& frame, const float* view, const float* projection);
     void DrawBand(const Frame& frame);
@@ -65,17 +75,19 @@ private:
     GLuint shadeProgram_ = 0;
     GLuint lineProgram_ = 0;
     GLuint depthProgram_ = 0;
-    GLuint sceneVao_ = 0, sceneVbo_ = 0;
-    GLuint lineVao_ = 0, lineVbo_ = 0;
+    GLuint sceneVao_ = 0, sceneVbo_ = 0, triangleEbo_ = 0;
+    GLuint lineVao_ = 0, lineEbo_ = 0;
     GLuint avatarVao_ = 0, avatarVbo_ = 0;
     GLuint bandVao_ = 0, bandVbo_ = 0;
-    GLsizei triangleVertices_ = 0;
-    GLsizei lineVertices_ = 0;
+    GLsizei triangleIndices_ = 0;
+    GLsizei lineIndices_ = 0;
+    ZtLPos3f origin_;  // the scene's origin, where its vertices are relative to
     GLsizei avatarVertices_ = 0;
     ZtNvViewer avatarBuiltFor_;
     bool avatarBuilt_ = false;
 
-    Target capture_;
+    Target capture_;  // multisampled
+    Target resolve_;  // the capture resolved, to read
     Target depth_;
     // The depth image of the last Distance call and what it was made for.
     std::vector<float> depthImage_;

@@ -21,9 +21,9 @@ public:
     void Triangle(const ZtLPos3f& a, const ZtLPos3f& b, const ZtLPos3f& c, const ZtLVec3f& na,
                   const ZtLVec3f& nb, const ZtLVec3f& nc, const Color& color)
     {
-        scene_->triangles.push_back(MakeVertex(a, na, color));
-        scene_->triangles.push_back(MakeVertex(b, nb, color));
-        scene_->triangles.push_back(MakeVertex(c, nc, color));
+        scene_->triangles.push_back(Add(a, na, color));
+        scene_->triangles.push_back(Add(b, nb, color));
+        scene_->triangles.push_back(Add(c, nc, color));
     }
 
     // A flat quad a-b-c-d, counter-clockwise seen from the side its normal
@@ -40,8 +40,8 @@ public:
     void Line(const ZtLPos3f& a, const ZtLPos3f& b)
     {
         const Color black = {0.0f, 0.0f, 0.0f};
-        scene_->lines.push_back(MakeVertex(a, ZtLVec3f(), black));
-        scene_->lines.push_back(MakeVertex(b, ZtLVec3f(), black));
+        scene_->lines.push_back(Add(a, ZtLVec3f(), black));
+        scene_->lines.push_back(Add(b, ZtLVec3f(), black));
     }
 
     // An axis-aligned box with its twelve edges.
@@ -212,10 +212,48 @@ public:
     }
 
 private:
+    // Appends a vertex (the default scene's origin is the world's) and
+    // returns its index.
+    uint32_t Add(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c)
+    {
+        scene_->vertices.push_back(MakeVertex(p, n, c));
+        return static_cast<uint32_t>(scene_->vertices.size() - 1);
+    }
+
     Scene* scene_;
 };
 
+uint8_t Channel(float c)
+{
+    const float clamped = c < 0.0f ? 0.0f : (c > 1.0f ? 1.0f : c);
+    return static_cast<uint8_t>(std::lround(clamped * 255.0f));
+}
+
 }  // namespace
+
+uint32_t PackNormal(double x, double y, double z)
+{
+    const double length = std::sqrt(x * x + y * y + z * z);
+    if (!(length > 0.0) || !std::isfinite(length)) return 0;
+    const double c[3] = {x / length, y / length, z / length};
+    uint32_t packed = 0;
+    for (int i = 0; i < 3; ++i) {
+        const long v = std::lround(c[i] * 511.0);
+        packed |= (static_cast<uint32_t>(v) & 0x3FFu) << (10 * i);
+    }
+    return packed;
+}
+
+ZtLVec3f UnpackNormal(uint32_t packed)
+{
+    double c[3];
+    for (int i = 0; i < 3; ++i) {
+        int v = static_cast<int>((packed >> (10 * i)) & 0x3FFu);
+        if (v & 0x200) v -= 0x400;
+        c[i] = v / 511.0;
+    }
+    return ZtLVec3f(c[0], c[1], c[2]);
+}
 
 Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c)
 {
@@ -223,21 +261,38 @@ Vertex MakeVertex(const ZtLPos3f& p, const ZtLVec3f& n, const Color& c)
     v.position[0] = static_cast<float>(p.x);
     v.position[1] = static_cast<float>(p.y);
     v.position[2] = static_cast<float>(p.z);
-    v.normal[0] = static_cast<float>(n.x);
-    v.normal[1] = static_cast<float>(n.y);
-    v.normal[2] = static_cast<float>(n.z);
-    v.color[0] = c.r;
-    v.color[1] = c.g;
-    v.color[2] = c.b;
+    v.normal = PackNormal(n.x, n.y, n.z);
+    v.color[0] = Channel(c.r);
+    v.color[1] = Channel(c.g);
+    v.color[2] = Channel(c.b);
+    v.color[3] = 255;
     return v;
 }
 
-void Scene::UpdateBox()
+ZtLPos3f Scene::Position(uint32_t i) const
+{
+    const float* p = vertices[i].position;
+    return ZtLPos3f(origin.x + p[0], origin.y + p[1], origin.z + p[2]);
+}
+
+void Scene::Complete()
 {
     box.MakeEmpty();
-    for (const Vertex& v : triangles) {
-        box.ExtendBy(ZtLPos3f(v.position[0], v.position[1], v.position[2]));
-    }
+    for (uint32_t i : triangles) box.ExtendBy(Position(i));
+    triangleCount = triangles.size() / 3;
+}
+
+void Scene::ReleaseGeometry()
+{
+    std::vector<Vertex>().swap(vertices);
+    std::vector<uint32_t>().swap(triangles);
+    std::vector<uint32_t>().swap(lines);
+}
+
+size_t Scene::GeometryBytes() const
+{
+    return vertices.capacity() * sizeof(Vertex) +
+           (triangles.capacity() + lines.capacity()) * sizeof(uint32_t);
 }
 
 Scene BuildDefaultScene()
@@ -321,7 +376,7 @@ Scene BuildDefaultScene()
     b.Column(15.0, -15.0, 0.4, 0.0, 4.0, column);
     b.Column(-15.0, -15.0, 0.4, 0.0, 4.0, column);
 
-    scene.UpdateBox();
+    scene.Complete();
     scene.hasHomeEye = true;
     scene.homeEye = ZtLPos3f(0.0, 1.7, 16.0);
     scene.homeTarget = ZtLPos3f(0.0, 1.7, 0.0);

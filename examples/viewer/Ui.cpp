@@ -2,6 +2,7 @@
 // corrections, settings, saved viewpoints, the help panel with the current
 // tool's bindings (read from the navigator's tables) and the status line.
 // Every action is submitted as a command event, so recordings hold it.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -305,6 +306,21 @@ void StatusLine(App& app, float width, float height)
 }
 
 }  // namespace
+
+void DrawLoading(const std::string& what, double fraction)
+{
+    const ImGuiIO& io = ImGui::GetIO();
+    const float width = std::min(480.0f, io.DisplaySize.x - 40.0f);
+    ImGui::SetNextWindowPos(ImVec2(0.5f * io.DisplaySize.x, 0.5f * io.DisplaySize.y),
+                            ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(ImVec2(width, 0.0f));
+    ImGui::Begin("Loading", nullptr,
+                 ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoScrollbar);
+    ImGui::TextUnformatted(what.c_str());
+    ImGui::ProgressBar(static_cast<float>(fraction), ImVec2(-1.0f, 0.0f));
+    ImGui::End();
+}
 
 void DrawControls(App& app)
 {

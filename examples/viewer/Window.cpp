@@ -10,6 +10,7 @@
 #include <imgui.h>
 
 #include "App.h"
+#include "Renderer.h"
 
 namespace viewer {
 
@@ -105,6 +106,8 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    // Multisampled as the screenshots are (Renderer::kSamples).
+    glfwWindowHint(GLFW_SAMPLES, Renderer::kSamples);
     window_ = glfwCreateWindow(width, height, title.c_str(), nullptr, nullptr);
     if (!window_) {
         *error = "cannot create a window with an OpenGL 3.3 core context";
@@ -178,6 +181,24 @@ void Window::DrawControlsAndSwap()
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     glfwSwapBuffers(window_);
+}
+
+void Window::DrawLoadingAndSwap(const std::string& what, double fraction)
+{
+    if (controls_) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGui::NewFrame();
+        DrawLoading(what, fraction);
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    }
+    glfwSwapBuffers(window_);
+}
+
+void Window::SetTitle(const std::string& title)
+{
+    if (window_) glfwSetWindowTitle(window_, title.c_str());
 }
 
 unsigned char Window::CurrentModifier() const

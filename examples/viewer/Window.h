@@ -61,6 +61,10 @@ public:
     void SetSize(int width, int height);
     // Draws the controls over the picture (when started) and shows it.
     void DrawControlsAndSwap();
+    // Draws a progress bar (fraction 0 to 1, labelled `what`) over the
+    // picture (when the controls are started) and shows it.
+    void DrawLoadingAndSwap(const std::string& what, double fraction);
+    void SetTitle(const std::string& title);
 
     // Whether a press at the cursor belongs to the controls.
     bool IsOverControls() const;

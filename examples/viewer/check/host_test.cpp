@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -374,6 +375,21 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
     const ZtLVec3f skewedUp = Unit(ZtLVec3f(0.1, 1.0, 0.0));
     const ZtLPos3f away(30.0, 20.0, 30.0);
     auto skew = [=](HostTest& t) { t.Place(ZtLPos3f(0.0, 1.7, 16.0), skewedDir, skewedUp); };
+    // The whole box on the screen with a margin on every side, filling most
+    // of it in one direction, and the focal distance at the plane through
+    // the box's centre.
+    auto framed = [](HostTest& t) {
+        const ZtLBox2f extent =
+            t.Camera().ProjectToScreen(DefaultScene().box, t.Camera().GetAspectRatio());
+        EXPECT_GE(extent.GetMin().x, 0.03);
+        EXPECT_GE(extent.GetMin().y, 0.03);
+        EXPECT_LE(extent.GetMax().x, 0.97);
+        EXPECT_LE(extent.GetMax().y, 0.97);
+        EXPECT_GT(std::max(extent.GetSize().x, extent.GetSize().y), 0.7);
+        const ZtLVec3f toCentre = DefaultScene().box.GetCenter() - t.Camera().GetPosition();
+        const double depth = toCentre.Dot(Unit(t.Camera().ViewDir()));
+        EXPECT_NEAR(t.View().GetFocalDistance(), depth, 1e-9 * depth);
+    };
 
     std::vector<CommandCase> cases = {
         {"size", "800 400", nullptr,
@@ -386,22 +402,18 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
          [=](HostTest& t) {
              t.Place(away, Unit(ZtLVec3f(-1.0, -0.5, -1.0)), ZtLVec3f(0.0, 1.0, 0.0));
          },
-         [](HostTest& t) {
+         [=](HostTest& t) {
              ExpectNear(Unit(t.Camera().ViewDir()), Unit(ZtLVec3f(-1.0, -0.5, -1.0)), 1e-9,
                         "view direction");
-             const ZtLBox2f extent =
-                 t.Camera().ProjectToScreen(DefaultScene().box, t.Camera().GetAspectRatio());
-             // The whole box on the screen, filling it in one direction, and
-             // the focal distance at the plane through the box's centre.
-             EXPECT_GE(extent.GetMin().x, 0.0);
-             EXPECT_GE(extent.GetMin().y, 0.0);
-             EXPECT_LE(extent.GetMax().x, 1.0);
-             EXPECT_LE(extent.GetMax().y, 1.0);
-             const ZtLVec3f toCentre = DefaultScene().box.GetCenter() - t.Camera().GetPosition();
-             const double depth = toCentre.Dot(Unit(t.Camera().ViewDir()));
-             EXPECT_NEAR(t.View().GetFocalDistance(), depth, 1e-9 * depth);
-             EXPECT_GT(std::max(extent.GetSize().x, extent.GetSize().y), 0.8);
+             framed(t);
          }},
+        {"viewall", "",
+         [=](HostTest& t) {
+             t.Run("tool", "examine");
+             t.Run("projection", "ortho");
+             t.Place(away, Unit(ZtLVec3f(-1.0, -0.5, -1.0)), ZtLVec3f(0.0, 1.0, 0.0));
+         },
+         framed},
         {"straighten", "", skew,
          [](HostTest& t) {
              ExpectNear(Unit(t.Camera().ViewDir()), ZtLVec3f(0.0, 0.0, -1.0), 1e-9,
@@ -735,6 +747,46 @@ TEST_F(HostTest, FrameShowsTheRubberBandAndTheAvatar)
     EXPECT_TRUE(f.eye == Camera());
     EXPECT_TRUE(f.camera == View().GetRenderCamera());
     EXPECT_FALSE(f.camera == f.eye);
+}
+
+// A model's box with a coordinate that is not a finite number (one NaN
+// vertex made the box NaN) or no box at all: the home view, View all and the
+// speeds stay finite.
+TEST_F(HostTest, BoxThatIsNotFiniteFramesNothingButStaysFinite)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        const char* name;
+        ZtLPos3f lo, hi;
+    };
+    const Case cases[] = {
+        {"NaN corner", ZtLPos3f(nan, 0.0, 0.0), ZtLPos3f(1.0, 1.0, 1.0)},
+        {"NaN everywhere", ZtLPos3f(nan, nan, nan), ZtLPos3f(nan, nan, nan)},
+        {"infinite", ZtLPos3f(-inf, 0.0, 0.0), ZtLPos3f(1.0, 1.0, 1.0)},
+        {"empty", ZtLPos3f(1.0, 1.0, 1.0), ZtLPos3f(-1.0, -1.0, -1.0)},
+    };
+    auto finite = [](const ZtLVec3f& v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene scene;
+        scene.name = c.name;
+        scene.box = ZtLBox3f(c.lo, c.hi);
+        host.reset(new Host());
+        host->Setup(scene, LogKeys(), ZtLVec3f(0.0, 1.0, 0.0), 1024, 768);
+        for (const char* command : {"", "viewall", "home"}) {
+            if (*command) Run(command);
+            EXPECT_TRUE(finite(Camera().GetPosition().GetVec())) << command;
+            EXPECT_TRUE(finite(Camera().ViewDir())) << command;
+            EXPECT_TRUE(std::isfinite(Camera().GetNear()) && std::isfinite(Camera().GetFar()))
+                << command;
+        }
+        EXPECT_TRUE(host->GetScene().box.IsEmpty());
+        EXPECT_TRUE(std::isfinite(Nav().GetDefaultLinearSpeed()));
+    }
 }
 
 }  // namespace

@@ -1,17 +1,22 @@
 // Models read from files (Model.cpp): damaged files are refused with a
-// reason and never crash the viewer.
+// reason and never crash the viewer; vertices that are not finite are left
+// out; normals keep flat faces flat and hard edges sharp; a large model is
+// stored compactly, with progress reported on the way.
 //
 //   viewer_model_test SOURCE_DIR    (examples/viewer, where models/ is)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "../Scene.h"
+#include "cylinder_grid.h"
 
 namespace viewer {
 namespace {
@@ -91,6 +96,22 @@ std::string Obj()
     return s;
 }
 
+std::string AsciiPly()
+{
+    std::string s = "ply\nformat ascii 1.0\nelement vertex 8\nproperty float x\nproperty float y\n"
+                    "property float z\nelement face 6\nproperty list uchar int vertex_indices\n"
+                    "end_header\n";
+    for (const auto& c : kCorners) {
+        s += std::to_string(c[0]) + " " + std::to_string(c[1]) + " " + std::to_string(c[2]) + "\n";
+    }
+    for (const auto& q : kQuads) {
+        s += "4";
+        for (int i : q) s += " " + std::to_string(i);
+        s += "\n";
+    }
+    return s;
+}
+
 std::string Off()
 {
     std::string s = "OFF\n8 6 0\n";
@@ -103,6 +124,280 @@ std::string Off()
         s += "\n";
     }
     return s;
+}
+
+// A closed cylinder of radius 1 from y = 0 to y = 2 with `around` facets
+// round, as an indexed ASCII PLY: the side's facets meet at 360 / around
+// degrees, the caps at 90.
+std::string CylinderPly(int around)
+{
+    const double pi = 3.14159265358979323846;
+    std::string vertices, faces;
+    int faceCount = 0;
+    for (int ring = 0; ring < 2; ++ring) {
+        for (int i = 0; i < around; ++i) {
+            const double a = 2.0 * pi * i / around;
+            vertices += std::to_string(std::cos(a)) + " " + std::to_string(2.0 * ring) + " " +
+                        std::to_string(-std::sin(a)) + "\n";
+        }
+    }
+    vertices += "0 0 0\n0 2 0\n";
+    const int bottom = 2 * around, top = bottom + 1;
+    for (int i = 0; i < around; ++i) {
+        const int j = (i + 1) % around;
+        faces += "4 " + std::to_string(i) + " " + std::to_string(j) + " " +
+                 std::to_string(around + j) + " " + std::to_string(around + i) + "\n";
+        faces += "3 " + std::to_string(bottom) + " " + std::to_string(j) + " " + std::to_string(i) +
+                 "\n";
+        faces += "3 " + std::to_string(top) + " " + std::to_string(around + i) + " " +
+                 std::to_string(around + j) + "\n";
+        faceCount += 3;
+    }
+    return "ply\nformat ascii 1.0\nelement vertex " + std::to_string(2 * around + 2) +
+           "\nproperty float x\nproperty float y\nproperty float z\nelement face " +
+           std::to_string(faceCount) + "\nproperty list uchar int vertex_indices\nend_header\n" +
+           vertices + faces;
+}
+
+ZtLVec3f FaceNormal(const Scene& scene, size_t triangle)
+{
+    const ZtLPos3f a = scene.Position(scene.triangles[3 * triangle]);
+    const ZtLPos3f b = scene.Position(scene.triangles[3 * triangle + 1]);
+    const ZtLPos3f c = scene.Position(scene.triangles[3 * triangle + 2]);
+    ZtLVec3f n = (b - a).Cross(c - a);
+    n.Normalize();
+    return n;
+}
+
+// The angle between two directions, in degrees.
+double Degrees(ZtLVec3f a, ZtLVec3f b)
+{
+    a.Normalize();
+    b.Normalize();
+    return std::acos(std::max(-1.0, std::min(1.0, a.Dot(b)))) * 180.0 / 3.14159265358979323846;
+}
+
+Scene Load(const std::string& name, const std::string& bytes)
+{
+    Scene scene;
+    LoadReport report;
+    EXPECT_TRUE(LoadModel(WriteFile(name, bytes), &scene, &report))
+        << name << ": " << report.reason;
+    EXPECT_EQ(report.warning, "") << name;
+    return scene;
+}
+
+// ---------------------------------------------------------------------------
+// Normals
+// ---------------------------------------------------------------------------
+
+// A cube in every format: each corner's normal is its face's (the indexed
+// formats share the corners between faces at right angles), and the two
+// triangles of a side share their vertices: 4 per side.
+TEST(ModelNormals, FlatFacesAndHardEdgesKeepTheirFaceNormals)
+{
+    const std::pair<const char*, std::string> files[] = {
+        {"flat.obj", Obj()},       {"flat.off", Off()},       {"flat-ascii.ply", AsciiPly()},
+        {"flat.ply", BinaryPly()}, {"flat.stl", BinaryStl()},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.first);
+        const Scene scene = Load(file.first, file.second);
+        ASSERT_EQ(scene.TriangleCount(), 12u);
+        EXPECT_EQ(scene.vertices.size(), 24u);
+        for (size_t t = 0; t < scene.TriangleCount(); ++t) {
+            const ZtLVec3f face = FaceNormal(scene, t);
+            for (int k = 0; k < 3; ++k) {
+                const ZtLVec3f n = UnpackNormal(scene.vertices[scene.triangles[3 * t + k]].normal);
+                EXPECT_LT(Degrees(n, face), 1.0) << "triangle " << t << " corner " << k;
+            }
+        }
+    }
+}
+
+// A cylinder of 24 facets round (15 degrees apart): its side is smooth (each
+// corner's normal points away from the axis) and its caps are flat, the
+// edges between them sharp.
+TEST(ModelNormals, CurvedSurfacesAreSmoothAcrossShallowEdges)
+{
+    const Scene scene = Load("cylinder.ply", CylinderPly(24));
+    ASSERT_EQ(scene.TriangleCount(), 96u);
+    // 24 x 2 on the side, as many on the caps, and the caps' centres.
+    EXPECT_EQ(scene.vertices.size(), 98u);
+    int side = 0, caps = 0;
+    for (size_t t = 0; t < scene.TriangleCount(); ++t) {
+        const ZtLVec3f face = FaceNormal(scene, t);
+        const bool cap = std::fabs(face.y) > 0.99;
+        for (int k = 0; k < 3; ++k) {
+            const uint32_t i = scene.triangles[3 * t + k];
+            const ZtLVec3f n = UnpackNormal(scene.vertices[i].normal);
+            const ZtLPos3f p = scene.Position(i);
+            if (cap) {
+                EXPECT_LT(Degrees(n, face), 1.0) << "cap triangle " << t;
+                ++caps;
+            } else {
+                EXPECT_LT(Degrees(n, ZtLVec3f(p.x, 0.0, p.z)), 1.0) << "side triangle " << t;
+                EXPECT_GT(Degrees(n, face), 5.0) << "side triangle " << t << ": flat";
+                ++side;
+            }
+        }
+    }
+    EXPECT_EQ(side, 3 * 48);
+    EXPECT_EQ(caps, 3 * 48);
+}
+
+// Normals the file gives (here a cube's corners pointing out along the
+// diagonals, as a smoothed export writes them) are kept.
+TEST(ModelNormals, NormalsTheFileGivesAreKept)
+{
+    std::string obj;
+    for (const auto& c : kCorners) {
+        obj += "v " + std::to_string(c[0]) + " " + std::to_string(c[1]) + " " +
+               std::to_string(c[2]) + "\n";
+        obj += "vn " + std::to_string(2 * c[0] - 1) + " " + std::to_string(2 * c[1] - 1) + " " +
+               std::to_string(2 * c[2] - 1) + "\n";
+    }
+    for (const auto& q : kQuads) {
+        obj += "f";
+        for (int i : q) obj += " " + std::to_string(i + 1) + "//" + std::to_string(i + 1);
+        obj += "\n";
+    }
+    const Scene scene = Load("smooth.obj", obj);
+    ASSERT_EQ(scene.TriangleCount(), 12u);
+    EXPECT_EQ(scene.vertices.size(), 8u);
+    for (uint32_t i : scene.triangles) {
+        const ZtLPos3f p = scene.Position(i);
+        const ZtLVec3f diagonal(2 * p.x - 1, 2 * p.y - 1, 2 * p.z - 1);
+        EXPECT_LT(Degrees(UnpackNormal(scene.vertices[i].normal), diagonal), 1.0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Vertices that are not finite numbers
+// ---------------------------------------------------------------------------
+
+// The cube as a binary PLY whose first vertex is NaN and whose last is
+// infinite, each used by one extra triangle: both are left out with their
+// triangles and counted, and the box is the cube's.
+TEST(ModelLoading, VerticesThatAreNotFiniteAreLeftOutAndCounted)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::string s = "ply\nformat binary_little_endian 1.0\nelement vertex 10\nproperty float x\n"
+                    "property float y\nproperty float z\nelement face 8\n"
+                    "property list uchar int vertex_indices\nend_header\n";
+    for (float v : {nan, 0.0f, 0.0f}) Append(&s, v);
+    for (const auto& c : kCorners) {
+        for (float v : c) Append(&s, v);
+    }
+    for (float v : {2.0f, inf, 0.0f}) Append(&s, v);
+    for (const auto& q : kQuads) {
+        Append(&s, static_cast<unsigned char>(4));
+        for (int i : q) Append(&s, static_cast<int32_t>(i + 1));
+    }
+    for (int32_t far : {0, 9}) {
+        Append(&s, static_cast<unsigned char>(3));
+        for (int32_t i : {far, 1, 2}) Append(&s, i);
+    }
+    Scene scene;
+    LoadReport report;
+    ASSERT_TRUE(LoadModel(WriteFile("not-finite.ply", s), &scene, &report)) << report.reason;
+    EXPECT_EQ(scene.TriangleCount(), 12u);
+    EXPECT_NE(report.warning.find("2 vertices"), std::string::npos) << report.warning;
+    EXPECT_NE(report.warning.find("2 triangles"), std::string::npos) << report.warning;
+    EXPECT_EQ(report.warning.find('\n'), std::string::npos) << report.warning;
+    EXPECT_TRUE(scene.box == ZtLBox3f(0.0, 0.0, 0.0, 1.0, 1.0, 1.0))
+        << scene.box.GetMin().x << " " << scene.box.GetMax().x;
+
+    // Nothing but such vertices: refused.
+    std::string all = "v nan 0 0\nv 1 inf 0\nv 0 1 nan\nf 1 2 3\n";
+    EXPECT_FALSE(LoadModel(WriteFile("all-nan.obj", all), &scene, &report));
+    EXPECT_FALSE(report.reason.empty());
+}
+
+// ---------------------------------------------------------------------------
+// Large models
+// ---------------------------------------------------------------------------
+
+class LargeModel : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        std::string error;
+        path_ = TempPath("grid.stl");
+        ASSERT_TRUE(WriteCylinderGridStl(path_, kParts, &error)) << error;
+    }
+    static const long kParts = 10;
+    static std::string path_;
+};
+std::string LargeModel::path_;
+
+// The small instance of the grid of the memory measurement: each part's
+// smooth side shares its vertices, its caps have their own ring, and every
+// edge is one segment, in 20-byte vertices and 4-byte indices.
+TEST_F(LargeModel, IsStoredCompactly)
+{
+    Scene scene;
+    LoadReport report;
+    ASSERT_TRUE(LoadModel(path_, &scene, &report)) << report.reason;
+    const size_t triangles = kParts * kTrianglesPerPart;
+    ASSERT_EQ(scene.TriangleCount(), triangles);
+    const size_t perPart = kCylinderAround * (kCylinderBands + 1) + 2 * kCylinderAround + 2;
+    EXPECT_EQ(scene.vertices.size(), kParts * perPart);
+    // Closed parts: three halves of an edge per triangle, two indices each.
+    EXPECT_EQ(scene.lines.size(), 3 * triangles);
+    EXPECT_EQ(sizeof(Vertex), 20u);
+    EXPECT_LE(scene.GeometryBytes(), 40 * triangles);
+    scene.ReleaseGeometry();
+    EXPECT_EQ(scene.GeometryBytes(), 0u);
+    EXPECT_EQ(scene.TriangleCount(), triangles);
+}
+
+struct ProgressLog
+{
+    std::vector<double> fractions;
+    std::vector<std::string> stages;
+    size_t stopAt = 0;  // 0: never stop
+
+    static bool Report(double fraction, const char* stage, void* data)
+    {
+        ProgressLog* log = static_cast<ProgressLog*>(data);
+        log->fractions.push_back(fraction);
+        log->stages.push_back(stage);
+        return log->stopAt == 0 || log->fractions.size() < log->stopAt;
+    }
+};
+
+// The importer's reading, then the building, in rising fractions that end
+// at 1; a callback answering false abandons the loading at once.
+TEST_F(LargeModel, ProgressRisesToTheEndAndCanStop)
+{
+    Scene scene;
+    LoadReport report;
+    ProgressLog log;
+    ASSERT_TRUE(LoadModel(path_, &scene, &report, &ProgressLog::Report, &log)) << report.reason;
+    ASSERT_GE(log.fractions.size(), 4u);
+    EXPECT_EQ(log.stages.front(), "reading");
+    EXPECT_EQ(log.stages.back(), "building");
+    EXPECT_EQ(log.fractions.back(), 1.0);
+    for (size_t i = 1; i < log.fractions.size(); ++i) {
+        EXPECT_GE(log.fractions[i], log.fractions[i - 1]) << i;
+        EXPECT_GE(log.fractions[i], 0.0);
+        EXPECT_LE(log.fractions[i], 1.0);
+    }
+    EXPECT_NE(std::find(log.stages.begin(), log.stages.end(), "building") - log.stages.begin(), 0);
+
+    for (size_t stop : {size_t(1), log.fractions.size() - 1}) {
+        ProgressLog stopping;
+        stopping.stopAt = stop;
+        Scene untouched;
+        untouched.name = "untouched";
+        EXPECT_FALSE(LoadModel(path_, &untouched, &report, &ProgressLog::Report, &stopping));
+        EXPECT_EQ(report.reason, "loading abandoned");
+        EXPECT_EQ(stopping.fractions.size(), stop);
+        EXPECT_EQ(untouched.name, "untouched");
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -134,8 +429,9 @@ TEST(ModelLoading, BrokenFilesAreRefusedWithAOneLineReason)
     for (const Case& c : cases) {
         Scene scene;
         scene.name = "untouched";
-        std::string reason;
-        EXPECT_FALSE(LoadModel(c.path, &scene, &reason)) << c.path;
+        LoadReport report;
+        EXPECT_FALSE(LoadModel(c.path, &scene, &report)) << c.path;
+        const std::string& reason = report.reason;
         EXPECT_EQ(scene.name, "untouched") << c.path;
         EXPECT_FALSE(reason.empty()) << c.path;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.path << ": " << reason;
@@ -164,23 +460,22 @@ TEST(ModelLoading, EveryTruncationIsReadOrRefused)
     };
     for (const Sample& s : samples) {
         Scene whole;
-        std::string reason;
-        ASSERT_TRUE(LoadModel(WriteFile(s.name, s.bytes), &whole, &reason))
-            << s.name << ": " << reason;
+        LoadReport report;
+        ASSERT_TRUE(LoadModel(WriteFile(s.name, s.bytes), &whole, &report))
+            << s.name << ": " << report.reason;
         EXPECT_EQ(whole.TriangleCount(), s.triangles) << s.name;
         int refused = 0;
         for (size_t n = 0; n < s.bytes.size(); ++n) {
             const std::string path = WriteFile(std::string("cut-") + s.name, s.bytes.substr(0, n));
             Scene scene;
-            reason.clear();
-            if (LoadModel(path, &scene, &reason)) {
+            if (LoadModel(path, &scene, &report)) {
                 EXPECT_LE(scene.TriangleCount(), s.triangles) << s.name << " cut at " << n;
-                for (const Vertex& v : scene.triangles) {
+                for (const Vertex& v : scene.vertices) {
                     for (float x : v.position)
                         ASSERT_TRUE(std::isfinite(x)) << s.name << " cut at " << n;
                 }
             } else {
-                EXPECT_FALSE(reason.empty()) << s.name << " cut at " << n;
+                EXPECT_FALSE(report.reason.empty()) << s.name << " cut at " << n;
                 ++refused;
             }
         }

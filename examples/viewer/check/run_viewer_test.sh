@@ -7,11 +7,14 @@
 #   tour        replay the bundled tour; its final viewpoint must match the
 #               one worked out by hand, and every screenshot must show the
 #               scene (centred on those taken right after View All)
-#   model       open the small committed model; its box must be read right
-#               and the framed picture must show it centred
+#   model       open the small committed model; its box must be read right,
+#               the home picture must show it centred with a margin, and
+#               its outline antialiased
 #   unreadable  open each damaged model of models/broken, a directory and a
 #               missing file: a batch run exits 1 with one line naming the
 #               file; a window opens the default scene instead
+#   far         the committed model and a copy moved to (5e6, 0, 5e6), seen the
+#               same way: their screenshots must match
 #   record      replay a short session while recording it, then replay the
 #               recording: both end in the same viewpoint
 #
@@ -62,7 +65,19 @@ tour)
 model)
     run_viewer --info --screenshot "$out/model.png" "$source_dir/models/bracket.obj" >"$out/info.txt"
     "$check" box "$out/info.txt" 10 -2 5 14 2 7
-    "$check" image "$out/model.png" --centred
+    "$check" image "$out/model.png" --centred --framed
+    # Without lighting the bracket is one colour: its outline shows the
+    # multisampling.
+    printf 'ztnav-events 1\n0 lighting none\n' >"$out/flat.events"
+    run_viewer --replay "$out/flat.events" --screenshot "$out/flat.png" \
+        "$source_dir/models/bracket.obj"
+    "$check" image "$out/flat.png" --antialiased
+    # A window reads the model after it opened, with its progress bar.
+    printf 'ztnav-events 1\n0 quit\n' >"$out/quit.events"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --replay "$out/quit.events" --info \
+        "$source_dir/models/bracket.obj" >"$out/window.txt"
+    "$check" box "$out/window.txt" 10 -2 5 14 2 7
     ;;
 unreadable)
     # Every file of the folder of damaged models, the folder itself and a
@@ -95,6 +110,27 @@ unreadable)
         echo "check failed: the window did not open the default scene instead of $model"
         exit 1
     fi
+    ;;
+far)
+    # The bracket moved to (5e6, 0, 5e6) (whole coordinates, which single
+    # precision holds there exactly, so that the file loses nothing): the
+    # same views of it must give the same pictures as at the origin. A float
+    # pipeline given the world's coordinates rounds them to half units
+    # there, which shifts and bends the picture.
+    awk '$1 == "v" { printf "v %d %s %d\n", $2 + 5000000, $3, $4 + 5000000; next } { print }' \
+        "$source_dir/models/bracket.obj" >"$out/bracket-far.obj"
+    mkdir -p "$out/near" "$out/far"
+    run_viewer --replay "$source_dir/check/far-model.events" --screenshot-dir "$out/near" \
+        --info "$source_dir/models/bracket.obj" >"$out/near.txt"
+    run_viewer --replay "$source_dir/check/far-model.events" --screenshot-dir "$out/far" \
+        --info "$out/bracket-far.obj" >"$out/far.txt"
+    "$check" box "$out/far.txt" 5000010 -2 5000005 5000014 2 5000007
+    count=0
+    for image in "$out"/near/*.png; do
+        "$check" compare "$image" "$out/far/$(basename "$image")" 0.002
+        count=$((count + 1))
+    done
+    [ "$count" -eq 3 ] || { echo "check failed: $count screenshots, expected 3"; exit 1; }
     ;;
 record)
     run_viewer --replay "$source_dir/check/record-replay.events" --record "$out/recorded.events" \

@@ -1,23 +1,31 @@
 // Checks of the viewer's output, used by the viewer's tests.
 //
-//   ztnav-viewer-check image FILE.png [--centred]
+//   ztnav-viewer-check image FILE.png [--centred] [--framed] [--antialiased]
 //       The picture shows a scene: a fair part of it differs from the
 //       background and it holds shaded faces (at least three colours). With
-//       --centred the scene's extent on the picture is centred.
+//       --centred the scene's extent on the picture is centred; with
+//       --framed it keeps a margin from every border while filling most of
+//       the picture in one direction; with --antialiased (a scene drawn in
+//       one colour) its outline blends that colour with the background.
 //   ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE
 //       The cameras of the two viewpoints agree: projection exactly;
 //       position, view and up directions, height field and aspect ratio
 //       within TOLERANCE; and the tool when the expected viewpoint has one.
+//   ztnav-viewer-check compare A.png B.png SHARE
+//       The two pictures agree: at most SHARE (a fraction) of their pixels
+//       differ by more than 24 levels in a channel.
 //   ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX
 //       The scene box printed by `ztnav-viewer --info` is the one given.
 //
 // Exit status 0 when the check passes, 1 when it fails (with the reason on
 // standard error), 2 for wrong usage.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -40,7 +48,15 @@ int Fail(const std::string& why)
     return 1;
 }
 
-int CheckImage(const char* path, bool centred)
+// What `image` checks besides a scene being shown.
+struct ImageChecks
+{
+    bool centred = false;
+    bool framed = false;
+    bool antialiased = false;
+};
+
+int CheckImage(const char* path, const ImageChecks& checks)
 {
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(path, &w, &h, &channels, 3);
@@ -48,12 +64,17 @@ int CheckImage(const char* path, bool centred)
     long scene = 0;
     int x0 = w, y0 = h, x1 = -1, y1 = -1;
     std::set<int> colours;
+    std::map<int, long> exact;  // scene pixels per exact colour
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
             bool differs = false;
             for (int c = 0; c < 3; ++c) {
                 if (std::abs(p[c] - kBackground[c]) > kThreshold) differs = true;
+            }
+            const int rgb = p[0] << 16 | p[1] << 8 | p[2];
+            if (p[0] != kBackground[0] || p[1] != kBackground[1] || p[2] != kBackground[2]) {
+                ++exact[rgb];
             }
             if (!differs) continue;
             ++scene;
@@ -78,11 +99,13 @@ int CheckImage(const char* path, bool centred)
     const double cx = 0.5 * (x0 + x1 + 1) / w;
     const double cy = 0.5 * (y0 + y1 + 1) / h;
     std::printf(", extent (%d, %d)..(%d, %d) centred at (%.3f, %.3f)\n", x0, y0, x1, y1, cx, cy);
-    if (fraction < 0.05)
+    if (fraction < 0.05) {
         return Fail(std::string(path) + ": the scene covers less than 5% of the picture");
-    if (colours.size() < 3)
+    }
+    if (colours.size() < 3) {
         return Fail(std::string(path) + ": fewer than 3 colours; no shaded faces");
-    if (centred) {
+    }
+    if (checks.centred) {
         if (std::fabs(cx - 0.5) > 0.05 || std::fabs(cy - 0.5) > 0.05) {
             return Fail(std::string(path) +
                         ": the scene is not centred (more than 5% off the middle)");
@@ -91,6 +114,81 @@ int CheckImage(const char* path, bool centred)
             return Fail(std::string(path) + ": the scene does not fill the view");
         }
     }
+    if (checks.framed) {
+        // A margin of 2% of the picture on every side, and most of the
+        // picture filled in one direction.
+        if (x0 < w / 50 || y0 < h / 50 || x1 >= w - w / 50 || y1 >= h - h / 50) {
+            return Fail(std::string(path) + ": the scene reaches the picture's border");
+        }
+        if (x1 - x0 + 1 < w * 6 / 10 && y1 - y0 + 1 < h * 6 / 10) {
+            return Fail(std::string(path) + ": the scene fills less than 60% of the picture");
+        }
+    }
+    if (checks.antialiased) {
+        // A scene in one colour (lighting none): its outline's pixels blend
+        // it with the background when drawn with several samples per pixel,
+        // and there are none without.
+        int body = 0;
+        long most = 0;
+        for (const auto& c : exact) {
+            if (c.second > most) {
+                most = c.second;
+                body = c.first;
+            }
+        }
+        long blended = 0;
+        std::set<int> blends;
+        for (const auto& c : exact) {
+            if (c.first == body) continue;
+            bool between = true;
+            for (int k = 0; k < 3; ++k) {
+                const int v = (c.first >> (16 - 8 * k)) & 0xFF;
+                const int b = (body >> (16 - 8 * k)) & 0xFF;
+                if (v < std::min(b, kBackground[k]) || v > std::max(b, kBackground[k]))
+                    between = false;
+            }
+            if (!between) continue;
+            blended += c.second;
+            blends.insert(c.first);
+        }
+        std::printf("%s: %ld pixels of %zu colours blend the scene's colour with the background\n",
+                    path, blended, blends.size());
+        if (blends.size() < 3 || blended * 500 < scene) {
+            return Fail(std::string(path) + ": the outline is not antialiased");
+        }
+    }
+    return 0;
+}
+
+// Two pictures of the same size agree: at most `share` of their pixels
+// differ by more than 24 levels in a channel.
+int ComparePictures(const char* pathA, const char* pathB, double share)
+{
+    int wa = 0, ha = 0, wb = 0, hb = 0, channels = 0;
+    unsigned char* a = stbi_load(pathA, &wa, &ha, &channels, 3);
+    unsigned char* b = stbi_load(pathB, &wb, &hb, &channels, 3);
+    std::string why;
+    long differing = 0;
+    int largest = 0;
+    if (!a || !b) {
+        why = std::string(!a ? pathA : pathB) + ": cannot read the picture";
+    } else if (wa != wb || ha != hb) {
+        why = "the pictures differ in size";
+    } else {
+        for (size_t i = 0; i < static_cast<size_t>(wa) * ha; ++i) {
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(a[3 * i + c] - b[3 * i + c]));
+            largest = std::max(largest, d);
+            if (d > 24) ++differing;
+        }
+    }
+    if (a) stbi_image_free(a);
+    if (b) stbi_image_free(b);
+    if (!why.empty()) return Fail(why);
+    const double fraction = static_cast<double>(differing) / (static_cast<double>(wa) * ha);
+    std::printf("%s and %s: %.3f%% of the pixels differ by more than 24 levels (largest %d)\n",
+                pathA, pathB, 100.0 * fraction, largest);
+    if (fraction > share) return Fail(std::string(pathA) + " and " + pathB + " differ");
     return 0;
 }
 
@@ -177,16 +275,32 @@ int CheckBox(const char* infoPath, char** expected)
 int Dispatch(int argc, char** argv)
 {
     if (argc >= 3 && std::strcmp(argv[1], "image") == 0) {
-        const bool centred = argc == 4 && std::strcmp(argv[3], "--centred") == 0;
-        if (argc == 3 || centred) return CheckImage(argv[2], centred);
+        ImageChecks checks;
+        bool known = true;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--centred") == 0) {
+                checks.centred = true;
+            } else if (std::strcmp(argv[i], "--framed") == 0) {
+                checks.framed = true;
+            } else if (std::strcmp(argv[i], "--antialiased") == 0) {
+                checks.antialiased = true;
+            } else {
+                known = false;
+            }
+        }
+        if (known) return CheckImage(argv[2], checks);
     } else if (argc == 5 && std::strcmp(argv[1], "viewpoint") == 0) {
         return CheckViewPoint(argv[2], argv[3], std::atof(argv[4]));
+    } else if (argc == 5 && std::strcmp(argv[1], "compare") == 0) {
+        return ComparePictures(argv[2], argv[3], std::atof(argv[4]));
     } else if (argc == 9 && std::strcmp(argv[1], "box") == 0) {
         return CheckBox(argv[2], argv + 3);
     }
-    std::fprintf(stderr, "usage: ztnav-viewer-check image FILE.png [--centred]\n"
-                         "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
-                         "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
+    std::fprintf(stderr,
+                 "usage: ztnav-viewer-check image FILE.png [--centred] [--framed] [--antialiased]\n"
+                 "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
+                 "       ztnav-viewer-check compare A.png B.png SHARE\n"
+                 "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
     return 2;
 }
 
