@@ -452,6 +452,8 @@ struct ZtUXMLDOMStream::Impl
     // levels beyond `levels`, left by EndElement before any level of
     // `levels`, so that the calls stay paired.
     size_t lost = 0;
+    // Reading: values found that a transfer could not take (GetRejectedCount).
+    unsigned int rejected = 0;
 
     // The shared state of a stream without memory of its own.
     static Impl* Dead(int writingMode)
@@ -468,6 +470,7 @@ struct ZtUXMLDOMStream::Impl
         levels.clear();
         opened.clear();
         lost = 0;
+        rejected = 0;
         levels.emplace_back();
         levels.back().node = base;
     }
@@ -558,6 +561,14 @@ struct ZtUXMLDOMStream::Impl
         return a && a.set_value(text);
     }
 
+    // Counts a value found that a transfer could not take; the transfer's
+    // result, false.
+    bool Reject()
+    {
+        ++rejected;
+        return false;
+    }
+
     bool WriteDouble(const wchar_t* name, double value)
     {
         char buffer[64];
@@ -621,6 +632,14 @@ ZtUXMLDOMStream::~ZtUXMLDOMStream()
 int ZtUXMLDOMStream::IsWriting() const { return impl_->writing ? 1 : 0; }
 
 ZtUQXFileVersion::FileVersion ZtUXMLDOMStream::GetVersion() const { return impl_->fileVersion; }
+
+int ZtUXMLDOMStream::HasDocument() const
+{
+    if (impl_->dead) return 0;
+    return impl_->writing || impl_->doc.document_element() ? 1 : 0;
+}
+
+unsigned int ZtUXMLDOMStream::GetRejectedCount() const { return impl_->rejected; }
 
 namespace {
 // Document type declarations are skipped (parse_doctype is not set), and
@@ -798,6 +817,7 @@ bool ZtUXMLDOMStream::MatchString(const wchar_t* name, const wchar_t* const* tex
                 break;
             }
         }
+        if (*index < 0) ++impl_->rejected;
         return true;
     } catch (const std::exception&) {
         PostOutOfMemory("MatchString");
@@ -812,7 +832,8 @@ bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, int* value)
         if (impl_->writing) return impl_->Write(name, *value ? "true" : "false");
         bool b = false;
         pugi::xml_attribute a = impl_->Find(name);
-        if (!a || !ParseBool(a.value(), &b)) return false;
+        if (!a) return false;
+        if (!ParseBool(a.value(), &b)) return impl_->Reject();
         *value = b ? 1 : 0;
         return true;
     } catch (const std::exception&) {
@@ -829,6 +850,7 @@ bool ZtUXMLDOMStream::SerialiseBool(const wchar_t* name, bool* value, bool defau
         bool b = false;
         pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseBool(a.value(), &b)) {
+            if (a) impl_->Reject();
             *value = defaultValue;
             return false;
         }
@@ -847,7 +869,8 @@ bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value)
         if (impl_->writing) return impl_->WriteDouble(name, *value);
         double v = 0.0;
         pugi::xml_attribute a = impl_->Find(name);
-        if (!a || !ParseDouble(a.value(), &v)) return false;
+        if (!a) return false;
+        if (!ParseDouble(a.value(), &v)) return impl_->Reject();
         *value = v;
         return true;
     } catch (const std::exception&) {
@@ -865,6 +888,7 @@ bool ZtUXMLDOMStream::SerialiseDouble(const wchar_t* name, double* value, double
         pugi::xml_attribute a = impl_->Find(name);
         if (!a || !ParseDouble(a.value(), &v)) {
             // An absent or unparsable attribute stores the default.
+            if (a) impl_->Reject();
             *value = defaultValue;
             return false;
         }

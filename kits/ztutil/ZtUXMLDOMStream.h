@@ -108,6 +108,21 @@ public:
     /// when reading, the version of the loaded document (see the layout).
     ZtUQXFileVersion::FileVersion GetVersion() const;
 
+    /// 1 when the stream holds a document: a writing stream always (unless
+    /// it could not allocate its state), a reading stream after a load that
+    /// succeeded; 0 before the first load and after a load that failed.
+    int HasDocument() const;
+
+    /// Reading streams: how many values a transfer found and could not take
+    /// since the stream was made or last loaded: a SerialiseBool or
+    /// SerialiseDouble whose attribute is present and does not parse (a
+    /// numeral beyond the range of doubles included), and a MatchString
+    /// whose attribute is present and equals none of its texts (an unknown
+    /// keyword). Absent attributes count nothing. Writing streams: 0. A
+    /// serialiser compares the count before and after a read to learn
+    /// whether the read took every value it found.
+    unsigned int GetRejectedCount() const;
+
     /// Reading streams: replaces the document by the one parsed from
     /// `length` bytes of `text` (any Unicode encoding with a byte order mark,
     /// UTF-8 without) and makes its root current, with no level open.

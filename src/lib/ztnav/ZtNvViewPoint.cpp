@@ -447,6 +447,13 @@ constexpr int VERSION_VIEWER_GRAVITY = 50;  // gravity value, terminal velocity
 constexpr int VERSION_VIEWER_CROUCH = 55;   // auto crouch
 constexpr int VERSION_LIGHTING_FULL = 19;   // LIGHTING_FULL may be stored
 constexpr int VERSION_TOOL_VALUE = 120;     // the tool itself, not its paradigm
+// RECORD_VERSION_CURRENT names the newest of these.
+static_assert(ZtNvViewPoint::RECORD_VERSION_CURRENT >= VERSION_VIEWER_RECORD &&
+                  ZtNvViewPoint::RECORD_VERSION_CURRENT >= VERSION_VIEWER_GRAVITY &&
+                  ZtNvViewPoint::RECORD_VERSION_CURRENT >= VERSION_VIEWER_CROUCH &&
+                  ZtNvViewPoint::RECORD_VERSION_CURRENT >= VERSION_LIGHTING_FULL &&
+                  ZtNvViewPoint::RECORD_VERSION_CURRENT >= VERSION_TOOL_VALUE,
+              "a record layout is newer than RECORD_VERSION_CURRENT");
 // File version of XML documents from which the viewer element is carried.
 constexpr int XML_VERSION_VIEWER = 76;
 
@@ -839,14 +846,31 @@ void ZtNvViewPoint::ReadContents(ZtUReadStream* stream, ZtNvViewPoint* viewPoint
 
 void ZtNvViewPoint::SerialiseXML(ZtUXMLDOMStream* stream)
 {
-    if (!stream) return;
+    if (stream) SerialiseElementXML(stream);
+}
+
+ZtNvViewPoint::ReadResult ZtNvViewPoint::ReadXML(ZtUXMLDOMStream* stream)
+{
+    if (!stream || stream->IsWriting()) return READ_NOT_READING;
+    if (!stream->HasDocument()) return READ_NO_DOCUMENT;
+    // Every transfer that finds a value it cannot take counts it on the
+    // stream, in the nested records (camera, kit vectors) too.
+    const unsigned int rejected = stream->GetRejectedCount();
+    if (!SerialiseElementXML(stream)) return READ_NO_VIEWPOINT;
+    return stream->GetRejectedCount() == rejected ? READ_OK : READ_VALUES_REJECTED;
+}
+
+bool ZtNvViewPoint::SerialiseElementXML(ZtUXMLDOMStream* stream)
+{
     // Reading a document without the element leaves the viewpoint exactly
     // as it was.
-    if (stream->BeginElement(L"viewpoint", 0)) {
+    const bool found = stream->BeginElement(L"viewpoint", 0);
+    if (found) {
         SerialiseAttributesXML(stream);
         SerialiseContentsXML(stream);
     }
     stream->EndElement(L"viewpoint");
+    return found;
 }
 
 void ZtNvViewPoint::SerialiseAttributesXML(ZtUXMLDOMStream* stream)

@@ -304,6 +304,39 @@ public:
         LIGHTING_FULL = 3
     };
 
+    /// Versions of the binary records (32-bit). The version is not stored in
+    /// the data: a host creates its write stream with a version, keeps that
+    /// version beside the data (in its own file header, say) and creates the
+    /// read stream with it.
+    enum RecordVersion : int
+    {
+        /// The newest layout of every record (camera, viewer, viewpoint,
+        /// contents): the version to write new data with.
+        RECORD_VERSION_CURRENT = 120
+    };
+
+    /// What ReadXML found (32-bit). Only READ_OK and READ_VALUES_REJECTED
+    /// change the viewpoint.
+    enum ReadResult : int
+    {
+        /// The element was read and every value present in it taken.
+        READ_OK = 0,
+        /// The element was read, but a value present in it or in an element
+        /// inside it could not be taken: a number that does not parse (or
+        /// lies beyond the range of doubles), a boolean that is neither
+        /// true nor false, an unknown keyword. The viewpoint holds what the
+        /// read took, as SerialiseXML leaves it.
+        READ_VALUES_REJECTED = 1,
+        /// The stream's current element has no (further) "viewpoint" child.
+        READ_NO_VIEWPOINT = 2,
+        /// The stream holds no document: nothing was loaded, or the load
+        /// failed (text that is not well-formed XML, a file that cannot be
+        /// read).
+        READ_NO_DOCUMENT = 3,
+        /// A null stream or a writing stream.
+        READ_NOT_READING = 4
+    };
+
     //! @name Construction, copy, comparison
     /** @{ */
     /// No parts; default camera and viewer; every other field zero.
@@ -629,6 +662,13 @@ public:
     /// the range of doubles is unparsable, so it adds no part and changes no
     /// value.
     void SerialiseXML(ZtUXMLDOMStream* stream);
+    /// Reads the viewpoint as SerialiseXML does on a reading stream and tells
+    /// what the read found. The viewpoint changes only with READ_OK and
+    /// READ_VALUES_REJECTED; to keep a view only when it was read whole,
+    /// read into a scratch viewpoint and copy it on READ_OK (docs/formats.md
+    /// shows how). Each call opens the next "viewpoint" child, as
+    /// SerialiseXML does.
+    ReadResult ReadXML(ZtUXMLDOMStream* stream);
     /** @} */
 
 private:
@@ -643,6 +683,9 @@ private:
                mode == ZtNvViewer::CAMERA_MODE_THIRD;
     }
 
+    /// SerialiseXML on a stream that is not null: returns whether the
+    /// element was written or found.
+    bool SerialiseElementXML(ZtUXMLDOMStream* stream);
     /// Steps of SerialiseXML: the viewpoint's attributes, its child
     /// elements, and the "primitives" element (returns whether it was
     /// written or found).
