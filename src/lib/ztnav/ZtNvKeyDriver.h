@@ -123,10 +123,13 @@ private:
 
 /// The shared prototypes of the configured key drivers, one per motion and
 /// direction. Each getter creates its prototype with new on its first call
-/// and returns the same pointer on every call; no two getters return the
-/// same object, even where they share the motion. The prototypes are never
-/// deleted (binding tables point at them) and never started: the dispatcher
-/// works on clones.
+/// and returns the same pointer on every call; no two getters return the same
+/// object, even where they share the motion. The prototypes are never deleted
+/// (binding tables point at them) and never started: the dispatcher works on
+/// clones. The getters may be called from several threads at once (navigators
+/// of separate views registering their drivers together): the prototype is
+/// created once, and every caller gets it fully constructed. When memory runs
+/// out a first call returns null, and the next call tries again.
 ///
 /// Every prototype calls one speed-form motion of ZtNvNavBase with the
 /// factor 1.0 or -1.0, and 2.5 or -2.5 (same sign) while modifier bit 0 is
@@ -261,37 +264,6 @@ public:
 
 private:
     ZtNvKeyDriver();
-
-    static ZtNvModKeyDriver* tiltLocalForwardDriver;
-    static ZtNvModKeyDriver* tiltLocalBackwardDriver;
-    static ZtNvModKeyDriver* tiltWorldForwardDriver;
-    static ZtNvModKeyDriver* tiltWorldBackwardDriver;
-    static ZtNvModKeyDriver* rotateLocalLeftDriver;
-    static ZtNvModKeyDriver* rotateLocalRightDriver;
-    static ZtNvModKeyDriver* rollLocalLeftDriver;
-    static ZtNvModKeyDriver* rollLocalRightDriver;
-    static ZtNvModKeyDriver* dollyWorldForwardDriver;
-    static ZtNvModKeyDriver* dollyWorldBackwardDriver;
-    static ZtNvModKeyDriver* rotateWorldLeftDriver;
-    static ZtNvModKeyDriver* rotateWorldRightDriver;
-    static ZtNvModKeyDriver* panUpWorldForwardDriver;
-    static ZtNvModKeyDriver* panUpWorldBackwardDriver;
-    static ZtNvModKeyDriver* panRightWorldLeftDriver;
-    static ZtNvModKeyDriver* panRightWorldRightDriver;
-    static ZtNvModKeyDriver* orbitUpLocalForwardDriver;
-    static ZtNvModKeyDriver* orbitUpLocalBackwardDriver;
-    static ZtNvModKeyDriver* orbitRightLocalLeftDriver;
-    static ZtNvModKeyDriver* orbitRightLocalRightDriver;
-    static ZtNvModKeyDriver* panUpLocalForwardDriver;
-    static ZtNvModKeyDriver* panUpLocalBackwardDriver;
-    static ZtNvModKeyDriver* panRightLocalLeftDriver;
-    static ZtNvModKeyDriver* panRightLocalRightDriver;
-    static ZtNvModKeyDriver* dollyLocalForwardDriver;
-    static ZtNvModKeyDriver* dollyLocalBackwardDriver;
-    static ZtNvModKeyDriver* orbitUpWorldForwardDriver;
-    static ZtNvModKeyDriver* orbitUpWorldBackwardDriver;
-    static ZtNvModKeyDriver* orbitRightWorldLeftDriver;
-    static ZtNvModKeyDriver* orbitRightWorldRightDriver;
 };
 
 #endif

@@ -816,61 +816,69 @@ namespace {
 ZtUComponent s_component;
 }
 
-ZtNvSwivelMouseDriver* ZtNvMouseDriver::swivelDriver = nullptr;
-ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::swivelWorldDriver = nullptr;
-ZtNvWalkMouseDriver* ZtNvMouseDriver::walkDriver = nullptr;
-ZtNvFlyMouseDriver* ZtNvMouseDriver::flyDriver = nullptr;
-ZtNvRollFlyMouseDriver* ZtNvMouseDriver::rollFlyDriver = nullptr;
-ZtNvPanWorldMouseDriver* ZtNvMouseDriver::panWorldDriver = nullptr;
-ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::panWorldAbsDriver = nullptr;
-ZtNvExamineMouseDriver* ZtNvMouseDriver::examineDriver = nullptr;
-ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::orbitWorldDriver = nullptr;
-ZtNvTurntableMouseDriver* ZtNvMouseDriver::turntableDriver = nullptr;
-ZtNvPanLocalMouseDriver* ZtNvMouseDriver::panLocalDriver = nullptr;
-ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::dollyLocalDriver = nullptr;
-ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::revDollyLocalDriver = nullptr;
-ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::zoomBoxDriver = nullptr;
-ZtNvRollLocalMouseDriver* ZtNvMouseDriver::rollLocalDriver = nullptr;
-
 ZtNvMouseDriver::ZtNvMouseDriver() {}
 
 ZtNvMouseDriver& ZtNvMouseDriver::operator=(const ZtNvMouseDriver&) { return *this; }
 
-ZtNvSwivelMouseDriver* ZtNvMouseDriver::GetSwivelDriver() { return Prototype(swivelDriver); }
+ZtNvSwivelMouseDriver* ZtNvMouseDriver::GetSwivelDriver()
+{
+    return Prototype([] { return new ZtNvSwivelMouseDriver(); });
+}
 ZtNvSwivelWorldMouseDriver* ZtNvMouseDriver::GetSwivelWorldDriver()
 {
-    return Prototype(swivelWorldDriver);
+    return Prototype([] { return new ZtNvSwivelWorldMouseDriver(); });
 }
-ZtNvWalkMouseDriver* ZtNvMouseDriver::GetWalkDriver() { return Prototype(walkDriver); }
-ZtNvFlyMouseDriver* ZtNvMouseDriver::GetFlyDriver() { return Prototype(flyDriver); }
-ZtNvRollFlyMouseDriver* ZtNvMouseDriver::GetRollFlyDriver() { return Prototype(rollFlyDriver); }
-ZtNvPanWorldMouseDriver* ZtNvMouseDriver::GetPanWorldDriver() { return Prototype(panWorldDriver); }
+ZtNvWalkMouseDriver* ZtNvMouseDriver::GetWalkDriver()
+{
+    return Prototype([] { return new ZtNvWalkMouseDriver(); });
+}
+ZtNvFlyMouseDriver* ZtNvMouseDriver::GetFlyDriver()
+{
+    return Prototype([] { return new ZtNvFlyMouseDriver(); });
+}
+ZtNvRollFlyMouseDriver* ZtNvMouseDriver::GetRollFlyDriver()
+{
+    return Prototype([] { return new ZtNvRollFlyMouseDriver(); });
+}
+ZtNvPanWorldMouseDriver* ZtNvMouseDriver::GetPanWorldDriver()
+{
+    return Prototype([] { return new ZtNvPanWorldMouseDriver(); });
+}
 ZtNvPanWorldAbsMouseDriver* ZtNvMouseDriver::GetPanWorldAbsDriver()
 {
-    return Prototype(panWorldAbsDriver);
+    return Prototype([] { return new ZtNvPanWorldAbsMouseDriver(); });
 }
-ZtNvExamineMouseDriver* ZtNvMouseDriver::GetExamineDriver() { return Prototype(examineDriver); }
+ZtNvExamineMouseDriver* ZtNvMouseDriver::GetExamineDriver()
+{
+    return Prototype([] { return new ZtNvExamineMouseDriver(); });
+}
 ZtNvOrbitWorldMouseDriver* ZtNvMouseDriver::GetOrbitWorldDriver()
 {
-    return Prototype(orbitWorldDriver);
+    return Prototype([] { return new ZtNvOrbitWorldMouseDriver(); });
 }
 ZtNvTurntableMouseDriver* ZtNvMouseDriver::GetTurntableDriver()
 {
-    return Prototype(turntableDriver);
+    return Prototype([] { return new ZtNvTurntableMouseDriver(); });
 }
-ZtNvPanLocalMouseDriver* ZtNvMouseDriver::GetPanLocalDriver() { return Prototype(panLocalDriver); }
+ZtNvPanLocalMouseDriver* ZtNvMouseDriver::GetPanLocalDriver()
+{
+    return Prototype([] { return new ZtNvPanLocalMouseDriver(); });
+}
 ZtNvDollyLocalMouseDriver* ZtNvMouseDriver::GetDollyLocalDriver()
 {
-    return Prototype(dollyLocalDriver);
+    return Prototype([] { return new ZtNvDollyLocalMouseDriver(); });
 }
 ZtNvRevDollyLocalMouseDriver* ZtNvMouseDriver::GetRevDollyLocalDriver()
 {
-    return Prototype(revDollyLocalDriver);
+    return Prototype([] { return new ZtNvRevDollyLocalMouseDriver(); });
 }
-ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::GetZoomBoxDriver() { return Prototype(zoomBoxDriver); }
+ZtNvZoomBoxMouseDriver* ZtNvMouseDriver::GetZoomBoxDriver()
+{
+    return Prototype([] { return new ZtNvZoomBoxMouseDriver(); });
+}
 ZtNvRollLocalMouseDriver* ZtNvMouseDriver::GetRollLocalDriver()
 {
-    return Prototype(rollLocalDriver);
+    return Prototype([] { return new ZtNvRollLocalMouseDriver(); });
 }
 
 void ZtNvMouseDriver::Initialise()

@@ -557,10 +557,14 @@ private:
 // ---------------------------------------------------------------------------
 
 /// The shared prototype of every mouse driver. Each getter creates its
-/// prototype with new on its first call and returns the same pointer on
-/// every call; no two getters return the same object. The prototypes are
-/// never deleted (binding tables point at them) and never started: the
-/// dispatcher works on clones.
+/// prototype with new on its first call and returns the same pointer on every
+/// call; no two getters return the same object. The prototypes are never
+/// deleted (binding tables point at them) and never started: the dispatcher
+/// works on clones. The getters may be called from several threads at once
+/// (navigators of separate views registering their drivers together): the
+/// prototype is created once, and every caller gets it fully constructed.
+/// When memory runs out a first call returns null, and the next call tries
+/// again.
 class ZTNAV_EXPORT ZtNvMouseDriver
 {
 public:
@@ -628,22 +632,6 @@ public:
 
 private:
     ZtNvMouseDriver();
-
-    static ZtNvSwivelMouseDriver* swivelDriver;
-    static ZtNvSwivelWorldMouseDriver* swivelWorldDriver;
-    static ZtNvWalkMouseDriver* walkDriver;
-    static ZtNvFlyMouseDriver* flyDriver;
-    static ZtNvRollFlyMouseDriver* rollFlyDriver;
-    static ZtNvPanWorldMouseDriver* panWorldDriver;
-    static ZtNvPanWorldAbsMouseDriver* panWorldAbsDriver;
-    static ZtNvExamineMouseDriver* examineDriver;
-    static ZtNvOrbitWorldMouseDriver* orbitWorldDriver;
-    static ZtNvTurntableMouseDriver* turntableDriver;
-    static ZtNvPanLocalMouseDriver* panLocalDriver;
-    static ZtNvDollyLocalMouseDriver* dollyLocalDriver;
-    static ZtNvRevDollyLocalMouseDriver* revDollyLocalDriver;
-    static ZtNvZoomBoxMouseDriver* zoomBoxDriver;
-    static ZtNvRollLocalMouseDriver* rollLocalDriver;
 };
 
 #endif

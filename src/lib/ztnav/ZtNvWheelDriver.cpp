@@ -125,27 +125,23 @@ void ZtNvOrbitUpWorldWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&,
 // ZtNvWheelDriver
 // ===========================================================================
 
-ZtNvTiltWorldWheelDriver* ZtNvWheelDriver::tiltWorldDriver = nullptr;
-ZtNvRevDollyLocalWheelDriver* ZtNvWheelDriver::revDollyLocalDriver = nullptr;
-ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::orbitUpWorldDriver = nullptr;
-
 ZtNvWheelDriver::ZtNvWheelDriver() {}
 
 ZtNvWheelDriver& ZtNvWheelDriver::operator=(const ZtNvWheelDriver&) { return *this; }
 
 ZtNvTiltWorldWheelDriver* ZtNvWheelDriver::GetTiltWorldDriver()
 {
-    return Prototype(tiltWorldDriver);
+    return Prototype([] { return new ZtNvTiltWorldWheelDriver(); });
 }
 
 ZtNvRevDollyLocalWheelDriver* ZtNvWheelDriver::GetRevDollyLocalDriver()
 {
-    return Prototype(revDollyLocalDriver);
+    return Prototype([] { return new ZtNvRevDollyLocalWheelDriver(); });
 }
 
 ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::GetOrbitUpWorldDriver()
 {
-    return Prototype(orbitUpWorldDriver);
+    return Prototype([] { return new ZtNvOrbitUpWorldWheelDriver(); });
 }
 
 void ZtNvWheelDriver::Initialise()

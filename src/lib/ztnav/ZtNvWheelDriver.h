@@ -91,10 +91,14 @@ public:
 // ---------------------------------------------------------------------------
 
 /// The shared prototype of every wheel driver. Each getter creates its
-/// prototype with new on its first call and returns the same pointer on
-/// every call; no two getters return the same object. The prototypes are
-/// never deleted (binding tables point at them) and never started: the
-/// dispatcher works on clones.
+/// prototype with new on its first call and returns the same pointer on every
+/// call; no two getters return the same object. The prototypes are never
+/// deleted (binding tables point at them) and never started: the dispatcher
+/// works on clones. The getters may be called from several threads at once
+/// (navigators of separate views registering their drivers together): the
+/// prototype is created once, and every caller gets it fully constructed.
+/// When memory runs out a first call returns null, and the next call tries
+/// again.
 class ZTNAV_EXPORT ZtNvWheelDriver
 {
 public:
@@ -126,10 +130,6 @@ public:
 
 private:
     ZtNvWheelDriver();
-
-    static ZtNvTiltWorldWheelDriver* tiltWorldDriver;
-    static ZtNvRevDollyLocalWheelDriver* revDollyLocalDriver;
-    static ZtNvOrbitUpWorldWheelDriver* orbitUpWorldDriver;
 };
 
 #endif

@@ -8,6 +8,7 @@
 #define ZTNAV_INTERNAL_ZTNVDRIVERKIT_H
 
 #include <cmath>
+#include <new>
 
 #include "ztnav/ZtNvNavDriver.h"
 #include "ztnav/internal/ZtNvNumbers.h"
@@ -88,14 +89,28 @@ inline double Geared(const ZtNvNavDriver* nav, double v)
 // Registries
 // ---------------------------------------------------------------------------
 
-/// The prototype kept in `slot`: created with `args` on the first call and
-/// the same pointer on every later one. Never deleted (binding tables point
-/// at it).
-template <class T, class... Args>
-inline T* Prototype(T*& slot, Args... args)
+/// A registry getter's prototype: created by `make` (a lambda written in the
+/// getter, returning a new driver) on the getter's first call, and the same
+/// pointer on every later one. Never deleted (binding tables point at it).
+///
+/// The pointer lives in a function-local static of this template, and every
+/// lambda has a type of its own, so every getter has its own static. C++
+/// runs the initialisation of such a static exactly once, also when several
+/// threads make the first call at the same time (the navigators of separate
+/// views registering their drivers at once): the others wait until the one
+/// that creates the prototype is done, so every caller gets the one
+/// prototype, fully constructed, and later calls only read it. When memory
+/// runs out the initialisation does not complete: the getter returns null,
+/// and its next call tries again.
+template <class Make>
+inline auto Prototype(Make make) -> decltype(make())
 {
-    if (!slot) slot = new T(args...);
-    return slot;
+    try {
+        static const auto prototype = make();
+        return prototype;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 }  // namespace ZtNvDriverKit
