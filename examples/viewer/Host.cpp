@@ -137,6 +137,7 @@ Host::Host()
     nav_.SetNavTimeEventCB(&Host::TimeEventRequested, this);
     nav_.SetDriverStateCB(&Host::DriverStateChanged, this);
     nav_.SetDistanceCB(&Host::Distance, this);
+    nav_.SetModifierMask(0x03);  // Shift and Ctrl: the bits the default bindings use
     RegisterNames();
 }
 
