@@ -179,9 +179,9 @@ TEST_F(WheelTest, RevDollyThatWouldLoseTheSceneIsUndone)
         {"two units out is kept", ZtLBox3f(-1, -1, -1, 1, 1, 1), 8.0, -2.0},
         // An empty scene covers nothing, so every step is undone.
         {"empty scene", ZtLBox3f(), 8.0, 0.5},
-        // A focal distance the host set to infinity would put the eye
-        // nowhere.
-        {"infinite focal distance", ZtLBox3f(-1, -1, -1, 1, 1, 1),
+        // A focal distance the host set to infinity counts as absent: the
+        // step dollies towards the one measured instead and is kept.
+        {"infinite focal distance is measured again", ZtLBox3f(-1, -1, -1, 1, 1, 1),
          std::numeric_limits<double>::infinity(), 0.5},
     };
     for (const Case& c : cases) {
@@ -193,7 +193,7 @@ TEST_F(WheelTest, RevDollyThatWouldLoseTheSceneIsUndone)
 
         Wheel(c.delta);
 
-        const bool kept = c.delta == -2.0;
+        const bool kept = c.delta == -2.0 || std::isinf(c.focal);
         EXPECT_EQ(nav.GetViewPoint() == before, kept ? 0 : 1);
         EXPECT_EQ(viewChanges, kept ? 1 : 0);
     }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "ztlinear/ZtLLine3f.h"
 #include "ztlinear/ZtLMatrix.h"
@@ -12,10 +13,18 @@
 #include "ztlinear/ZtLVec.h"
 #include "ztnav/internal/ZtNvNumbers.h"
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUError.h"
 
 namespace {
 
 ZtUComponent s_navBaseComponent;
+
+// Memory exhausted while a list of the engine grew: reported, and the
+// operation returns with its structures as they were.
+void PostOutOfMemory(const char* what)
+{
+    ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_navBaseComponent, "out of memory: %s", what);
+}
 
 using ZtNvNumbers::kPi;
 using ZtNvNumbers::kQuarterPi;
@@ -214,8 +223,8 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       distanceData(other.distanceData),
       adjustClipPlanesCB(other.adjustClipPlanesCB),
       adjustClipPlanesData(other.adjustClipPlanesData),
-      viewChangedCBs(other.viewChangedCBs),
-      viewChangedData(other.viewChangedData),
+      viewChangedCBs(),
+      viewChangedData(),
       closing(0),
       notifyNext(-1),
       fitPosition(),
@@ -234,6 +243,7 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       rayCB(other.rayCB),
       rayData(other.rayData)
 {
+    CopyViewChangedCBs(other);
 }
 
 ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
@@ -268,8 +278,7 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     distanceData = other.distanceData;
     adjustClipPlanesCB = other.adjustClipPlanesCB;
     adjustClipPlanesData = other.adjustClipPlanesData;
-    viewChangedCBs = other.viewChangedCBs;
-    viewChangedData = other.viewChangedData;
+    CopyViewChangedCBs(other);
     rayCB = other.rayCB;
     rayData = other.rayData;
     // The closing phase and the notification cursor belong to a running
@@ -282,6 +291,19 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
 }
 
 ZtNvNavBase::~ZtNvNavBase() {}
+
+void ZtNvNavBase::CopyViewChangedCBs(const ZtNvNavBase& other)
+{
+    try {
+        viewChangedCBs = other.viewChangedCBs;
+        viewChangedData = other.viewChangedData;
+    } catch (...) {
+        // Either list may be left part-copied: the copy keeps neither.
+        viewChangedCBs.Clear();
+        viewChangedData.Clear();
+        PostOutOfMemory("the view-changed callbacks of an engine were not copied");
+    }
+}
 
 void ZtNvNavBase::Initialise()
 {
@@ -404,8 +426,22 @@ int ZtNvNavBase::IsEditing() const { return editDepth != 0 ? 1 : 0; }
 
 void ZtNvNavBase::AddViewChangedCB(ViewChangedCB fn, void* data)
 {
-    viewChangedCBs.PushBack(reinterpret_cast<void*>(fn));
-    viewChangedData.PushBack(data);
+    // Both lists grow or neither: a function without its data would be
+    // called with the data of another entry, or read past the list's end.
+    try {
+        viewChangedCBs.PushBack(reinterpret_cast<void*>(fn));
+    } catch (...) {
+        PostOutOfMemory("a view-changed callback was not added");
+        return;
+    }
+    try {
+        viewChangedData.PushBack(data);
+    } catch (...) {
+        // The entry just appended is the last one, above every index a
+        // running notification still has to call.
+        viewChangedCBs.Erase(viewChangedCBs.Size() - 1);
+        PostOutOfMemory("a view-changed callback was not added");
+    }
 }
 
 int ZtNvNavBase::RemoveViewChangedCB(ViewChangedCB fn, void* data)
@@ -798,7 +834,10 @@ const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector(ZtNvViewPoint* vp) const
 
 double ZtNvNavBase::RequireFocalDistance()
 {
-    if (!viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) {
+    // A held focal distance that is not finite (from a file, or a viewpoint
+    // set by the host) gives no focal point: it counts as absent.
+    if (!viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ||
+        !IsFinite(viewPoint.GetFocalDistance())) {
         PreEdit();
         const double d = GetDistance(ZtLBox2f(0.45, 0.45, 0.55, 0.55), 1, DISTANCE_AVERAGE);
         viewPoint.SetFocalDistance(d);
@@ -812,13 +851,11 @@ double ZtNvNavBase::GetDistance(const ZtLPos2f& pos, int clamp, DistanceType typ
     const ZtNvCamera& camera = viewPoint.GetCamera();
     const double nearDistance = camera.GetNear();
     if (boundingBox.IsEmpty()) return nearDistance;
-    double d;
-    if (distanceCB)
-        d = distanceCB(this, type, ZtLBox2f(pos, pos), distanceData);
-    else if (type == DISTANCE_AVERAGE)
-        d = (camera.GetFar() + nearDistance) * 0.5;
-    else
-        d = nearDistance;
+    double d = 0.0;
+    // An answer that is not finite counts as no answer: the distance without
+    // a callback is taken instead.
+    if (!distanceCB || !IsFinite(d = distanceCB(this, type, ZtLBox2f(pos, pos), distanceData)))
+        d = type == DISTANCE_AVERAGE ? (camera.GetFar() + nearDistance) * 0.5 : nearDistance;
     if (clamp && d < nearDistance) d = nearDistance;
     return d;
 }
@@ -827,6 +864,16 @@ double ZtNvNavBase::GetDistance(const ZtLBox2f& box, int clamp, DistanceType typ
 {
     if (!distanceCB) return GetDistance(box.GetCenter(), clamp, type);
     double d = distanceCB(this, type, box, distanceData);
+    // As in the point form, an answer that is not finite counts as none:
+    // the point form's distance without a callback, at the box's centre.
+    if (!IsFinite(d)) {
+        const ZtNvCamera& camera = viewPoint.GetCamera();
+        const double n = camera.GetNear();
+        if (boundingBox.IsEmpty() || type != DISTANCE_AVERAGE)
+            d = n;
+        else
+            d = (camera.GetFar() + n) * 0.5;
+    }
     const double nearDistance = viewPoint.GetCamera().GetNear();
     if (clamp && d < nearDistance) d = nearDistance;
     return d;
@@ -1043,7 +1090,10 @@ void ZtNvNavBase::DollyLocalDist(double d)
     AutoPerspective();
     ZtNvCamera* camera = viewPoint.EditCamera();
     const ZtLPos3f p = camera->GetPosition() + camera->ViewDir() * d;
-    if (viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) {
+    // A focal distance that is not finite counts as absent and is left as
+    // it is.
+    if (viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) &&
+        IsFinite(viewPoint.GetFocalDistance())) {
         const double f = viewPoint.GetFocalDistance() - d;
         if (f < camera->GetNear())
             viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
@@ -1550,6 +1600,7 @@ void ZtNvNavBase::ViewAll()
     PreEdit();
     KillAnimation();
     ZtNvCamera* camera = viewPoint.EditCamera();
+    ReaimCamera(camera);
     camera->ViewAll(boundingBox, externalAspectRatio);
     // An empty scene has no centre: the camera has not moved and the focal
     // distance stays as it was.
@@ -1562,6 +1613,31 @@ void ZtNvNavBase::ViewAll()
         if (IsFinite(f)) viewPoint.SetFocalDistance(f);
     }
     PostEdit(1);
+}
+
+void ZtNvNavBase::ReaimCamera(ZtNvCamera* camera) const
+{
+    // Nothing can be framed from a camera that is nowhere, looks nowhere or
+    // has no usable frustum: each value that is not finite takes the
+    // default camera's, and a lost orientation becomes the level one, the
+    // default orientation turned so that its up vector is the world-up
+    // vector (the view's, else the default one; identity when that is not
+    // finite either).
+    const ZtNvCamera defaults;
+    if (!IsFinite(camera->GetPosition())) camera->SetPosition(defaults.GetPosition());
+    const double* q = camera->GetRotation().GetValue();
+    if (!IsFinite(q[0]) || !IsFinite(q[1]) || !IsFinite(q[2]) || !IsFinite(q[3])) {
+        const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
+                                 ? viewPoint.GetWorldUpVector().GetVec()
+                                 : defaultWorldUpVector.GetVec();
+        camera->SetRotation(ZtLRotation3f(kLocalUp, up));
+    }
+    if (!IsFinite(camera->GetNear()) || !IsFinite(camera->GetFar())) {
+        camera->SetNear(defaults.GetNear());
+        camera->SetFar(defaults.GetFar());
+    }
+    if (!IsFinite(camera->GetHeightField())) camera->SetHeightField(defaults.GetHeightField());
+    if (!IsFinite(camera->GetAspectRatio())) camera->SetAspectRatio(defaults.GetAspectRatio());
 }
 
 void ZtNvNavBase::ChangeProjection(ZtNvCamera::Projection p)

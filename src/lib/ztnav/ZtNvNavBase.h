@@ -23,8 +23,17 @@
 ///   differs from the snapshot taken at the cycle's start, calls the
 ///   view-changed callbacks (newest first). An engine operation called from a
 ///   callback only nests in the cycle that is still open.
-/// - Nothing throws and nothing is reported; degenerate input falls back as
-///   documented per operation.
+/// - Nothing throws. Degenerate input falls back as documented per
+///   operation, without a report; memory exhausted is posted through
+///   ZtUError and the operation returns with every list consistent and no
+///   edit cycle left open.
+/// - Values that are not finite (NaN, infinities) in the view are kept as
+///   given (SetViewPoint, a file) and judged where they are used: a focal
+///   distance that is not finite counts as absent and is measured again
+///   (RequireFocalDistance), a distance callback's answer that is not finite
+///   counts as no answer (GetDistance), and ViewAll re-aims a camera whose
+///   values are not finite. A motion moves such a camera as it moves any
+///   other; ViewAll is the way back.
 /// - Not thread-safe: one engine is used on one thread.
 #ifndef ZTNAV_ZTNVNAVBASE_H
 #define ZTNAV_ZTNVNAVBASE_H
@@ -44,7 +53,7 @@
 // through the protected section of ZtNvDriver, the one class befriended
 // here.
 class ZtNvDriver;
-/// The navigation engine: the current view under nested edit cycles, the settings and defaults that shape every motion, the host callbacks, the speeds and reference directions, and every camera motion and correction.  Conventions: - Units: lengths in world units, angles in radians. A speed is an amount per unit of a motion's argument: a speed-form motion multiplies its argument by the view's speed. The engine never reads a clock. - Screen points and regions are screen fractions: (0, 0) lower left, (1, 1) upper right, so the centre of the view is (0.5, 0.5). - The camera's local view direction is (0, 0, -1), right (1, 0, 0), up (0, 1, 0). A rotation R given in world terms is applied after the camera's rotation (`rotation *= R`). Rotations are right-handed: a positive angle about the camera's up vector turns the view to the left, about its right vector tilts it up, about its view direction leans the up vector to the right. The world tilt and roll measurements use the same sense, so setting a tilt or roll and measuring it gives the value set. - Every change of the view runs inside an edit cycle. Cycles nest; only the end of the outermost one fits the clip planes, lets the host correct the view, applies the current tool's corrections and, when the view differs from the snapshot taken at the cycle's start, calls the view-changed callbacks (newest first). An engine operation called from a callback only nests in the cycle that is still open. - Nothing throws and nothing is reported; degenerate input falls back as documented per operation. - Not thread-safe: one engine is used on one thread.
+/// The navigation engine: the current view under nested edit cycles, the settings and defaults that shape every motion, the host callbacks, the speeds and reference directions, and every camera motion and correction.  Conventions: - Units: lengths in world units, angles in radians. A speed is an amount per unit of a motion's argument: a speed-form motion multiplies its argument by the view's speed. The engine never reads a clock. - Screen points and regions are screen fractions: (0, 0) lower left, (1, 1) upper right, so the centre of the view is (0.5, 0.5). - The camera's local view direction is (0, 0, -1), right (1, 0, 0), up (0, 1, 0). A rotation R given in world terms is applied after the camera's rotation (`rotation *= R`). Rotations are right-handed: a positive angle about the camera's up vector turns the view to the left, about its right vector tilts it up, about its view direction leans the up vector to the right. The world tilt and roll measurements use the same sense, so setting a tilt or roll and measuring it gives the value set. - Every change of the view runs inside an edit cycle. Cycles nest; only the end of the outermost one fits the clip planes, lets the host correct the view, applies the current tool's corrections and, when the view differs from the snapshot taken at the cycle's start, calls the view-changed callbacks (newest first). An engine operation called from a callback only nests in the cycle that is still open. - Nothing throws. Degenerate input falls back as documented per operation, without a report; memory exhausted is posted through ZtUError and the operation returns with every list consistent and no edit cycle left open. - Values that are not finite (NaN, infinities) in the view are kept as given (SetViewPoint, a file) and judged where they are used: a focal distance that is not finite counts as absent and is measured again (RequireFocalDistance), a distance callback's answer that is not finite counts as no answer (GetDistance), and ViewAll re-aims a camera whose values are not finite. A motion moves such a camera as it moves any other; ViewAll is the way back. - Not thread-safe: one engine is used on one thread.
 class ZTNAV_EXPORT ZtNvNavBase
 {
     friend class ZtNvDriver;
@@ -106,9 +115,13 @@ public:
     ZtNvNavBase();
     /// Copy every field, the open-cycle depth, the callbacks with their data
     /// and the view-changed list included. Calls no callback, opens no cycle.
+    /// When memory for the view-changed list runs out, the copy holds no
+    /// view-changed callback and the failure is posted.
     ZtNvNavBase(const ZtNvNavBase& other);
     /// Copy every field, the open-cycle depth, the callbacks with their data
     /// and the view-changed list included. Calls no callback, opens no cycle.
+    /// When memory for the view-changed list runs out, the target holds no
+    /// view-changed callback and the failure is posted.
     ZtNvNavBase& operator=(const ZtNvNavBase& other);
     /// Destroys the members; calls nothing.
     virtual ~ZtNvNavBase();
@@ -149,7 +162,8 @@ public:
     /** @{ */
     /// Appends (fn, data) to the view-changed list; no duplicate check, so a
     /// pair added twice is called twice. A null fn is kept (so that it can be
-    /// removed again) but never called.
+    /// removed again) but never called. When memory runs out the pair is not
+    /// added (the list is as before) and the failure is posted.
     void AddViewChangedCB(ViewChangedCB fn, void* data);
     /// Removes the most recently added entry whose function and data both
     /// match and returns 1; returns 0 when there is none. A callback may
@@ -402,13 +416,17 @@ public:
     const ZtLUnitVec3f& RequireWorldUpVector(ZtNvViewPoint* vp) const;
     /// World units from the eye along the view direction. Measured as
     /// GetDistance of the central screen box (0.45, 0.45)..(0.55, 0.55),
-    /// clamped to the near distance, with DISTANCE_AVERAGE.
+    /// clamped to the near distance, with DISTANCE_AVERAGE, when the view
+    /// holds none or holds one that is not finite (which counts as absent:
+    /// the measurement replaces it).
     double RequireFocalDistance();
     /** @} */
 
     //! @name Scene distances
     //! World units from the eye along the view. With `clamp` non-zero the
-    //! result is never less than the current camera's near distance.
+    //! result is never less than the current camera's near distance. A
+    //! callback's answer that is not finite counts as no answer: the
+    //! distance without a callback is given instead.
     /** @{ */
     /// At one screen point: the near distance for an empty scene box (the
     /// callback is not asked); else the callback's answer for the degenerate
@@ -622,6 +640,17 @@ public:
     /// distance is left as it was; a box too large for the fitting's numbers
     /// leaves the camera as well (and the focal distance when it would not be
     /// finite). Stops any animation.
+    ///
+    /// A camera with values that are not finite is re-aimed first: a
+    /// position that is not finite becomes the default camera's (0, 0, 1);
+    /// an orientation that is not finite becomes the level one, the default
+    /// orientation (looking along -Z, up +Y) turned by the shortest arc that
+    /// takes its up vector onto the world-up vector (the view's, else the
+    /// default world-up vector), so the camera looks horizontally without
+    /// roll; near and far distances, height field and aspect ratio that are
+    /// not finite take the default camera's values (both clip distances
+    /// when either is not finite). The box is then framed along the view
+    /// direction so obtained.
     void ViewAll();
     /// Converts the camera to projection p so that the picture keeps its size
     /// at the focal distance. No cycle and no notification when the camera
@@ -722,6 +751,12 @@ protected:
     virtual void KillAnimation();
 
 private:
+    /// ViewAll's first step: every value of *camera that is not finite
+    /// replaced as ViewAll says.
+    void ReaimCamera(ZtNvCamera* camera) const;
+    /// The copy constructor's and assignment's copy of the view-changed
+    /// list: both lists, or, when memory runs out, neither (posted).
+    void CopyViewChangedCBs(const ZtNvNavBase& other);
     /// PostEdit at depth 1 or without an open cycle. The outermost close fits
     /// the clip planes (auto clipping on) unless ClipPlanesFitted says that a
     /// fit would give the planes the view already has.

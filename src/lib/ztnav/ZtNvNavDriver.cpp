@@ -22,6 +22,13 @@ void PostWarning(const char* message)
     ZtUError::Post(ZtUSysError::SEVERITY_WARNING, &s_component, "%s", message);
 }
 
+// Memory exhausted: reported, and the call returns with the dispatcher's
+// structures as they were.
+void PostOutOfMemory(const char* what)
+{
+    ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component, "out of memory: %s", what);
+}
+
 // An empty table for GetDriverTable with a paradigm outside the thirteen.
 // It is never written.
 const ZtNvDriverTable& EmptyTable()
@@ -172,8 +179,12 @@ void ZtNvDriverTable::SetDriver(unsigned char type, unsigned char modifier, unsi
                                 ZtNvDriver* driver)
 {
     if (!driverMap) {
+        if (!driver) return;
         driverMap = new (std::nothrow) DriverMap();
-        if (!driverMap) return;
+        if (!driverMap) {
+            PostOutOfMemory("a binding was not stored");
+            return;
+        }
     }
     const unsigned int key = MakeKey(type, modifier, value);
     DriverMap::iterator it = driverMap->find(key);
@@ -188,7 +199,8 @@ void ZtNvDriverTable::SetDriver(unsigned char type, unsigned char modifier, unsi
     try {
         driverMap->emplace(key, driver);
     } catch (...) {
-        // Out of memory: the binding is not stored and the table is as before.
+        // The binding is not stored and the table is as before.
+        PostOutOfMemory("a binding was not stored");
     }
 }
 
@@ -406,7 +418,9 @@ void ZtNvNavDriver::EndActiveDriver(double time, int tellHost)
 
     if (driverCallDepth > 1) {
         // One of the instance's own operations is still running (the end was
-        // asked for from inside it); delete it when that call returns.
+        // asked for from inside it); delete it when that call returns. The
+        // room was made when the instance started (StartDriver), so this
+        // does not allocate.
         retiredInstances.PushBack(instance);
         LeaveDriverCall();
     } else {
@@ -437,6 +451,7 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
             instance = d->Clone();
         } catch (...) {
             instance = nullptr;
+            PostOutOfMemory("a driver could not be cloned");
         }
         // A clone that failed, or a driver bound under the wrong kind of
         // gesture (whose operations the gesture could not call), is treated
@@ -446,6 +461,19 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
             instance = nullptr;
         }
         if (!instance) return 1;
+        // Room for this instance in the list of retired ones, in case it is
+        // ended during one of its own calls: EndActiveDriver must not need
+        // memory. The list never holds more than the instances started since
+        // it was last empty, each of which made room for itself here, and a
+        // vector keeps its capacity when it shrinks.
+        try {
+            retiredInstances.PushBack(nullptr);
+            retiredInstances.Erase(retiredInstances.Size() - 1);
+        } catch (...) {
+            delete instance;
+            PostOutOfMemory("a driver could not be started");
+            return 1;
+        }
 
         currentDriver = d;
         driverInstance = instance;

@@ -69,7 +69,9 @@ public:
 
     /// A new driver of the same class in its initial state, with the same
     /// configuration and no gesture state; the caller owns it. The
-    /// dispatcher treats a null result as "nothing bound".
+    /// dispatcher treats a null result as "nothing bound", and so a Clone
+    /// that throws (std::bad_alloc from its `new`), which it posts through
+    /// ZtUError.
     virtual ZtNvDriver* Clone() = 0;
 
     /// A time event requested through RequestTimeEvent has arrived. `time`
@@ -282,7 +284,8 @@ public:
 
     /// Binds `driver` to the key, replacing any driver bound before (which is
     /// neither ended nor deleted); a null `driver` removes the key. If memory
-    /// runs out the table is left as it was.
+    /// runs out the table is left as it was and the failure is posted
+    /// through ZtUError.
     void SetDriver(unsigned char type, unsigned char modifier, unsigned short value,
                    ZtNvDriver* driver);
 

@@ -4,6 +4,7 @@
 #include "ztnav/ZtNvMouseDriver.h"
 #include "ztnav/ZtNvWheelDriver.h"
 #include "ztutil/ZtUComponent.h"
+#include "ztutil/ZtUError.h"
 
 namespace {
 
@@ -227,11 +228,26 @@ const ParadigmBindings kDefaultBindings[] = {
 };
 
 // Binds the prototype of `p` under (type, modifier, value); "no binding"
-// writes nothing, so a binding already there is kept.
+// writes nothing, so a binding already there is kept. A prototype that
+// cannot be created for want of memory is not bound (the binding already
+// there is kept as well) and the failure is posted; the other bindings are
+// written all the same.
 void Bind(ZtNvDriverTable* table, ZtNvNavDriver::DriverType type, unsigned char modifier,
           unsigned short value, Proto p)
 {
-    if (p != XX) table->SetDriver(static_cast<unsigned char>(type), modifier, value, p());
+    if (p == XX) return;
+    ZtNvDriver* prototype = nullptr;
+    try {
+        prototype = p();
+    } catch (...) {
+        prototype = nullptr;
+    }
+    if (!prototype) {
+        ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
+                       "out of memory: a driver prototype was not created, its gesture not bound");
+        return;
+    }
+    table->SetDriver(static_cast<unsigned char>(type), modifier, value, prototype);
 }
 
 }  // namespace

@@ -88,6 +88,9 @@ public:
     /// and every tool outside the navigator range, get no bindings. When two
     /// of the key codes are equal the later binding wins, in the order:
     /// forward, backward, left, right within a modifier, modifiers 0 to 3.
+    /// A binding whose prototype or table entry cannot be created for want
+    /// of memory is not written (what was bound there stays) and the
+    /// failure is posted through ZtUError; the other bindings are written.
     void RegisterDrivers(unsigned short forwardKey, unsigned short backwardKey,
                          unsigned short leftKey, unsigned short rightKey);
 
