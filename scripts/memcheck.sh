@@ -10,6 +10,10 @@ build=${1:?usage: memcheck.sh <build dir> [jobs]}
 jobs=${2:-$(nproc)}
 command -v valgrind >/dev/null || { echo "memcheck: valgrind is not installed" >&2; exit 1; }
 
+# The long-run test (long_run_test) takes 10^5 steps per case, some eight
+# seconds under valgrind; a tenth of them meets the same memory paths.
+export ZTNAV_LONG_RUN_STEPS=${ZTNAV_LONG_RUN_STEPS:-10000}
+
 logs="$build/memcheck"
 supp="$(cd "$(dirname "$0")" && pwd)/valgrind.supp"
 rm -rf "$logs"
