@@ -134,7 +134,8 @@ int App::Run()
         std::fprintf(stderr, "ztnav-viewer: %s\n", error.c_str());
         return kExitNoWindow;
     }
-    if (!options_.batch) window_.StartControls();
+    // A batch run takes no input; its screenshots may show the controls.
+    if (!options_.batch || options_.ui) window_.StartControls(!options_.batch);
     if (!read) {
         read = ReadModel(options_.model, &scene, &reason);
         if (!read && window_.ShouldClose()) return 0;  // closed while reading
@@ -239,11 +240,18 @@ bool App::TakeScreenshot(const std::string& path)
 {
     std::vector<unsigned char> rgb;
     const int w = host_->ViewWidth(), h = host_->ViewHeight();
-    if (!renderer_.Capture(host_->MakeFrame(), w, h, &rgb) || !WritePng(path, w, h, rgb)) {
+    if (!renderer_.Capture(host_->MakeFrame(), w, h, &rgb, options_.ui ? &App::DrawUi : nullptr,
+                           this) ||
+        !WritePng(path, w, h, rgb)) {
         std::fprintf(stderr, "ztnav-viewer: cannot write the screenshot %s\n", path.c_str());
         return false;
     }
     return true;
+}
+
+void App::DrawUi(int width, int height, void* data)
+{
+    static_cast<App*>(data)->window_.DrawControlsInto(width, height);
 }
 
 bool App::DeliverLogEvent(const Event& e, void* data)

@@ -43,6 +43,7 @@ public:
     std::string message;       // shown in the status line
     std::string viewFilePath;  // saved viewpoints file of the controls
     double frameMilliseconds = 0.0;
+    float toolBarHeight = 0.0f;  // as the tool bar was drawn last
     bool showHelp = true;
     bool showSettings = true;
     bool showViews = false;
@@ -69,6 +70,8 @@ private:
     // part, then the viewer's own commands (quit).
     bool Execute(const Event& event, std::string* error);
     bool TakeScreenshot(const std::string& path);
+    // The controls over a screenshot (--ui).
+    static void DrawUi(int width, int height, void* data);
     void Finish();
     double Now() const;
 

@@ -18,6 +18,8 @@ const char* kUsage = "usage: ztnav-viewer [options] [MODEL]\n"
                      "  --batch              no interaction: hidden window, replay at once, exit\n"
                      "  --screenshot FILE    write the picture to FILE (PNG) after the replay\n"
                      "  --screenshot-dir DIR where the replay's screenshot lines write their PNGs\n"
+                     "  --ui                 screenshots show the controls too (tool bar, panels,\n"
+                     "                       status line)\n"
                      "  --print-viewpoint    write the final viewpoint as XML to standard output\n"
                      "  --info               print the scene's name, triangle count and box\n"
                      "  --up x|y|z           the model's up axis (default y)\n"
@@ -57,6 +59,8 @@ int ParseOptions(int argc, char** argv, Options* o)
             o->printViewpoint = true;
         } else if (a == "--info") {
             o->printInfo = true;
+        } else if (a == "--ui") {
+            o->ui = true;
         } else if (a == "--batch") {
             o->batch = true;
         } else if (a == "--up") {

@@ -8,7 +8,8 @@
 
 namespace viewer {
 
-struct Options {
+struct Options
+{
     std::string model;          // empty: the default scene
     std::string record;         // --record FILE
     std::string replay;         // --replay FILE
@@ -17,6 +18,7 @@ struct Options {
     bool printViewpoint = false;
     bool printInfo = false;
     bool batch = false;  // no interaction: run the replay at once and exit
+    bool ui = false;     // screenshots show the controls
     ZtLVec3f up = ZtLVec3f(0.0, 1.0, 0.0);
     int width = 1024;
     int height = 768;

@@ -583,7 +583,8 @@ int Renderer::Samples() const
     return std::min(kSamples, static_cast<int>(most));
 }
 
-bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb)
+bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb,
+                       Overlay overlay, void* data)
 {
     // Drawn multisampled as the window is, then resolved into a plain image
     // to read.
@@ -595,6 +596,10 @@ bool Renderer::Capture(const Frame& frame, int width, int height, std::vector<un
     }
     glBindFramebuffer(GL_FRAMEBUFFER, capture_.fbo);
     Draw(frame, width, height);
+    if (overlay) {
+        overlay(width, height, data);
+        glBindFramebuffer(GL_FRAMEBUFFER, capture_.fbo);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, capture_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolve_.fbo);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -41,9 +41,12 @@ public:
     void Draw(const Frame& frame, int width, int height);
 
     // Draws `frame` into an offscreen image of width x height and returns its
-    // pixels as RGB rows from top to bottom. Returns false when the GL
-    // objects cannot be made.
-    bool Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb);
+    // pixels as RGB rows from top to bottom; `overlay`, when given, draws over
+    // the picture into the bound framebuffer first (the controls). Returns
+    // false when the GL objects cannot be made.
+    typedef void (*Overlay)(int width, int height, void* data);
+    bool Capture(const Frame& frame, int width, int height, std::vector<unsigned char>* rgb,
+                 Overlay overlay = nullptr, void* data = nullptr);
 
     // The scene's distance from the eye of `camera` (world units along the
     // view direction) seen in `region` (fractions of a width x height view):

@@ -1,7 +1,9 @@
 // The controls: a tool bar with every navigator tool and the view
-// corrections, settings, saved viewpoints, the help panel with the current
-// tool's bindings (read from the navigator's tables) and the status line.
-// Every action is submitted as a command event, so recordings hold it.
+// corrections (its items wrap onto as many rows as the window's width
+// needs), settings, saved viewpoints, the help panel with the current tool's
+// bindings (read from the navigator's tables) and the status line. Settings
+// and help start collapsed to their titles, so that the view is free. Every
+// action is submitted as a command event, so recordings hold it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -40,12 +42,68 @@ void ChoiceCombo(App& app, const char* label, const char* command,
     }
 }
 
+// The status line's height at the foot of the window.
+float StatusHeight() { return ImGui::GetFrameHeightWithSpacing() + 4.0f; }
+
 std::string Number(double v)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof(buffer), "%.9g", v);
     return buffer;
 }
+
+// Lays the tool bar's items out in rows: each goes on the current row when
+// it fits before the window's right edge, else starts the next one.
+class Row
+{
+public:
+    Row()
+        : right_(ImGui::GetWindowPos().x + ImGui::GetWindowContentRegionMax().x)
+    {
+    }
+
+    bool Button(const char* label, bool selected = false)
+    {
+        Next(ImGui::CalcTextSize(label).x + 2.0f * ImGui::GetStyle().FramePadding.x);
+        if (selected)
+            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
+        const bool pressed = ImGui::Button(label);
+        if (selected) ImGui::PopStyleColor();
+        return pressed;
+    }
+    bool Checkbox(const char* label, bool* value)
+    {
+        Next(MarkWidth(label));
+        return ImGui::Checkbox(label, value);
+    }
+    bool Radio(const char* label, bool active)
+    {
+        Next(MarkWidth(label));
+        return ImGui::RadioButton(label, active);
+    }
+    // A gap between groups of items (none at the start of a row).
+    void Gap() { gap_ = true; }
+
+private:
+    static float MarkWidth(const char* label)
+    {
+        return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
+               ImGui::CalcTextSize(label).x;
+    }
+    void Next(float width)
+    {
+        if (!first_) {
+            ImGui::SameLine(0.0f, gap_ ? 3.0f * ImGui::GetStyle().ItemSpacing.x : -1.0f);
+            if (ImGui::GetCursorScreenPos().x + width > right_) ImGui::NewLine();
+        }
+        first_ = false;
+        gap_ = false;
+    }
+
+    float right_;
+    bool first_ = true;
+    bool gap_ = false;
+};
 
 void ToolBar(App& app, float width)
 {
@@ -57,58 +115,38 @@ void ToolBar(App& app, float width)
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize);
     NoteWindow(app);
+    Row row;
     const ZtNvTool::Tool current = nav.GetTool();
-    bool first = true;
     for (const Host::ToolEntry& t : Host::Tools()) {
-        if (!first) ImGui::SameLine();
-        first = false;
-        const bool selected = t.tool == current;
-        if (selected)
-            ImGui::PushStyleColor(ImGuiCol_Button, ImGui::GetStyleColorVec4(ImGuiCol_ButtonActive));
-        if (ImGui::Button(t.label)) app.Submit(Event::Command("tool", t.name));
-        if (selected) ImGui::PopStyleColor();
+        if (row.Button(t.label, t.tool == current)) app.Submit(Event::Command("tool", t.name));
     }
-    ImGui::SameLine();
-    ImGui::TextUnformatted("|");
-    ImGui::SameLine();
-    ImGui::Checkbox("Settings", &app.showSettings);
-    ImGui::SameLine();
-    ImGui::Checkbox("Viewpoints", &app.showViews);
-    ImGui::SameLine();
-    ImGui::Checkbox("Help", &app.showHelp);
-
-    if (ImGui::Button("View all")) app.Submit(Event::Command("viewall"));
-    ImGui::SameLine();
-    if (ImGui::Button("Home")) app.Submit(Event::Command("home"));
-    ImGui::SameLine();
-    if (ImGui::Button("Straighten")) app.Submit(Event::Command("straighten"));
-    ImGui::SameLine();
-    if (ImGui::Button("Remove roll")) app.Submit(Event::Command("removeroll"));
-    ImGui::SameLine();
-    if (ImGui::Button("Remove tilt")) app.Submit(Event::Command("removetilt"));
-    ImGui::SameLine();
-    if (ImGui::Button("Stop")) app.Submit(Event::Command("stop"));
-    ImGui::SameLine();
-    ImGui::TextUnformatted("|");
+    row.Gap();
+    if (row.Button("View all")) app.Submit(Event::Command("viewall"));
+    if (row.Button("Home")) app.Submit(Event::Command("home"));
+    if (row.Button("Straighten")) app.Submit(Event::Command("straighten"));
+    if (row.Button("Remove roll")) app.Submit(Event::Command("removeroll"));
+    if (row.Button("Remove tilt")) app.Submit(Event::Command("removetilt"));
+    if (row.Button("Stop")) app.Submit(Event::Command("stop"));
 
     const ZtNvViewPoint& vp = nav.GetViewPoint();
     const bool ortho = vp.GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
-    ImGui::SameLine();
-    if (ImGui::RadioButton("Perspective", !ortho) && ortho)
+    row.Gap();
+    if (row.Radio("Perspective", !ortho) && ortho) {
         app.Submit(Event::Command("projection", "persp"));
-    ImGui::SameLine();
-    if (ImGui::RadioButton("Orthographic", ortho) && !ortho)
+    }
+    if (row.Radio("Orthographic", ortho) && !ortho) {
         app.Submit(Event::Command("projection", "ortho"));
-    ImGui::SameLine();
-    ImGui::TextUnformatted("|");
+    }
     const bool third = vp.HasPart(ZtNvViewPoint::PART_VIEWER) &&
                        vp.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
-    ImGui::SameLine();
-    if (ImGui::RadioButton("First person", !third) && third)
-        app.Submit(Event::Command("person", "first"));
-    ImGui::SameLine();
-    if (ImGui::RadioButton("Third person", third) && !third)
-        app.Submit(Event::Command("person", "third"));
+    row.Gap();
+    if (row.Radio("First person", !third) && third) app.Submit(Event::Command("person", "first"));
+    if (row.Radio("Third person", third) && !third) app.Submit(Event::Command("person", "third"));
+    row.Gap();
+    row.Checkbox("Settings", &app.showSettings);
+    row.Checkbox("Viewpoints", &app.showViews);
+    row.Checkbox("Help", &app.showHelp);
+    app.toolBarHeight = ImGui::GetWindowSize().y;
     ImGui::End();
 }
 
@@ -117,8 +155,11 @@ void Settings(App& app)
     Host& host = app.GetHost();
     ZtNvNavigator& nav = host.Navigator();
     const ZtNvViewPoint& vp = nav.GetViewPoint();
-    ImGui::SetNextWindowPos(ImVec2(10.0f, 70.0f), ImGuiCond_FirstUseEver);
+    // Below the tool bar, whose height follows the window's width; collapsed
+    // to its title at the start.
+    ImGui::SetNextWindowPos(ImVec2(10.0f, app.toolBarHeight + 8.0f));
     ImGui::SetNextWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
     const bool openSettings = ImGui::Begin("Settings", &app.showSettings);
     NoteWindow(app);
     if (!openSettings) {
@@ -182,7 +223,7 @@ void Viewpoints(App& app)
     if (path[0] == 0) std::snprintf(path, sizeof(path), "%s", app.viewFilePath.c_str());
 
     ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330.0f, 70.0f), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x - 330.0f, app.toolBarHeight + 8.0f));
     ImGui::SetNextWindowSize(ImVec2(320.0f, 330.0f), ImGuiCond_FirstUseEver);
     const bool openViewpoints = ImGui::Begin("Viewpoints", &app.showViews);
     NoteWindow(app);
@@ -238,9 +279,12 @@ void Help(App& app)
 {
     Host& host = app.GetHost();
     ImGuiIO& io = ImGui::GetIO();
-    // Above the status line; it fits its contents, which change with the tool.
-    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - 40.0f), ImGuiCond_FirstUseEver,
-                            ImVec2(0.0f, 1.0f));
+    // Above the status line; it fits its contents, which change with the
+    // tool. Collapsed to its title at the start.
+    ImGui::SetNextWindowPos(ImVec2(10.0f, io.DisplaySize.y - StatusHeight() - 6.0f),
+                            ImGuiCond_Always, ImVec2(0.0f, 1.0f));
+    ImGui::SetNextWindowCollapsed(true, ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(360.0f, 0.0f), ImGuiCond_FirstUseEver);
     const bool openHelp = ImGui::Begin("Help", &app.showHelp, ImGuiWindowFlags_AlwaysAutoResize);
     NoteWindow(app);
     if (!openHelp) {
@@ -288,7 +332,7 @@ void StatusLine(App& app, float width, float height)
 {
     Host& host = app.GetHost();
     const ZtNvNavigator& nav = host.Navigator();
-    const float h = ImGui::GetFrameHeightWithSpacing() + 4.0f;
+    const float h = StatusHeight();
     ImGui::SetNextWindowPos(ImVec2(0.0f, height - h));
     ImGui::SetNextWindowSize(ImVec2(width, h));
     ImGui::Begin("Status", nullptr,

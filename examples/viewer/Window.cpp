@@ -120,7 +120,7 @@ bool Window::Open(int width, int height, const std::string& title, bool visible,
     return true;
 }
 
-void Window::StartControls()
+void Window::StartControls(bool input)
 {
     if (!window_ || controls_) return;
     IMGUI_CHECKVERSION();
@@ -132,6 +132,7 @@ void Window::StartControls()
     ImGui_ImplGlfw_InitForOpenGL(window_, false);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     controls_ = true;
+    if (!input) return;
     glfwSetMouseButtonCallback(window_, MouseButtonCallback);
     glfwSetCursorPosCallback(window_, CursorCallback);
     glfwSetScrollCallback(window_, ScrollCallback);
@@ -194,6 +195,24 @@ void Window::DrawLoadingAndSwap(const std::string& what, double fraction)
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     }
     glfwSwapBuffers(window_);
+}
+
+void Window::DrawControlsInto(int width, int height)
+{
+    if (!controls_) return;
+    // Windows that fit their contents find their size over the first frames
+    // they are drawn in: a few frames are laid out, the last one drawn.
+    for (int pass = 0; pass < 3; ++pass) {
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplGlfw_NewFrame();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+        io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+        ImGui::NewFrame();
+        DrawControls(app_);
+        ImGui::Render();
+    }
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
 void Window::SetTitle(const std::string& title)

@@ -42,9 +42,10 @@ public:
     // Opens the window, hidden unless `visible`, with its GL context current.
     // On failure returns false with a one-line reason.
     bool Open(int width, int height, const std::string& title, bool visible, std::string* error);
-    // Sets up the controls' context and the input callbacks (not for batch
-    // runs, which take no input).
-    void StartControls();
+    // Sets up the controls' context and, with `input`, the input callbacks
+    // (a batch run takes no input but may draw the controls on its
+    // screenshots).
+    void StartControls(bool input = true);
     // Ends the controls' context; the GL context is still current after.
     void StopControls();
     // Destroys the window and its GL context.
@@ -65,6 +66,9 @@ public:
     // picture (when the controls are started) and shows it.
     void DrawLoadingAndSwap(const std::string& what, double fraction);
     void SetTitle(const std::string& title);
+    // Draws the controls into the bound framebuffer of width x height (a
+    // screenshot's), when started.
+    void DrawControlsInto(int width, int height);
 
     // Whether a press at the cursor belongs to the controls.
     bool IsOverControls() const;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # `make demo`: opens the viewer on the default scene where there is a
 # display; where there is none, replays the bundled tour under a virtual
-# display and writes its screenshots to a folder whose path it prints.
+# display and writes its screenshots, controls included, to a folder whose
+# path it prints.
 #
 #   demo.sh BUILD_DIR
 set -u
@@ -31,7 +32,8 @@ out=$(cd "$build" && pwd)/demo-tour
 rm -rf "$out"
 mkdir -p "$out"
 echo "demo: no display; replaying the bundled tour of the default scene under a virtual display"
-if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch --replay "$here/tour/tour.events" \
+# The screenshots show the controls as the window does (--ui).
+if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch --ui --replay "$here/tour/tour.events" \
         --screenshot-dir "$out" --print-viewpoint >"$out/final-viewpoint.xml"; then
     echo "demo: the tour failed" >&2
     exit 1

@@ -15,6 +15,8 @@
 #               file; a window opens the default scene instead
 #   far         the committed model and a copy moved to (5e6, 0, 5e6), seen the
 #               same way: their screenshots must match
+#   ui          screenshots with the controls (--ui) at two window widths: the
+#               view stays mostly free and the tool bar wraps
 #   record      replay a short session while recording it, then replay the
 #               recording: both end in the same viewpoint
 #
@@ -131,6 +133,19 @@ far)
         count=$((count + 1))
     done
     [ "$count" -eq 3 ] || { echo "check failed: $count screenshots, expected 3"; exit 1; }
+    ;;
+ui)
+    # The controls over screenshots (--ui), as the demo takes them: at the
+    # start they leave the view free (the panels collapsed to their titles),
+    # and in a narrow window the tool bar wraps onto more rows (four at 640
+    # pixels, two at 1024) instead of running off its edge.
+    for size in 1024x768:0.2:40 640x480:0.35:85; do
+        dims=${size%%:*}
+        limits=${size#*:}
+        run_viewer --size "$dims" --screenshot "$out/plain-$dims.png"
+        run_viewer --size "$dims" --ui --screenshot "$out/ui-$dims.png"
+        "$check" controls "$out/plain-$dims.png" "$out/ui-$dims.png" "${limits%%:*}" "${limits#*:}"
+    done
     ;;
 record)
     run_viewer --replay "$source_dir/check/record-replay.events" --record "$out/recorded.events" \

@@ -14,6 +14,10 @@
 //   ztnav-viewer-check compare A.png B.png SHARE
 //       The two pictures agree: at most SHARE (a fraction) of their pixels
 //       differ by more than 24 levels in a channel.
+//   ztnav-viewer-check controls PLAIN.png WITH.png COVER BAR
+//       WITH.png is PLAIN.png with the controls over it: they cover at most
+//       COVER (a fraction) of the picture, and the tool bar across its top
+//       is at least BAR pixels high.
 //   ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX
 //       The scene box printed by `ztnav-viewer --info` is the one given.
 //
@@ -192,6 +196,58 @@ int ComparePictures(const char* pathA, const char* pathB, double share)
     return 0;
 }
 
+// The controls drawn over a picture (WITH.png) against the same picture
+// without them (PLAIN.png): they cover at most `cover` of it, and the tool
+// bar, the rows at the top that differ across most of the width (after its
+// border), is at least `bar` pixels high.
+int CheckControls(const char* plainPath, const char* withPath, double cover, int bar)
+{
+    int w = 0, h = 0, wb = 0, hb = 0, channels = 0;
+    unsigned char* plain = stbi_load(plainPath, &w, &h, &channels, 3);
+    unsigned char* with = stbi_load(withPath, &wb, &hb, &channels, 3);
+    std::string why;
+    long covered = 0;
+    int barRows = 0;
+    if (!plain || !with) {
+        why = std::string(!plain ? plainPath : withPath) + ": cannot read the picture";
+    } else if (w != wb || h != hb) {
+        why = "the pictures differ in size";
+    } else {
+        // The bar starts within the top rows (below its border) and runs down
+        // while rows differ across most of the width.
+        bool inBar = true, started = false;
+        for (int y = 0; y < h; ++y) {
+            int row = 0;
+            for (int x = 0; x < w; ++x) {
+                const size_t i = 3 * (static_cast<size_t>(y) * w + x);
+                int d = 0;
+                for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(plain[i + c] - with[i + c]));
+                if (d > 24) ++row;
+            }
+            covered += row;
+            const bool across = row * 10 >= w * 6;
+            if (!started && across && y < 4) started = true;
+            inBar = inBar && (across || (!started && y < 4));
+            if (inBar && started) ++barRows;
+        }
+    }
+    if (plain) stbi_image_free(plain);
+    if (with) stbi_image_free(with);
+    if (!why.empty()) return Fail(why);
+    const double share = static_cast<double>(covered) / (static_cast<double>(w) * h);
+    std::printf("%s: the controls cover %.1f%% of the view, the tool bar %d of %d rows\n", withPath,
+                100.0 * share, barRows, h);
+    if (share > cover) {
+        return Fail(std::string(withPath) + ": the controls cover more than " +
+                    std::to_string(static_cast<int>(100.0 * cover)) + "% of the view");
+    }
+    if (barRows < bar) {
+        return Fail(std::string(withPath) + ": the tool bar is less than " + std::to_string(bar) +
+                    " rows high");
+    }
+    return 0;
+}
+
 bool ReadViewPoint(const char* path, ZtNvViewPoint* vp)
 {
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
@@ -291,6 +347,8 @@ int Dispatch(int argc, char** argv)
         if (known) return CheckImage(argv[2], checks);
     } else if (argc == 5 && std::strcmp(argv[1], "viewpoint") == 0) {
         return CheckViewPoint(argv[2], argv[3], std::atof(argv[4]));
+    } else if (argc == 6 && std::strcmp(argv[1], "controls") == 0) {
+        return CheckControls(argv[2], argv[3], std::atof(argv[4]), std::atoi(argv[5]));
     } else if (argc == 5 && std::strcmp(argv[1], "compare") == 0) {
         return ComparePictures(argv[2], argv[3], std::atof(argv[4]));
     } else if (argc == 9 && std::strcmp(argv[1], "box") == 0) {
@@ -300,6 +358,7 @@ int Dispatch(int argc, char** argv)
                  "usage: ztnav-viewer-check image FILE.png [--centred] [--framed] [--antialiased]\n"
                  "       ztnav-viewer-check viewpoint ACTUAL.xml EXPECTED.xml TOLERANCE\n"
                  "       ztnav-viewer-check compare A.png B.png SHARE\n"
+                 "       ztnav-viewer-check controls PLAIN.png WITH.png COVER BAR\n"
                  "       ztnav-viewer-check box INFO.txt XMIN YMIN ZMIN XMAX YMAX ZMAX\n");
     return 2;
 }
