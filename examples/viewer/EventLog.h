@@ -40,8 +40,10 @@
 
 namespace viewer {
 
-struct Event {
-    enum Kind {
+struct Event
+{
+    enum Kind
+    {
         MOUSE_DOWN,
         MOUSE_DRAG,
         MOUSE_UP,
@@ -75,7 +77,8 @@ int KeyFromName(const std::string& name);
 std::string FormatEvent(const Event& event);
 
 // Appends events to a log file as they happen.
-class Recorder {
+class Recorder
+{
 public:
     Recorder();
     ~Recorder();
@@ -93,7 +96,8 @@ private:
 };
 
 // A whole log, read and expanded.
-struct EventLog {
+struct EventLog
+{
     double frameRate = 0.0;  // 0: deliver the log's time lines only
     std::vector<Event> events;
 

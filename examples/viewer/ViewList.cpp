@@ -20,7 +20,8 @@ const unsigned int kMaxViews = 100000;
 
 }  // namespace
 
-bool ViewList::SaveXml(const std::string& path, std::string* error) const {
+bool ViewList::SaveXml(const std::string& path, std::string* error) const
+{
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_WRITE);
     for (const SavedView& item : items) {
         stream.BeginElement(L"saved", 0);
@@ -37,7 +38,8 @@ bool ViewList::SaveXml(const std::string& path, std::string* error) const {
     return true;
 }
 
-bool ViewList::LoadXml(const std::string& path, std::string* error) {
+bool ViewList::LoadXml(const std::string& path, std::string* error)
+{
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
     if (!stream.LoadFromFile(path.c_str())) {
         *error = "cannot read the file as XML";
@@ -69,7 +71,8 @@ bool ViewList::LoadXml(const std::string& path, std::string* error) {
     return true;
 }
 
-bool ViewList::SaveBinary(const std::string& path, std::string* error) const {
+bool ViewList::SaveBinary(const std::string& path, std::string* error) const
+{
     ZtUFileWriteStream stream(path.c_str(), kBinaryVersion);
     if (!stream.IsOpen()) {
         *error = std::strerror(errno);
@@ -89,7 +92,8 @@ bool ViewList::SaveBinary(const std::string& path, std::string* error) const {
     return true;
 }
 
-bool ViewList::LoadBinary(const std::string& path, std::string* error) {
+bool ViewList::LoadBinary(const std::string& path, std::string* error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = std::strerror(errno);
@@ -113,7 +117,8 @@ bool ViewList::LoadBinary(const std::string& path, std::string* error) {
         return false;
     }
     const size_t offset = header.GetPosition();
-    ZtUMemoryReadStream stream(bytes.data() + offset, bytes.size() - offset, static_cast<int>(version));
+    ZtUMemoryReadStream stream(bytes.data() + offset, bytes.size() - offset,
+                               static_cast<int>(version));
     std::vector<SavedView> loaded;
     for (unsigned int i = 0; i < count; ++i) {
         SavedView item;

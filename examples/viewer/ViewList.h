@@ -23,12 +23,14 @@
 
 namespace viewer {
 
-struct SavedView {
+struct SavedView
+{
     std::string name;
     ZtNvViewPoint view;
 };
 
-class ViewList {
+class ViewList
+{
 public:
     // The stream version the binary file is written with.
     static const int kBinaryVersion = 120;

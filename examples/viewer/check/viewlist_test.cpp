@@ -14,14 +14,16 @@
 namespace viewer {
 namespace {
 
-class ViewListTest : public ::testing::Test {
+class ViewListTest : public ::testing::Test
+{
 protected:
     static void SetUpTestSuite() { ZtNvNavigator::Initialise(); }
     static void TearDownTestSuite() { ZtNvNavigator::Terminate(); }
 
     // Two viewpoints: one with most parts and values no short decimal form
     // holds, one with a camera only.
-    ViewList Sample() const {
+    ViewList Sample() const
+    {
         ViewList list;
         SavedView full;
         full.name = "Front door, \"upstairs\" & <back>";
@@ -60,17 +62,20 @@ protected:
 
     std::string Path(const char* name) const { return ::testing::TempDir() + "viewlist_" + name; }
 
-    static void ExpectSame(const ViewList& a, const ViewList& b) {
+    static void ExpectSame(const ViewList& a, const ViewList& b)
+    {
         ASSERT_EQ(a.items.size(), b.items.size());
         for (size_t i = 0; i < a.items.size(); ++i) {
             EXPECT_EQ(a.items[i].name, b.items[i].name);
             EXPECT_EQ(a.items[i].view.GetParts(), b.items[i].view.GetParts()) << a.items[i].name;
-            EXPECT_TRUE(a.items[i].view.Equals(b.items[i].view, ZtNvViewPoint::PART_ALL)) << a.items[i].name;
+            EXPECT_TRUE(a.items[i].view.Equals(b.items[i].view, ZtNvViewPoint::PART_ALL))
+                << a.items[i].name;
         }
     }
 };
 
-TEST_F(ViewListTest, XmlAndBinaryFilesReadBackTheSameList) {
+TEST_F(ViewListTest, XmlAndBinaryFilesReadBackTheSameList)
+{
     const ViewList saved = Sample();
     std::string error;
     ASSERT_TRUE(saved.SaveXml(Path("list.xml"), &error)) << error;
@@ -90,7 +95,8 @@ TEST_F(ViewListTest, XmlAndBinaryFilesReadBackTheSameList) {
     EXPECT_TRUE(loaded.items.empty());
 }
 
-TEST_F(ViewListTest, BadFilesAreRefusedAndTheListKept) {
+TEST_F(ViewListTest, BadFilesAreRefusedAndTheListKept)
+{
     const ViewList saved = Sample();
     std::string error;
     ASSERT_TRUE(saved.SaveBinary(Path("good.bin"), &error)) << error;
@@ -101,7 +107,8 @@ TEST_F(ViewListTest, BadFilesAreRefusedAndTheListKept) {
         out << content;
         return Path(name);
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string path;
         bool xml;
