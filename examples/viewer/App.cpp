@@ -57,8 +57,10 @@ bool App::ReadModel(const std::string& path, Scene* scene, std::string* reason)
     LoadReport report;
     loadingName_ = path.substr(path.find_last_of('/') + 1);
     lastProgressDraw_ = -1.0;
+    loading_ = true;
     const bool ok =
         LoadModel(path, scene, &report, options_.batch ? nullptr : &App::LoadingProgress, this);
+    loading_ = false;
     loadingName_.clear();
     if (!ok) {
         *reason = report.reason;
@@ -146,6 +148,7 @@ int App::Run()
         }
     }
     if (options_.model.empty() || !read) scene = BuildDefaultScene();
+    if (read) modelPath_ = options_.model;
     ShowScene(&scene);
 
     // The view's size: the log's when replaying (so that the replay does
@@ -284,10 +287,40 @@ bool App::Execute(const Event& e, std::string* error)
 {
     // The host checks every command, and carries out all but the viewer's.
     if (!host_->Apply(e, error)) return false;
-    if (e.kind == Event::COMMAND && e.command == "quit") {
+    if (e.kind != Event::COMMAND) return true;
+    if (e.command == "quit") {
         if (replay_) replay_->SkipRest();
         window_.RequestClose();
+    } else if (e.command == "open") {
+        return OpenModel(e.argument, false, error);
+    } else if (e.command == "reload") {
+        if (modelPath_.empty()) {
+            *error = "reload: the default scene is not read from a file";
+            return false;
+        }
+        return OpenModel(modelPath_, true, error);
     }
+    return true;
+}
+
+bool App::OpenModel(const std::string& path, bool keepView, std::string* error)
+{
+    Scene scene;
+    std::string reason;
+    message.clear();  // ReadModel leaves its warning here
+    if (!ReadModel(path, &scene, &reason)) {
+        *error = "cannot read " + path + ": " + reason;
+        return false;
+    }
+    const ZtNvViewPoint view = host_->Navigator().GetViewPoint();
+    ShowScene(&scene);
+    host_->Setup(scene_, Window::MovementKeys(), options_.up, host_->ViewWidth(),
+                 host_->ViewHeight());
+    // A reload (the file changed on disk) keeps the user's view of it.
+    if (keepView) host_->Navigator().SetViewPoint(view);
+    modelPath_ = path;
+    if (message.empty()) message = (keepView ? "reloaded " : "opened ") + path;
+    RequestFrames(2);
     return true;
 }
 
@@ -298,8 +331,8 @@ void App::RequestFrames(int count)
 
 void App::Submit(Event event)
 {
-    if (!host_) return;         // still reading the model
-    if (IsReplaying()) return;  // the log drives the navigator until it ends
+    if (!host_ || loading_) return;  // reading a model
+    if (IsReplaying()) return;       // the log drives the navigator until it ends
     if (recorder_.IsOpen()) {
         event.time = Now() - recordStart_;
         recorder_.Write(event);

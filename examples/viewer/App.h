@@ -58,6 +58,10 @@ private:
     static bool LoadingProgress(double fraction, const char* stage, void* data);
     // Gives the scene to the renderer and keeps the rest (the arrays freed).
     void ShowScene(Scene* scene);
+    // Reads the model at `path` and shows it from its home view, or with
+    // `keepView` from the current one. On failure keeps the scene and
+    // returns false with the reason.
+    bool OpenModel(const std::string& path, bool keepView, std::string* error);
     int RunBatch();
     int RunInteractive();
     void DrawFrame();
@@ -92,6 +96,8 @@ private:
     std::unique_ptr<Replay> replay_;
     bool replayFailed_ = false;
     int framesToDraw_ = 2;
+    std::string modelPath_;           // the shown model's file; empty: the default scene
+    bool loading_ = false;            // a model is being read
     std::string loadingName_;         // the file being read, for the progress bar
     double lastProgressDraw_ = -1.0;  // when the bar was drawn last
 };

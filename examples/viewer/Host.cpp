@@ -536,6 +536,12 @@ const std::vector<Host::Command>& Host::Commands()
         // Carried out by the viewer: the rest of the log is skipped.
         {"quit", "", "ends the viewer; a replay's results (screenshot, viewpoint) are taken here",
          [](Host&, const std::string&, bool, std::string*) { return true; }},
+        // Carried out by the viewer, which reads models.
+        {"open", "FILE",
+         "reads the model FILE and goes to its home view (a file dropped on the window)",
+         [](Host&, const std::string& a, bool, std::string*) { return !a.empty(); }},
+        {"reload", "", "reads the model's file again and keeps the view (F5)",
+         [](Host&, const std::string&, bool, std::string*) { return true; }},
     };
     return commands;
 }

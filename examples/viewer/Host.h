@@ -159,8 +159,9 @@ public:
         // the usage does not say why, else with `*reason` left empty.
         bool (*action)(Host& host, const std::string& argument, bool run, std::string* reason);
     };
-    // Every command, in the order of the help; `screenshot`, `wait` and
-    // `quit` are checked here and carried out by the replay and the viewer.
+    // Every command, in the order of the help; `screenshot`, `wait`, `quit`,
+    // `open` and `reload` are checked here and carried out by the replay and
+    // the viewer.
     static const std::vector<Command>& Commands();
 
 private:

@@ -262,16 +262,29 @@ void Viewpoints(App& app)
     ImGui::InputText("File", path, sizeof(path));
     app.viewFilePath = path;
     std::string error;
+    // The status line says how many viewpoints went to or came from the
+    // file; a loaded list is shown at once, nothing of it selected.
     auto report = [&](bool ok, const char* what) {
-        app.message = ok ? std::string(what) + " " + path : std::string(path) + ": " + error;
+        const size_t n = views.items.size();
+        app.message = ok ? std::string(what) + " " + std::to_string(n) +
+                               (n == 1 ? " viewpoint " : " viewpoints ") +
+                               (what[0] == 's' ? "to " : "from ") + path
+                         : std::string(path) + ": " + error;
+        app.RequestFrames(2);
     };
     if (ImGui::Button("Save XML")) report(views.SaveXml(path, &error), "saved");
     ImGui::SameLine();
-    if (ImGui::Button("Load XML")) report(views.LoadXml(path, &error), "loaded");
+    if (ImGui::Button("Load XML")) {
+        report(views.LoadXml(path, &error), "loaded");
+        selected = -1;
+    }
     ImGui::SameLine();
     if (ImGui::Button("Save binary")) report(views.SaveBinary(path, &error), "saved");
     ImGui::SameLine();
-    if (ImGui::Button("Load binary")) report(views.LoadBinary(path, &error), "loaded");
+    if (ImGui::Button("Load binary")) {
+        report(views.LoadBinary(path, &error), "loaded");
+        selected = -1;
+    }
     ImGui::End();
 }
 
@@ -316,6 +329,7 @@ void Help(App& app)
         ImGui::EndTable();
     }
     ImGui::TextUnformatted("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits.");
+    ImGui::TextUnformatted("Drop a model file on the window to open it; F5 reads it again.");
     ImGui::TextUnformatted("Mouse buttons: 1 left, 2 right, 3 middle.");
     // What an event log (--replay) may say besides input, from the host's
     // command table.

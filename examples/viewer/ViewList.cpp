@@ -67,6 +67,26 @@ bool ViewList::LoadXml(const std::string& path, std::string* error)
             return false;
         }
     }
+    if (loaded.empty()) {
+        // No saved element: a bare viewpoint document (what --print-viewpoint
+        // and a host's SerialiseXML write) is one saved viewpoint, named
+        // after the file. A document with neither is an empty list.
+        ZtUXMLDOMStream bare(ZtUXMLDOMStream::MODE_READ);
+        SavedView item;
+        bare.LoadFromFile(path.c_str());
+        const ZtNvViewPoint::ReadResult read = item.view.ReadXML(&bare);
+        if (read == ZtNvViewPoint::READ_VALUES_REJECTED) {
+            *error = "the viewpoint holds values that cannot be read";
+            return false;
+        }
+        if (read == ZtNvViewPoint::READ_OK) {
+            const size_t slash = path.find_last_of('/');
+            item.name = slash == std::string::npos ? path : path.substr(slash + 1);
+            const size_t dot = item.name.find_last_of('.');
+            if (dot != std::string::npos && dot > 0) item.name.erase(dot);
+            loaded.push_back(item);
+        }
+    }
     items = std::move(loaded);
     return true;
 }

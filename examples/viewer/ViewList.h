@@ -9,6 +9,10 @@
 //         <saved name="Front door"><viewpoint ...>...</viewpoint></saved>
 //     </ztnav>
 //
+// A document with a bare viewpoint instead (the library's own layout,
+// `<ztnav version="100"><viewpoint ...>...</viewpoint></ztnav>`) reads as one
+// saved viewpoint named after the file.
+//
 // Binary: the string "ztnav-viewer viewpoints", the stream version as an
 // enum, the number of viewpoints as an enum, then per viewpoint its name as
 // a string and its contents record (written and read with the version's

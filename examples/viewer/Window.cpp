@@ -46,6 +46,10 @@ void FocusCallback(GLFWwindow* w, int focused)
     ImGui_ImplGlfw_WindowFocusCallback(w, focused);
     FromWindow(w)->RequestFrames(2);
 }
+void DropCallback(GLFWwindow* w, int count, const char** paths)
+{
+    FromWindow(w)->OnDrop(count, paths);
+}
 void EnterCallback(GLFWwindow* w, int entered)
 {
     ImGui_ImplGlfw_CursorEnterCallback(w, entered);
@@ -142,6 +146,7 @@ void Window::StartControls(bool input)
     glfwSetWindowRefreshCallback(window_, RefreshCallback);
     glfwSetWindowFocusCallback(window_, FocusCallback);
     glfwSetCursorEnterCallback(window_, EnterCallback);
+    glfwSetDropCallback(window_, DropCallback);
 }
 
 void Window::StopControls()
@@ -355,6 +360,10 @@ void Window::OnKey(int key, int scancode, int action, int mods)
             app_.Submit(Event::Command("stop"));
             return;
         }
+        if (key == GLFW_KEY_F5) {
+            app_.Submit(Event::Command("reload"));
+            return;
+        }
         if (key == GLFW_KEY_Q && (CurrentModifier() & 2)) {
             glfwSetWindowShouldClose(window_, GLFW_TRUE);
             return;
@@ -370,6 +379,12 @@ void Window::OnKey(int key, int scancode, int action, int mods)
         e.kind = Event::KEY_UP;
         app_.Submit(e);
     }
+}
+
+void Window::OnDrop(int count, const char** paths)
+{
+    // One model at a time: the first file dropped.
+    if (count > 0 && paths[0]) app_.Submit(Event::Command("open", paths[0]));
 }
 
 void Window::OnFramebufferSize(int width, int height) { app_.ViewResized(width, height); }

@@ -12,7 +12,8 @@
 //  - presses on the controls, and keys typed into their text fields, belong
 //    to the controls; a release goes to the navigator only when its press
 //    did;
-//  - Esc submits `stop`, Ctrl+Q closes the window.
+//  - Esc submits `stop`, F5 `reload`, Ctrl+Q closes the window;
+//  - a file dropped on the window submits `open FILE`.
 #ifndef ZTNAV_VIEWER_WINDOW_H
 #define ZTNAV_VIEWER_WINDOW_H
 
@@ -79,6 +80,8 @@ public:
     void OnScroll(double dx, double dy);
     void OnKey(int key, int scancode, int action, int mods);
     void OnFramebufferSize(int width, int height);
+    // Files dropped on the window: the first is opened.
+    void OnDrop(int count, const char** paths);
     // Other window events (typing, focus, exposure) only ask for frames.
     void RequestFrames(int count);
 

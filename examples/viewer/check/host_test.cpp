@@ -511,6 +511,8 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
         {"screenshot", "01-view-all", nullptr, nullptr},
         {"wait", "", nullptr, nullptr},
         {"quit", "", nullptr, nullptr},
+        {"open", "models/bracket.obj", nullptr, nullptr},
+        {"reload", "", nullptr, nullptr},
     };
     // The keyword commands once per keyword of their tables.
     for (const Host::ToolEntry& tool : Host::Tools()) {

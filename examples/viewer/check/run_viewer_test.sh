@@ -15,6 +15,9 @@
 #               file; a window opens the default scene instead
 #   far         the committed model and a copy moved to (5e6, 0, 5e6), seen the
 #               same way: their screenshots must match
+#   open        the commands of a dropped file and of F5: open goes to the
+#               model's home view, reload keeps the view, failures end a
+#               batch run
 #   ui          screenshots with the controls (--ui) at two window widths: the
 #               view stays mostly free and the tool bar wraps
 #   record      replay a short session while recording it, then replay the
@@ -133,6 +136,39 @@ far)
         count=$((count + 1))
     done
     [ "$count" -eq 3 ] || { echo "check failed: $count screenshots, expected 3"; exit 1; }
+    ;;
+open)
+    # A model opened from the window (a dropped file: the command open) goes
+    # to its home view; a reload (F5) reads the file again and keeps the
+    # view; either one failing keeps the scene and, in a batch run, ends it
+    # with status 1 and the reason.
+    model="$out/model.obj"
+    cp "$source_dir/models/bracket.obj" "$model"
+    printf 'ztnav-events 1\n0 size 640 480\n0 open %s\n0 screenshot opened\n' "$model" \
+        >"$out/open.events"
+    mkdir -p "$out/shots"
+    run_viewer --replay "$out/open.events" --screenshot-dir "$out/shots" --info >"$out/open.txt"
+    "$check" box "$out/open.txt" 10 -2 5 14 2 7
+    "$check" image "$out/shots/opened.png" --centred --framed
+    turn='ztnav-events 1\nframes 60\n0 size 640 480\n0 tool examine\n0 stroke 0 1 0.5 0.5 0.6 0.6 0.2 0.1\n'
+    printf "$turn" >"$out/turn.events"
+    printf "${turn}0.5 reload\n" >"$out/reload.events"
+    run_viewer --replay "$out/turn.events" --print-viewpoint "$model" >"$out/turned.xml"
+    run_viewer --replay "$out/reload.events" --print-viewpoint --info "$model" >"$out/reloaded.txt"
+    "$check" box "$out/reloaded.txt" 10 -2 5 14 2 7
+    grep -v '^scene ' "$out/reloaded.txt" >"$out/reloaded.xml"
+    "$check" viewpoint "$out/reloaded.xml" "$out/turned.xml" 1e-12
+    for pair in "0 open $out/missing.obj:cannot read $out/missing.obj: No such file" \
+            "0 reload:the default scene is not read from a file"; do
+        printf 'ztnav-events 1\n%s\n' "${pair%%:*}" >"$out/bad.events"
+        rc=0
+        run_viewer --replay "$out/bad.events" --info >"$out/bad.txt" 2>"$out/bad-error.txt" || rc=$?
+        cat "$out/bad-error.txt"
+        if [ "$rc" -ne 1 ] || ! grep -q "${pair#*:}" "$out/bad-error.txt"; then
+            echo "check failed: \"${pair%%:*}\" must end the batch run with status 1 and the reason"
+            exit 1
+        fi
+    done
     ;;
 ui)
     # The controls over screenshots (--ui), as the demo takes them: at the

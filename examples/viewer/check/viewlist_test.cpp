@@ -1,6 +1,9 @@
 // The viewer's saved viewpoints: a list written as XML or in the binary
-// format reads back the same, and a file that is missing or damaged is
-// refused without touching the list.
+// format reads back the same, a bare viewpoint file is one saved viewpoint,
+// and a file that is missing or damaged is refused without touching the
+// list.
+//
+//   viewer_viewlist_test SOURCE_DIR    (examples/viewer)
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,9 +13,12 @@
 
 #include "../ViewList.h"
 #include "ztnav/ZtNvNavigator.h"
+#include "ztutil/ZtUXMLDOMStream.h"
 
 namespace viewer {
 namespace {
+
+std::string gSourceDir = ".";
 
 class ViewListTest : public ::testing::Test
 {
@@ -130,5 +136,55 @@ TEST_F(ViewListTest, BadFilesAreRefusedAndTheListKept)
     }
 }
 
+// A file holding one bare viewpoint, as the library writes it (the layout of
+// docs/formats.md, what --print-viewpoint writes): one saved viewpoint named
+// after the file, equal to the one written. A document with neither saved
+// viewpoints nor a viewpoint is an empty list; a bare viewpoint with values
+// that cannot be read is refused.
+TEST_F(ViewListTest, BareViewpointFileIsOneSavedViewpoint)
+{
+    const ViewList sample = Sample();
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+    ZtNvViewPoint written = sample.items[0].view;
+    written.SerialiseXML(&out);
+    ASSERT_TRUE(out.SaveToFile(Path("front.door.xml").c_str()));
+
+    std::string error;
+    ViewList list = Sample();
+    ASSERT_TRUE(list.LoadXml(Path("front.door.xml"), &error)) << error;
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].name, "viewlist_front.door");
+    EXPECT_EQ(list.items[0].view.GetParts(), written.GetParts());
+    EXPECT_TRUE(list.items[0].view.Equals(written, ZtNvViewPoint::PART_ALL));
+
+    // The viewer's own bundled example of the layout.
+    ASSERT_TRUE(list.LoadXml(gSourceDir + "/tour/expected-viewpoint.xml", &error)) << error;
+    ASSERT_EQ(list.items.size(), 1u);
+    EXPECT_EQ(list.items[0].name, "expected-viewpoint");
+    EXPECT_TRUE(list.items[0].view.HasPart(ZtNvViewPoint::PART_CAMERA));
+    EXPECT_EQ(list.items[0].view.GetCamera().GetPosition().x, 3.3587572106361003);
+
+    auto write = [&](const char* name, const char* content) {
+        std::ofstream file(Path(name));
+        file << content;
+        return Path(name);
+    };
+    ASSERT_TRUE(list.LoadXml(write("empty.xml", "<ztnav version=\"100\"></ztnav>"), &error));
+    EXPECT_TRUE(list.items.empty());
+    list = Sample();
+    EXPECT_FALSE(list.LoadXml(
+        write("rejected.xml", "<ztnav version=\"100\"><viewpoint linear=\"fast\"/></ztnav>"),
+        &error));
+    EXPECT_FALSE(error.empty());
+    ExpectSame(sample, list);
+}
+
 }  // namespace
 }  // namespace viewer
+
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc > 1) viewer::gSourceDir = argv[1];
+    return RUN_ALL_TESTS();
+}
