@@ -59,7 +59,7 @@ public:
 
     // Samples per pixel of the window and the screenshots (where the GL
     // offers as many).
-    static const int kSamples = 4;
+    static constexpr int kSamples = 4;
 
 private:
     struct Target
