@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs fuzz targets for a bounded time each and reports their execution
-# counts.
+# counts and coverage.
 #   fuzz/run.sh <build dir> <seconds> <target>...
 # Each target <t> is <build dir>/<t>_fuzzer. It starts from the committed
 # seeds in fuzz/corpus/<t>/ plus what earlier runs kept in
@@ -35,11 +35,13 @@ for target in "$@"; do
          "$work" "$here/corpus/$target" >"$log" 2>&1
   rc=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+  # The coverage of the last status line: edges (cov) and features (ft).
+  cov=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -1)
   if [ $rc -eq 0 ]; then
-    echo "fuzz $target: ${runs:-?} executions in ${seconds} s, no finding"
+    echo "fuzz $target: ${runs:-?} executions in ${seconds} s, ${cov:-no coverage line}, no finding"
   else
     echo "fuzz $target: FINDING after ${runs:-?} executions (exit $rc); log: $log"
-    grep -E 'ERROR|SUMMARY|runtime error|^events|^binary|^viewpoint|Test unit written' "$log" | head -20
+    grep -E 'ERROR|SUMMARY|runtime error|^events|^api|^binary|^viewpoint|Test unit written' "$log" | head -20
     failed=1
   fi
 done

@@ -11,7 +11,7 @@
 #                   normal build ($(BUILD)); an error or a leak fails
 FUZZ_BUILD   ?= build-fuzz
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS ?= xml binary events
+FUZZ_TARGETS ?= xml binary events api
 FUZZ_CXX     ?= clang++-14
 ASAN_BUILD   ?= build-asan
 SANITIZE     ?= address,undefined
