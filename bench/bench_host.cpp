@@ -107,6 +107,51 @@ void BenchWheel(benchmark::State& state)
     allocs.Report(state);
 }
 
+// A host ray callback that intersects the plane z = 0 (the floor of a
+// scene), the cheapest answer a host can give.
+int CastPlaneZ0(const ZtNvNavBase*, const ZtLPos3f& o, const ZtLUnitVec3f& d, double maxDistance,
+                double* hitDistance, ZtLVec3f* hitNormal, void*)
+{
+    if (d.GetZ() == 0.0) return 0;
+    const double t = -o.z / d.GetZ();
+    if (!(t >= 0.0) || t > maxDistance) return 0;
+    *hitDistance = t;
+    *hitNormal = ZtLVec3f(0.0, 0.0, o.z > 0.0 ? 1.0 : -1.0);
+    return 1;
+}
+
+// One wheel step of the zoom to the cursor in examine, alternately in and
+// out at a point off the view's centre: a fresh clone, the pick (the scene
+// box, or the host's ray callback), the step about the picked point, its
+// end and deletion.
+void BenchWheelToCursor(benchmark::State& state, bool hostRays)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    host.nav.SetCursorCentredZoom(1);
+    if (hostRays) host.nav.SetRayCB(&CastPlaneZ0, nullptr);
+    const ZtLPos2f pos(0.56, 0.47);
+    ZtLPos3f target;
+    if (!host.nav.PickPoint(pos, &target)) {
+        state.SkipWithError("nothing to pick under the cursor");
+        return;
+    }
+    double delta = 0.5;
+    for (int i = 0; i < kWarmUpEvents; ++i) {
+        host.Wheel(pos, delta);
+        delta = -delta;
+    }
+    const unsigned long changesBefore = host.viewChanges;
+
+    AllocationScope allocs;
+    for (auto _ : state) {
+        host.Wheel(pos, delta);
+        delta = -delta;
+    }
+    allocs.Report(state);
+    state.counters["changed"] = benchmark::Counter(
+        static_cast<double>(host.viewChanges - changesBefore), benchmark::Counter::kAvgIterations);
+}
+
 // One timer call while an examine orbit spins after a flick.
 void BenchSpinTimeEvent(benchmark::State& state)
 {
@@ -176,6 +221,10 @@ void RegisterHostBenchmarks()
     }
     benchmark::RegisterBenchmark("Host/KeyRepeat", BenchKeyRepeat);
     benchmark::RegisterBenchmark("Host/Wheel", BenchWheel);
+    benchmark::RegisterBenchmark("Host/WheelToCursor",
+                                 [](benchmark::State& s) { BenchWheelToCursor(s, false); });
+    benchmark::RegisterBenchmark("Host/WheelToCursorRay",
+                                 [](benchmark::State& s) { BenchWheelToCursor(s, true); });
     benchmark::RegisterBenchmark("Host/SpinTimeEvent", BenchSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);
 

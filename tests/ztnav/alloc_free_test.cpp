@@ -15,6 +15,7 @@
 
 #include "ztlinear/ztlinear.h"
 #include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvMouseDriver.h"
 #include "ztnav/ZtNvNavigator.h"
 #include "ztnav/ZtNvTool.h"
 #include "ztnav/ZtNvViewPoint.h"
@@ -359,6 +360,75 @@ TEST_F(AllocFreeTest, WheelStepClonesAtMostOneDriverAndFreesIt)
     EXPECT_EQ(count.deletes, count.news);
     EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_NONE);
     EXPECT_EQ(viewChanges - changesBefore, kEvents);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom to the cursor
+// ---------------------------------------------------------------------------
+
+// A host ray callback that intersects the plane z = 0.
+int PlaneZ0(const ZtNvNavBase*, const ZtLPos3f& o, const ZtLUnitVec3f& d, double maxDistance,
+            double* hitDistance, ZtLVec3f*, void*)
+{
+    const double t = -o.z / d.GetZ();
+    if (!(t >= 0.0) || t > maxDistance) return 0;
+    *hitDistance = t;
+    return 1;
+}
+
+TEST_F(AllocFreeTest, CursorWheelStepClonesAtMostOneDriverAndFreesIt)
+{
+    nav.SetCursorCentredZoom(1);
+    for (bool hostRays : {false, true}) {
+        SCOPED_TRACE(hostRays ? "host rays" : "scene box");
+        nav.SetRayCB(hostRays ? &PlaneZ0 : nullptr, nullptr);
+        UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+        const ZtLPos2f pos(0.56, 0.47);
+        double delta = 0.5;
+        for (int n = 0; n < kWarmUp; ++n, delta = -delta) {
+            Step();
+            nav.WheelDrag(0, pos, 0, delta, 0.0);
+        }
+
+        const long changesBefore = viewChanges;
+        Counting count;
+        for (int n = 0; n < kEvents; ++n, delta = -delta) {
+            Step();
+            nav.WheelDrag(0, pos, 0, delta, 0.0);
+        }
+        count.Stop();
+
+        EXPECT_LE(count.news, kEvents);
+        EXPECT_EQ(count.deletes, count.news);
+        EXPECT_EQ(viewChanges - changesBefore, kEvents);
+    }
+}
+
+TEST_F(AllocFreeTest, CursorDollyDragsAllocateNothing)
+{
+    nav.SetCursorCentredZoom(1);
+    UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    // Bound under modifier 1 in examine.
+    Step();
+    nav.MouseDown(1, 1, ZtLPos2f(0.52, 0.5), 0.0);
+    ASSERT_EQ(nav.GetCurrentDriver(), ZtNvMouseDriver::GetDollyToCursorDriver());
+    int i = 1;
+    for (; i <= kWarmUp; ++i) {
+        Step();
+        nav.MouseDrag(1, PathPoint(i), 0.0);
+    }
+
+    const long changesBefore = viewChanges;
+    Counting count;
+    for (int n = 0; n < kEvents; ++n, ++i) {
+        Step();
+        nav.MouseDrag(1, PathPoint(i), 0.0);
+    }
+    count.Stop();
+
+    EXPECT_EQ(count.news, 0);
+    EXPECT_EQ(count.deletes, 0);
+    EXPECT_GT(viewChanges - changesBefore, kEvents / 2);
 }
 
 }  // namespace

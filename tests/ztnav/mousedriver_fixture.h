@@ -166,6 +166,9 @@ inline const std::vector<MousePrototype>& MousePrototypes()
         {"RollLocal",
          [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetRollLocalDriver()); },
          ZtNvDriver::STYLE_ROLL},
+        {"DollyToCursor",
+         [] { return static_cast<ZtNvDriver*>(ZtNvMouseDriver::GetDollyToCursorDriver()); },
+         ZtNvDriver::STYLE_DOLLY_TO_CURSOR},
     };
     return all;
 }

@@ -275,16 +275,20 @@ TEST(WheelDriverRegistry, EachGetterKeepsOneDistinctPrototype)
     ZtNvDriver* tilt = ZtNvWheelDriver::GetTiltWorldDriver();
     ZtNvDriver* dolly = ZtNvWheelDriver::GetRevDollyLocalDriver();
     ZtNvDriver* orbit = ZtNvWheelDriver::GetOrbitUpWorldDriver();
+    ZtNvDriver* cursor = ZtNvWheelDriver::GetDollyToCursorDriver();
     EXPECT_EQ(tilt, ZtNvWheelDriver::GetTiltWorldDriver());
     EXPECT_EQ(dolly, ZtNvWheelDriver::GetRevDollyLocalDriver());
     EXPECT_EQ(orbit, ZtNvWheelDriver::GetOrbitUpWorldDriver());
+    EXPECT_EQ(cursor, ZtNvWheelDriver::GetDollyToCursorDriver());
     EXPECT_NE(tilt, dolly);
     EXPECT_NE(dolly, orbit);
     EXPECT_NE(tilt, orbit);
+    for (ZtNvDriver* other : {tilt, dolly, orbit}) EXPECT_NE(cursor, other);
 
     EXPECT_EQ(tilt->GetStyle(), ZtNvDriver::STYLE_TILT_WORLD);
     EXPECT_EQ(dolly->GetStyle(), ZtNvDriver::STYLE_DOLLY_LOCAL);
     EXPECT_EQ(orbit->GetStyle(), ZtNvDriver::STYLE_ORBIT_WORLD);
+    EXPECT_EQ(cursor->GetStyle(), ZtNvDriver::STYLE_DOLLY_TO_CURSOR);
 
     ZtNvWheelDriver::Initialise();
     ZtNvWheelDriver::Terminate();
@@ -293,6 +297,10 @@ TEST(WheelDriverRegistry, EachGetterKeepsOneDistinctPrototype)
     ZtNvDriver* clone = dolly->Clone();
     EXPECT_NE(clone, dolly);
     EXPECT_NE(dynamic_cast<ZtNvRevDollyLocalWheelDriver*>(clone), nullptr);
+    delete clone;
+    clone = cursor->Clone();
+    EXPECT_NE(clone, cursor);
+    EXPECT_NE(dynamic_cast<ZtNvDollyToCursorWheelDriver*>(clone), nullptr);
     delete clone;
 }
 

@@ -880,6 +880,10 @@ ZtNvRollLocalMouseDriver* ZtNvMouseDriver::GetRollLocalDriver()
 {
     return Prototype([] { return new ZtNvRollLocalMouseDriver(); });
 }
+ZtNvDollyToCursorMouseDriver* ZtNvMouseDriver::GetDollyToCursorDriver()
+{
+    return Prototype([] { return new ZtNvDollyToCursorMouseDriver(); });
+}
 
 void ZtNvMouseDriver::Initialise()
 {

@@ -394,6 +394,45 @@ protected:
     void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos) override;
 };
 
+/// Zooms towards the scene point under the cursor at the press, which stays
+/// where it is in the picture: the wheel's zoom to the cursor
+/// (ZtNvDollyToCursorWheelDriver) as an absolute drag. The press picks the
+/// target at the press position and keeps the press camera and focal
+/// distance; each move applies to the press camera the factor of the mouse
+/// dolly of the default bindings (ZtNvRevDollyLocalMouseDriver) for the
+/// same vertical displacement dy from the press, k = 2^(-4 dy), so that
+/// dragging up a quarter of the view halves the distance to the target and
+/// dragging down doubles it. The same mouse position always gives the same
+/// view, however the mouse got there; the press height gives the press
+/// view exactly, and so does a position whose step would bring the eye in
+/// when it is already at the minimum cursor distance from the target. A
+/// position whose step the scene-visibility rule refuses (or whose numbers
+/// overflow) keeps the view of the last position accepted. A press whose
+/// ray has no target moves nothing during the gesture.
+class ZTNAV_EXPORT ZtNvDollyToCursorMouseDriver : public ZtNvAbsMouseDriver
+{
+public:
+    /// Style STYLE_DOLLY_TO_CURSOR.
+    ZtNvDollyToCursorMouseDriver();
+    ZtNvDollyToCursorMouseDriver(const ZtNvDollyToCursorMouseDriver&) =
+        default;  ///< Copies every field.
+    ZtNvDollyToCursorMouseDriver&
+    operator=(const ZtNvDollyToCursorMouseDriver&) = default;  ///< Copies every field.
+    ~ZtNvDollyToCursorMouseDriver() override;
+    ZtNvDriver* Clone() override;
+
+protected:
+    void Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos) override;
+    void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos) override;
+
+private:
+    ZtLPos3f target;         ///< scene point zoomed towards, picked at the press
+    double focalDistance;    ///< focal distance at the press
+    ZtNvCamera pressCamera;  ///< the eye camera at the press
+    ZtNvCamera pressRender;  ///< the render camera at the press
+    int hasTarget;           ///< whether the press found a target
+};
+
 /// Frames the rectangle dragged out between press and release. A release
 /// at the press position changes nothing, and so does a rectangle reaching
 /// so far outside the view that it cannot be framed in finite numbers.
@@ -613,6 +652,9 @@ public:
     /// The prototype of each driver class: created on the first call, the
     /// same pointer on every later one.
     static ZtNvRollLocalMouseDriver* GetRollLocalDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvDollyToCursorMouseDriver* GetDollyToCursorDriver();
 
     /// Component "ZtNvMouseDriver". The first initialisation brings up the
     /// dispatcher's component (ZtNvNavDriver), the last termination takes

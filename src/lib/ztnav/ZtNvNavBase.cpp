@@ -184,7 +184,9 @@ ZtNvNavBase::ZtNvNavBase()
       stepFocalAsHeld(0),
       stepMarked(0),
       rayCB(nullptr),
-      rayData(nullptr)
+      rayData(nullptr),
+      minimumCursorDistance(0.0),
+      minimumCursorDistanceSet(0)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -241,7 +243,9 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       stepFocalAsHeld(0),
       stepMarked(0),
       rayCB(other.rayCB),
-      rayData(other.rayData)
+      rayData(other.rayData),
+      minimumCursorDistance(other.minimumCursorDistance),
+      minimumCursorDistanceSet(other.minimumCursorDistanceSet)
 {
     CopyViewChangedCBs(other);
 }
@@ -281,6 +285,8 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     CopyViewChangedCBs(other);
     rayCB = other.rayCB;
     rayData = other.rayData;
+    minimumCursorDistance = other.minimumCursorDistance;
+    minimumCursorDistanceSet = other.minimumCursorDistanceSet;
     // The closing phase and the notification cursor belong to a running
     // PostEdit of this object, not to the values copied; so do the record of
     // the last clip-plane fit and a marked step.

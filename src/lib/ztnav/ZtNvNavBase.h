@@ -718,6 +718,20 @@ public:
     int PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const;
     /** @} */
 
+    //! @name Zoom to the cursor
+    //! Settings of the drivers that zoom towards the scene point under the
+    //! cursor (ZtNvDollyToCursorWheelDriver, ZtNvDollyToCursorMouseDriver).
+    /** @{ */
+    /// The nearest a zoom to the cursor brings the eye to its target (world
+    /// units). Until a value is set: 1e-6 times the diagonal of the current
+    /// scene box (1e-6 for an empty box or one with a coordinate that is not
+    /// finite).
+    double GetMinimumCursorDistance() const;
+    /// Sets the nearest distance (0 allowed); a value that is not finite, or
+    /// negative, is ignored. No edit cycle. Copying the engine copies it.
+    void SetMinimumCursorDistance(double distance);
+    /** @} */
+
 protected:
     //! @name Edit cycle for subclasses (and, through ZtNvDriver, drivers)
     /** @{ */
@@ -981,6 +995,12 @@ private:
     /// The ray callback (SetRayCB) and its data.
     RayCB rayCB;
     void* rayData;  ///< The ray callback (SetRayCB) and its data.
+    /// The nearest distance of a zoom to the cursor, and whether the host
+    /// has set one (SetMinimumCursorDistance).
+    double minimumCursorDistance;
+    /// The nearest distance of a zoom to the cursor, and whether the host
+    /// has set one (SetMinimumCursorDistance).
+    int minimumCursorDistanceSet;
 };
 
 #endif

@@ -1,16 +1,44 @@
 // The navigation engine's part in cursor-centred navigation: the scene ray
 // query with its stand-in (the scene box), the ray of the rendered picture
-// through a screen point, and picking.
+// through a screen point, picking, and the nearest distance of a zoom to the
+// cursor.
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "ztlinear/ZtLMatrix.h"
+#include "ztlinear/ZtLVec.h"
 #include "ztnav/ZtNvNavBase.h"
 #include "ztnav/internal/ZtNvNumbers.h"
+#include "ztnav/internal/ZtNvThreadLocal.h"
 
 namespace {
 
 using ZtNvNumbers::IsFinite;
+
+// tan(angle / 2) of the last perspective angle a ray was cast with on this
+// thread: the zoom to the cursor casts one at every wheel step, and the view
+// angle stays as it is between steps. Keyed by the bit pattern of the angle,
+// so the value is always the one computed for it.
+struct HalfAngleTangent
+{
+    std::uint64_t angleBits = 0;  // the bits of 0.0, whose tangent is 0.0
+    double tangent = 0.0;
+};
+ZTNAV_THREAD_LOCAL HalfAngleTangent t_halfAngleTangent;
+
+double TanHalf(double angle)
+{
+    HalfAngleTangent& cache = t_halfAngleTangent;
+    std::uint64_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (bits != cache.angleBits) {
+        cache.angleBits = bits;
+        cache.tangent = std::tan(angle * 0.5);
+    }
+    return cache.tangent;
+}
 
 // Where the ray from `o` along the unit vector `d` enters `box`, when its
 // origin lies outside the box and the entry point is no farther than
@@ -37,8 +65,9 @@ int BoxEntry(const ZtLBox3f& box, const ZtLPos3f& o, const ZtLVec3f& d, double m
             if (beyond) return 0;
             continue;
         }
-        double t0 = (lo[i] - o[i]) / d[i];
-        double t1 = (hi[i] - o[i]) / d[i];
+        const double across = 1.0 / d[i];
+        double t0 = (lo[i] - o[i]) * across;
+        double t1 = (hi[i] - o[i]) * across;
         if (t0 > t1) {
             const double t = t0;
             t0 = t1;
@@ -61,42 +90,60 @@ int BoxEntry(const ZtLBox3f& box, const ZtLPos3f& o, const ZtLVec3f& d, double m
 }
 
 // The ray of camera `c` through the screen point `p` for the aspect ratio
-// `aspect` (0.0: the camera's own), with the view direction, all from the
-// rows of the camera's rotation matrix as ZtNvCamera::ProjectToScreen takes
-// them (its inverse for any depth). False for a point that is not finite and
-// for a camera without a usable picture.
-bool CameraRay(const ZtNvCamera& c, double aspect, const ZtLPos2f& p, ZtLPos3f* origin,
-               ZtLVec3f* direction, ZtLVec3f* viewDirection)
+// `aspect` (0.0: the camera's own): the inverse of
+// ZtNvCamera::ProjectToScreen for any depth. The origin, the direction
+// before it is made unit length (toward: in perspective towards the point at
+// depth 1 in front of the eye, in orthographic the view direction) with its
+// length and the factor that makes it unit length. False for a point that is
+// not finite and for a camera without a usable picture (an aspect ratio or a
+// height field that is not positive); the caller checks what it uses of the
+// result for finite values.
+struct CameraRayOf
+{
+    ZtLPos3f origin;
+    ZtLVec3f toward;
+    double length;  // of toward
+    double unit;    // 1 / length
+
+    ZtLVec3f Direction() const { return toward * unit; }
+};
+
+bool CameraRay(const ZtNvCamera& c, double aspect, const ZtLPos2f& p, CameraRayOf* ray)
 {
     if (!IsFinite(p)) return false;
     const double a = aspect == 0.0 ? c.GetAspectRatio() : aspect;
     const double h = c.GetHeightField();
     // Written so that a NaN is refused too.
     if (!(a > 0.0) || !(h > 0.0)) return false;
-    const ZtLMatrix3f m(c.GetRotation());
-    const ZtLVec3f right = m.GetRow(0);
-    const ZtLVec3f up = m.GetRow(1);
-    const ZtLVec3f view = (-m.GetRow(2)).GetNormalized();
     // Normalised device coordinates of the point.
     const double nx = 2.0 * p.x - 1.0;
     const double ny = 2.0 * p.y - 1.0;
-    ZtLPos3f o = c.GetPosition();
-    ZtLVec3f d;
+    // The rows of the rotation matrix: the camera's right, up and back
+    // directions in the world.
+    const ZtLMatrix3f m = ZtLMatrix3f::UnitRotation(c.GetRotation());
+    const ZtLVec3f right = m.GetRow(0);
+    const ZtLVec3f up = m.GetRow(1);
+    const ZtLVec3f view = -m.GetRow(2);
     if (c.GetProjection() == ZtNvCamera::PROJECTION_ORTHO) {
-        // Half the view's height and width, in world units.
+        // From the point of the eye's plane offset by half the view's width
+        // and height (world units) per unit of the coordinates, along the
+        // view direction.
         const double half = h * 0.5;
-        o += right * (nx * half * a) + up * (ny * half);
-        d = view;
-    } else {
-        // The point at depth 1 in front of the eye.
-        const double t = std::tan(h * 0.5);
-        d = right * (nx * t * a) + up * (ny * t) + view;
-        d.Normalize();
+        ray->origin = c.GetPosition() + (right * (nx * half * a) + up * (ny * half));
+        ray->toward = view.GetNormalized();
+        ray->length = 1.0;
+        ray->unit = 1.0;
+        return true;
     }
-    if (!IsFinite(o) || !IsFinite(d) || d.IsZero() || !IsFinite(view)) return false;
-    *origin = o;
-    *direction = d;
-    *viewDirection = view;
+    // Towards the point (x, y) at depth 1 in front of the eye. The rows are
+    // perpendicular unit vectors, so the length is known from x and y alone.
+    const double t = TanHalf(h);
+    const double x = nx * t * a;
+    const double y = ny * t;
+    ray->origin = c.GetPosition();
+    ray->toward = right * x + up * y + view;
+    ray->length = std::sqrt(x * x + y * y + 1.0);
+    ray->unit = 1.0 / ray->length;
     return true;
 }
 
@@ -112,6 +159,29 @@ void ZtNvNavBase::SetRayCB(RayCB fn, void* data)
     rayData = data;
 }
 
+namespace {
+
+// The host's answer for a ray whose arguments are known to be usable
+// (finite, a non-zero unit direction, a positive finite range): a hit only
+// for a non-zero result with a finite distance within [0, maxDistance];
+// a normal that is not finite is -direction.
+inline int HostHit(ZtNvNavBase::RayCB fn, void* data, const ZtNvNavBase* engine, const ZtLPos3f& o,
+                   const ZtLUnitVec3f& d, double maxDistance, double* hitDistance,
+                   ZtLVec3f* hitNormal)
+{
+    double distance = std::numeric_limits<double>::quiet_NaN();
+    ZtLVec3f normal = -d.GetVec();
+    if (!fn(engine, o, d, maxDistance, &distance, &normal, data)) return 0;
+    // Whatever the host wrote that is no distance along the ray within the
+    // range asked for is no hit.
+    if (!IsFinite(distance) || !(distance >= 0.0) || !(distance <= maxDistance)) return 0;
+    *hitDistance = distance;
+    if (hitNormal) *hitNormal = IsFinite(normal) ? normal : -d.GetVec();
+    return 1;
+}
+
+}  // namespace
+
 int ZtNvNavBase::CastRay(const ZtLPos3f& origin, const ZtLUnitVec3f& direction, double maxDistance,
                          double* hitDistance, ZtLVec3f* hitNormal) const
 {
@@ -121,17 +191,10 @@ int ZtNvNavBase::CastRay(const ZtLPos3f& origin, const ZtLUnitVec3f& direction, 
     // Copies: the callback may change what the caller's references name.
     const ZtLPos3f o(origin);
     const ZtLUnitVec3f d(direction);
-    double distance = std::numeric_limits<double>::quiet_NaN();
-    ZtLVec3f normal = -d.GetVec();
-    if (rayCB) {
-        if (!rayCB(this, o, d, maxDistance, &distance, &normal, rayData)) return 0;
-        // Whatever the host wrote that is no distance along the ray within
-        // the range asked for is no hit.
-        if (!IsFinite(distance) || !(distance >= 0.0) || !(distance <= maxDistance)) return 0;
-        if (!IsFinite(normal)) normal = -d.GetVec();
-    } else if (!BoxEntry(boundingBox, o, d.GetVec(), maxDistance, &distance, &normal)) {
-        return 0;
-    }
+    if (rayCB) return HostHit(rayCB, rayData, this, o, d, maxDistance, hitDistance, hitNormal);
+    double distance;
+    ZtLVec3f normal;
+    if (!BoxEntry(boundingBox, o, d.GetVec(), maxDistance, &distance, &normal)) return 0;
     *hitDistance = distance;
     if (hitNormal) *hitNormal = normal;
     return 1;
@@ -140,32 +203,76 @@ int ZtNvNavBase::CastRay(const ZtLPos3f& origin, const ZtLUnitVec3f& direction, 
 void ZtNvNavBase::ScreenRay(const ZtLPos2f& screenPos, ZtLPos3f* origin,
                             ZtLUnitVec3f* direction) const
 {
-    ZtLPos3f o;
-    ZtLVec3f d, view;
-    if (!CameraRay(viewPoint.GetRenderCamera(), externalAspectRatio, screenPos, &o, &d, &view))
-        return;
-    if (origin) *origin = o;
+    CameraRayOf ray;
+    if (!CameraRay(viewPoint.GetRenderCamera(), externalAspectRatio, screenPos, &ray)) return;
+    const ZtLVec3f d = ray.Direction();
+    if (!IsFinite(ray.origin) || !IsFinite(d) || d.IsZero()) return;
+    if (origin) *origin = ray.origin;
     if (direction) *direction = ZtLUnitVec3f(d);
 }
 
 int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
 {
     if (!point) return 0;
-    const ZtNvCamera camera = viewPoint.GetRenderCamera();
-    ZtLPos3f o;
-    ZtLVec3f d, view;
-    if (!CameraRay(camera, externalAspectRatio, screenPos, &o, &d, &view)) return 0;
-    // Up to the far plane: along an oblique perspective ray the plane lies
-    // farther than its depth. A ray that does not reach it (or a far
-    // distance that is not positive) gives no usable range, which CastRay
-    // refuses.
-    const double maxDistance = camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO
-                                   ? camera.GetFar()
-                                   : camera.GetFar() / d.Dot(view);
-    double distance;
-    if (!CastRay(o, ZtLUnitVec3f(d), maxDistance, &distance, nullptr)) return 0;
-    const ZtLPos3f hit = o + d * distance;
+    // The eye camera itself, unless the picture is taken from behind a
+    // third-person avatar.
+    ZtNvCamera behind;
+    const bool fromBehind = viewPoint.HasPart(ZtNvViewPoint::PART_VIEWER) &&
+                            viewPoint.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
+    if (fromBehind) behind = viewPoint.GetRenderCamera();
+    const ZtNvCamera& camera = fromBehind ? behind : viewPoint.GetCamera();
+    CameraRayOf ray;
+    if (!CameraRay(camera, externalAspectRatio, screenPos, &ray)) return 0;
+    // Up to the far plane. The direction before it is made unit length
+    // reaches depth 1 at 1 (in orthographic it is the view direction): the
+    // far plane lies at the far distance along it, which is that distance
+    // times its length along the unit direction. A far distance that is not
+    // positive gives no usable range, which is refused.
+    const double toFar = camera.GetFar();
+    ZtLPos3f hit;
+    if (rayCB) {
+        // CastRay's host query, with the ray's arguments checked here.
+        const ZtLUnitVec3f d(ray.Direction());
+        const double maxDistance = toFar * ray.length;
+        if (!IsFinite(ray.origin) || !IsFinite(d.GetVec()) || d.IsZero() ||
+            !IsFinite(maxDistance) || !(maxDistance > 0.0))
+            return 0;
+        double distance;
+        if (!HostHit(rayCB, rayData, this, ray.origin, d, maxDistance, &distance, nullptr))
+            return 0;
+        hit = ray.origin + d.GetVec() * distance;
+    } else {
+        // CastRay's scene box, along the direction as it is: the same entry
+        // point, without waiting for the unit length.
+        if (!IsFinite(toFar) || !(toFar > 0.0) || !IsFinite(ray.origin) || !IsFinite(ray.toward) ||
+            ray.toward.IsZero())
+            return 0;
+        double along;
+        ZtLVec3f normal;
+        if (!BoxEntry(boundingBox, ray.origin, ray.toward, toFar, &along, &normal)) return 0;
+        hit = ray.origin + ray.toward * along;
+    }
     if (!IsFinite(hit)) return 0;
     *point = hit;
     return 1;
+}
+
+// ============================================================================
+// Zoom to the cursor
+// ============================================================================
+
+double ZtNvNavBase::GetMinimumCursorDistance() const
+{
+    if (minimumCursorDistanceSet) return minimumCursorDistance;
+    const double fraction = 1e-6;
+    if (boundingBox.IsEmpty()) return fraction;
+    const double diagonal = (boundingBox.GetMax() - boundingBox.GetMin()).Length();
+    return IsFinite(diagonal) ? fraction * diagonal : fraction;
+}
+
+void ZtNvNavBase::SetMinimumCursorDistance(double distance)
+{
+    if (!IsFinite(distance) || !(distance >= 0.0)) return;
+    minimumCursorDistance = distance;
+    minimumCursorDistanceSet = 1;
 }

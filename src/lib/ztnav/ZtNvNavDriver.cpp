@@ -225,6 +225,27 @@ const ZtNvDriver* ZtNvDriverTable::GetDriver(unsigned char type, unsigned char m
     return Find(MakeKey(type, modifier, value));
 }
 
+int ZtNvDriverTable::ReplaceDriver(const ZtNvDriver* from, ZtNvDriver* to)
+{
+    if (!driverMap || !from || from == to) return 0;
+    int changed = 0;
+    for (DriverMap::iterator it = driverMap->begin(); it != driverMap->end();) {
+        if (it->second != from) {
+            ++it;
+            continue;
+        }
+        ++changed;
+        // Erasing returns the next entry and allocates nothing.
+        if (to) {
+            it->second = to;
+            ++it;
+        } else {
+            it = driverMap->erase(it);
+        }
+    }
+    return changed;
+}
+
 // ============================================================================
 // ZtNvNavDriver: construction, component, settings
 // ============================================================================

@@ -57,7 +57,10 @@ public:
         STYLE_FLY = 14,
         STYLE_EXAMINE = 15,
         STYLE_TURNTABLE = 16,
-        STYLE_ZOOM_BOX = 17
+        STYLE_ZOOM_BOX = 17,
+        /// Zoom towards the scene point under the cursor, keeping it there
+        /// (ZtNvDollyToCursorWheelDriver, ZtNvDollyToCursorMouseDriver).
+        STYLE_DOLLY_TO_CURSOR = 18
     };
 
     /// Copies the style.
@@ -294,6 +297,12 @@ public:
     const ZtNvDriver*
     GetDriver(unsigned char type, unsigned char modifier,
               unsigned short value) const;  ///< The driver bound to the key, or null.
+
+    /// Binds `to` wherever `from` is bound, under every key of every kind
+    /// of gesture (a null `to` removes those bindings); other bindings stay.
+    /// Returns the number of bindings changed (0 when `from` is null or
+    /// equals `to`). Never allocates.
+    int ReplaceDriver(const ZtNvDriver* from, ZtNvDriver* to);
 
 private:
     friend class ZtNvNavDriver;

@@ -108,6 +108,9 @@ constexpr Proto W_REV_DOLLY_LOCAL =
 constexpr Proto W_ORBIT_UP_WORLD =
     &As<ZtNvOrbitUpWorldWheelDriver, &ZtNvWheelDriver::GetOrbitUpWorldDriver>;
 
+// ZtNvTool::DriverParadigm's values, 0 to 12: one binding table each.
+const int kParadigmCount = ZtNvTool::PARADIGM_ZOOMBOX + 1;
+
 enum
 {
     MODIFIERS = 4,
@@ -253,7 +256,8 @@ void Bind(ZtNvDriverTable* table, ZtNvNavDriver::DriverType type, unsigned char 
 }  // namespace
 
 ZtNvNavigator::ZtNvNavigator()
-    : ZtNvNavDriver()
+    : ZtNvNavDriver(),
+      cursorCentredZoom(0)
 {
 }
 
@@ -276,6 +280,41 @@ void ZtNvNavigator::RegisterDrivers(unsigned short forwardKey, unsigned short ba
                 Bind(table, DRIVER_MOUSE, m, buttons[i], b.buttons[i][m]);
         for (unsigned char m = 0; m < MODIFIERS; ++m)
             Bind(table, DRIVER_WHEEL, m, wheel, b.wheel[m]);
+    }
+    ApplyCursorCentredZoom();
+}
+
+void ZtNvNavigator::SetCursorCentredZoom(int on)
+{
+    cursorCentredZoom = on ? 1 : 0;
+    ApplyCursorCentredZoom();
+}
+
+int ZtNvNavigator::IsCursorCentredZoom() const { return cursorCentredZoom; }
+
+void ZtNvNavigator::ApplyCursorCentredZoom()
+{
+    ZtNvDriver* dollyWheel = ZtNvWheelDriver::GetRevDollyLocalDriver();
+    ZtNvDriver* cursorWheel = ZtNvWheelDriver::GetDollyToCursorDriver();
+    ZtNvDriver* dollyMouse = ZtNvMouseDriver::GetRevDollyLocalDriver();
+    ZtNvDriver* cursorMouse = ZtNvMouseDriver::GetDollyToCursorDriver();
+    ZtNvDriver* const from[2] = {cursorCentredZoom ? dollyWheel : cursorWheel,
+                                 cursorCentredZoom ? dollyMouse : cursorMouse};
+    ZtNvDriver* const to[2] = {cursorCentredZoom ? cursorWheel : dollyWheel,
+                               cursorCentredZoom ? cursorMouse : dollyMouse};
+    for (int i = 0; i < 2; ++i) {
+        // A prototype that cannot be created for want of memory leaves the
+        // bindings of its pair as they are.
+        if (!from[i] || !to[i]) {
+            ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
+                           "out of memory: a driver prototype was not created, its zoom bindings "
+                           "not changed");
+            continue;
+        }
+        for (int p = 0; p < kParadigmCount; ++p) {
+            ZtNvDriverTable* table = EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(p));
+            if (table) table->ReplaceDriver(from[i], to[i]);
+        }
     }
 }
 

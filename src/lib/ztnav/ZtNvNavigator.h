@@ -91,8 +91,24 @@ public:
     /// A binding whose prototype or table entry cannot be created for want
     /// of memory is not written (what was bound there stays) and the
     /// failure is posted through ZtUError; the other bindings are written.
+    ///
+    /// After writing the defaults it applies the cursor-centred zoom setting
+    /// (SetCursorCentredZoom) to every table, as that call does.
     void RegisterDrivers(unsigned short forwardKey, unsigned short backwardKey,
                          unsigned short leftKey, unsigned short rightKey);
+
+    /// Zoom to the cursor instead of towards the focal point; default 0.
+    /// On: in the table of every paradigm, each binding of the wheel zoom
+    /// (ZtNvWheelDriver::GetRevDollyLocalDriver()) now binds the wheel's zoom
+    /// to the cursor (ZtNvWheelDriver::GetDollyToCursorDriver()), and each
+    /// binding of the mouse dolly (ZtNvMouseDriver::GetRevDollyLocalDriver())
+    /// the mouse's (ZtNvMouseDriver::GetDollyToCursorDriver()). Off: every
+    /// binding of the two cursor prototypes goes back to the two dolly
+    /// prototypes. Other bindings are untouched, the host's own included; a
+    /// running gesture goes on with the driver it started with.
+    void SetCursorCentredZoom(int on);
+    /// 1 while the zoom goes to the cursor, else 0.
+    int IsCursorCentredZoom() const;
 
     /// Component "ZtNvNavigator": its first initialisation brings up the key,
     /// mouse and wheel registries (and through them the dispatcher and the
@@ -113,6 +129,12 @@ public:
 private:
     ZtNvNavigator(const ZtNvNavigator&) = delete;
     ZtNvNavigator& operator=(const ZtNvNavigator&) = delete;
+
+    /// Rebinds the dolly and cursor prototypes in every table as the
+    /// setting says.
+    void ApplyCursorCentredZoom();
+
+    int cursorCentredZoom;  ///< SetCursorCentredZoom
 };
 
 #endif

@@ -144,6 +144,11 @@ ZtNvOrbitUpWorldWheelDriver* ZtNvWheelDriver::GetOrbitUpWorldDriver()
     return Prototype([] { return new ZtNvOrbitUpWorldWheelDriver(); });
 }
 
+ZtNvDollyToCursorWheelDriver* ZtNvWheelDriver::GetDollyToCursorDriver()
+{
+    return Prototype([] { return new ZtNvDollyToCursorWheelDriver(); });
+}
+
 void ZtNvWheelDriver::Initialise()
 {
     if (s_component.Initialise("ZtNvWheelDriver", "src/lib/ztnav/ZtNvWheelDriver"))

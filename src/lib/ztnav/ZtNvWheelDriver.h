@@ -6,14 +6,14 @@
 /// once with the step's amount and ends and deletes it within the same call,
 /// since no wheel driver asks for a time event.
 ///
-/// Conventions shared by the three drivers:
+/// Conventions shared by the drivers:
 ///  - `delta` is the signed wheel amount as the host passes it. The amount
 ///    used is a = delta, or 2.5 x delta while bit 0 of the modifier mask is
 ///    set (the modifier is read at the step).
 ///  - One unit of a is a quarter turn (pi/2 radians) for the two turning
 ///    drivers and a factor of 4 in the distance to the focal point for the
-///    zoom.
-///  - The position is not used.
+///    zoom (to the target for the zoom to the cursor).
+///  - The position is not used, except by the zoom to the cursor.
 ///  - A step whose delta or time argument is not finite (NaN or infinite)
 ///    changes nothing and opens no edit cycle. A delta of 0 changes nothing
 ///    visible but still runs the step's edit cycles.
@@ -86,6 +86,41 @@ public:
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
 };
 
+/// Zooms towards the scene point under the cursor, which stays under the
+/// cursor: one step by k = 2^(-2a) per call (a = 1 quarters the distance,
+/// a = -1 quadruples it). The target is the point picked at the wheel's
+/// position (ZtNvNavBase::PickPoint), or where the ray through it meets the
+/// focal plane (the plane through the focal point, the focal distance
+/// measured first when the view has none, perpendicular to the rendered
+/// view direction). Perspective: the eye is scaled about the target by k
+/// (the orientation stays) and so is the focal distance; the step never
+/// brings the eye nearer to the target than the engine's minimum cursor
+/// distance (a step in when the eye is already that near does nothing).
+/// Orthographic: the view height is scaled by k and the eye slides in its
+/// own plane so that the target keeps its place; the focal distance stays.
+/// For a third-person avatar the step scales the camera behind it, so that
+/// the target stays under the cursor in the rendered picture, and the eye
+/// follows (ZtNvViewPoint::SetCameraFromRenderCamera). The clip planes are
+/// fitted, and a step after which the scene box would cover less than
+/// 0.0001 of the view, or that leaves no usable camera, is undone as the
+/// zoom towards the focal point undoes one. A position that is not finite
+/// is refused like a non-finite delta, and so is a position whose ray has
+/// no target (a perspective focal plane behind the camera).
+class ZTNAV_EXPORT ZtNvDollyToCursorWheelDriver : public ZtNvBaseWheelDriver
+{
+public:
+    /// Style STYLE_DOLLY_TO_CURSOR.
+    ZtNvDollyToCursorWheelDriver();
+    /// Copies every field.
+    ZtNvDollyToCursorWheelDriver(const ZtNvDollyToCursorWheelDriver& other);
+    /// Copies the style.
+    ZtNvDollyToCursorWheelDriver& operator=(const ZtNvDollyToCursorWheelDriver& other);
+    ~ZtNvDollyToCursorWheelDriver() override;  ///< Holds nothing to release.
+
+    ZtNvDriver* Clone() override;
+    void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
+};
+
 // ---------------------------------------------------------------------------
 // Registry
 // ---------------------------------------------------------------------------
@@ -111,6 +146,9 @@ public:
     /// The prototype of each driver class: created on the first call, the
     /// same pointer on every later one.
     static ZtNvOrbitUpWorldWheelDriver* GetOrbitUpWorldDriver();
+    /// The prototype of each driver class: created on the first call, the
+    /// same pointer on every later one.
+    static ZtNvDollyToCursorWheelDriver* GetDollyToCursorDriver();
 
     /// Component "ZtNvWheelDriver". The first initialisation brings up the
     /// dispatcher's component (ZtNvNavDriver), the last termination takes it

@@ -1,0 +1,225 @@
+// The drivers that zoom towards the scene point under the cursor: the wheel
+// step and the absolute mouse drag, which share the target and the step.
+#include <cfloat>
+#include <cmath>
+
+#include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvMouseDriver.h"
+#include "ztnav/ZtNvViewPoint.h"
+#include "ztnav/ZtNvWheelDriver.h"
+#include "ztnav/internal/ZtNvDriverKit.h"
+
+using namespace ZtNvDriverKit;
+
+namespace {
+
+// The target of a zoom to the cursor at the screen position `pos`: the
+// scene point picked there, else the point where the ray of the rendered
+// picture through `pos` meets the focal plane. That plane passes through the
+// focal point (the eye camera's, at the focal distance f) perpendicular to
+// the rendered view direction, so that the ray always reaches it in
+// orthographic. False when there is no such point: no ray, or in
+// perspective a plane that the ray does not reach in front of the camera.
+bool CursorTarget(const ZtNvNavDriver* nav, const ZtLPos2f& pos, double f, ZtLPos3f* target)
+{
+    if (nav->PickPoint(pos, target)) return true;
+    ZtLPos3f origin;
+    ZtLUnitVec3f direction;
+    nav->ScreenRay(pos, &origin, &direction);
+    if (direction.IsZero()) return false;
+    const ZtNvViewPoint& vp = nav->GetViewPoint();
+    const ZtNvCamera& eye = vp.GetCamera();
+    const ZtLPos3f focalPoint = eye.GetPosition() + eye.ViewDir().GetNormalized() * f;
+    const ZtLVec3f normal = vp.GetRenderCamera().ViewDir().GetNormalized();
+    const double along = direction.Dot(normal);
+    const double t = (focalPoint - origin).Dot(normal) / along;
+    const ZtLPos3f point = origin + direction.GetVec() * t;
+    if (!IsFinite(point)) return false;
+    if (eye.GetProjection() != ZtNvCamera::PROJECTION_ORTHO && !(t > 0.0)) return false;
+    *target = point;
+    return true;
+}
+
+// Whether `vp` is rendered from a camera behind a third-person avatar
+// rather than from the eye (ZtNvViewPoint::GetRenderCamera).
+bool RendersFromBehind(const ZtNvViewPoint& vp)
+{
+    return vp.HasPart(ZtNvViewPoint::PART_VIEWER) &&
+           vp.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
+}
+
+// What a zoom step made of the camera.
+enum StepResult
+{
+    STEP_MADE,      // the camera is moved
+    STEP_AT_LEAST,  // a step in from the minimum distance or nearer: nothing
+    STEP_UNUSABLE   // the numbers overflow: nothing
+};
+
+// The zoom step by the factor k about `target`, applied to the render
+// camera *camera. Perspective: the eye is scaled about the target by k,
+// never nearer to it than the engine's minimum cursor distance (read only
+// for a step in); *applied is the factor used. Orthographic: the view height
+// is scaled by k and the eye slides in its own plane so that the target
+// keeps its place.
+StepResult ZoomStep(const ZtNvNavBase* nav, ZtNvCamera* camera, const ZtLPos3f& target, double k,
+                    double* applied)
+{
+    const ZtLPos3f eye = camera->GetPosition();
+    if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO) {
+        const ZtLVec3f view = camera->ViewDir().GetNormalized();
+        const ZtLVec3f offset = target - eye;
+        const ZtLVec3f across = offset - view * offset.Dot(view);
+        const ZtLPos3f moved = eye + across * (1.0 - k);
+        const double height = camera->GetHeightField() * k;
+        if (!IsFinite(moved) || !IsFinite(height)) return STEP_UNUSABLE;
+        camera->SetPosition(moved);
+        camera->SetHeightField(height);
+        *applied = k;
+        return STEP_MADE;
+    }
+    const ZtLVec3f away = eye - target;
+    if (k < 1.0) {
+        // The distance itself is taken only when the step would end nearer
+        // than the minimum.
+        const double m = nav->GetMinimumCursorDistance();
+        const double d2 = away.Length2();
+        // At the minimum up to rounding (where the last step in left it)
+        // counts as at the minimum.
+        if (!(d2 > m * m * (1.0 + 8.0 * DBL_EPSILON))) return STEP_AT_LEAST;
+        if (k * k * d2 < m * m) k = m / std::sqrt(d2);
+    }
+    const ZtLPos3f moved = target + away * k;
+    if (!IsFinite(moved)) return STEP_UNUSABLE;
+    camera->SetPosition(moved);
+    *applied = k;
+    return STEP_MADE;
+}
+
+// The focal distance after a step by the factor `applied`: scaled with the
+// eye in perspective, kept in orthographic.
+double FocalAfter(const ZtNvCamera& camera, double f, double applied)
+{
+    return camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO ? f : f * applied;
+}
+
+}  // namespace
+
+// ===========================================================================
+// ZtNvDollyToCursorWheelDriver
+// ===========================================================================
+
+ZtNvDollyToCursorWheelDriver::ZtNvDollyToCursorWheelDriver()
+    : ZtNvBaseWheelDriver(STYLE_DOLLY_TO_CURSOR)
+{
+}
+
+ZtNvDollyToCursorWheelDriver::ZtNvDollyToCursorWheelDriver(
+    const ZtNvDollyToCursorWheelDriver& other) = default;
+
+ZtNvDollyToCursorWheelDriver&
+ZtNvDollyToCursorWheelDriver::operator=(const ZtNvDollyToCursorWheelDriver& other) = default;
+
+ZtNvDollyToCursorWheelDriver::~ZtNvDollyToCursorWheelDriver() {}
+
+ZtNvDriver* ZtNvDollyToCursorWheelDriver::Clone() { return new ZtNvDollyToCursorWheelDriver(); }
+
+void ZtNvDollyToCursorWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta,
+                                             double time)
+{
+    if (!nav || !IsFinite(delta) || !IsFinite(time) || !IsFinite(pos)) return;
+    const double k = std::exp2(-2.0 * Geared(nav, delta));
+
+    // A tentative step, as the zoom towards the focal point: refused, it is
+    // taken back, and a focal distance the view did not hold is removed
+    // again.
+    MarkStep(nav, 1);
+    EditScope edit(nav);
+    const double f = nav->RequireFocalDistance();
+    ZtNvViewPoint* vp = edit.View();
+    ZtLPos3f target;
+    // The camera the step scales: the eye's own in first person, else the
+    // camera behind the avatar, which the eye then follows.
+    const bool behind = RendersFromBehind(*vp);
+    ZtNvCamera render;
+    if (behind) render = vp->GetRenderCamera();
+    ZtNvCamera* scaled = behind ? &render : vp->EditCamera();
+    double applied = 1.0;
+    // No target, nothing to do, or numbers that overflow: the step changes
+    // nothing (the measured focal distance included).
+    if (!CursorTarget(nav, pos, f, &target) ||
+        ZoomStep(nav, scaled, target, k, &applied) != STEP_MADE ||
+        !IsFinite(FocalAfter(*scaled, f, applied))) {
+        EndStep(nav, 0);
+        return;
+    }
+    if (behind) vp->SetCameraFromRenderCamera(render);
+    vp->SetFocalDistance(FocalAfter(*scaled, f, applied));
+    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
+    EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+}
+
+// ===========================================================================
+// ZtNvDollyToCursorMouseDriver
+// ===========================================================================
+
+ZtNvDollyToCursorMouseDriver::ZtNvDollyToCursorMouseDriver()
+    : ZtNvAbsMouseDriver(STYLE_DOLLY_TO_CURSOR),
+      target(),
+      focalDistance(0.0),
+      pressCamera(),
+      pressRender(),
+      hasTarget(0)
+{
+}
+
+ZtNvDollyToCursorMouseDriver::~ZtNvDollyToCursorMouseDriver() {}
+
+ZtNvDriver* ZtNvDollyToCursorMouseDriver::Clone() { return new ZtNvDollyToCursorMouseDriver(); }
+
+void ZtNvDollyToCursorMouseDriver::Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    double f;
+    {
+        // The measurement runs in a cycle of its own, closed before the
+        // cameras are read.
+        EditScope edit(nav);
+        f = nav->RequireFocalDistance();
+    }
+    const ZtNvViewPoint& vp = nav->GetViewPoint();
+    focalDistance = f;
+    pressCamera = vp.GetCamera();
+    pressRender = vp.GetRenderCamera();
+    hasTarget = CursorTarget(nav, pos, f, &target) ? 1 : 0;
+}
+
+void ZtNvDollyToCursorMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
+{
+    if (!hasTarget) return;
+    const double dy = pos.y - GetStartPos().y;
+    ZtNvCamera render = pressRender;
+    double applied = 1.0;
+    StepResult result = STEP_AT_LEAST;
+    if (dy != 0.0) result = ZoomStep(nav, &render, target, std::exp2(-4.0 * dy), &applied);
+    // Numbers that overflow are refused before the view, or a host hook,
+    // sees them: the view of the last position accepted stays.
+    if (result == STEP_UNUSABLE || !IsFinite(FocalAfter(render, focalDistance, applied))) return;
+    // The press height, and a step in from the minimum distance or nearer,
+    // give the press view itself.
+    const int press = result != STEP_MADE;
+
+    // A tentative step: refused, the view of the last position accepted
+    // stays (see EndStep).
+    MarkStep(nav);
+    EditScope edit(nav);
+    ZtNvViewPoint* vp = edit.View();
+    if (press) {
+        *vp->EditCamera() = pressCamera;
+        vp->SetFocalDistance(focalDistance);
+    } else {
+        vp->SetCameraFromRenderCamera(render);
+        vp->SetFocalDistance(FocalAfter(render, focalDistance, applied));
+    }
+    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
+    EndStep(nav, press || SceneStaysVisible(nav, vp->GetCamera()));
+}
