@@ -270,6 +270,7 @@ ZtNvNavDriver::ZtNvNavDriver()
       callReentered(0),
       endingInstance(nullptr),
       driverCallDepth(0),
+      retiredRoom(0),
       kindCheckedType(nullptr),
       kindCheckedFor(DRIVER_NONE)
 {
@@ -486,14 +487,18 @@ int ZtNvNavDriver::StartDriver(DriverType type, unsigned char mod, unsigned shor
         // ended during one of its own calls: EndActiveDriver must not need
         // memory. The list never holds more than the instances started since
         // it was last empty, each of which made room for itself here, and a
-        // vector keeps its capacity when it shrinks.
-        try {
-            retiredInstances.PushBack(nullptr);
-            retiredInstances.Erase(retiredInstances.Size() - 1);
-        } catch (...) {
-            delete instance;
-            PostOutOfMemory("a driver could not be started");
-            return 1;
+        // vector keeps its capacity when it shrinks: once made, the room
+        // (retiredRoom) stands, and a gesture start only compares.
+        if (retiredInstances.Size() >= retiredRoom) {
+            try {
+                retiredInstances.PushBack(nullptr);
+                retiredInstances.Erase(retiredInstances.Size() - 1);
+                retiredRoom = retiredInstances.Size() + 1;
+            } catch (...) {
+                delete instance;
+                PostOutOfMemory("a driver could not be started");
+                return 1;
+            }
         }
 
         currentDriver = d;

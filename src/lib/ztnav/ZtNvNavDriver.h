@@ -578,6 +578,9 @@ private:
     int driverCallDepth;
     /// Ended instances waiting for their running call to return.
     ZtUVoidPtrVector retiredInstances;
+    /// How many instances retiredInstances holds without allocating: room
+    /// made when a driver starts, so that ending one never allocates.
+    int retiredRoom;
     /// The dynamic type (its type_info) of the last clone found to be of the
     /// kind of gesture `kindCheckedFor`: the check is a look-up in the class
     /// tree, made once per driver class instead of once per gesture.
