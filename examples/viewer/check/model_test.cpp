@@ -273,6 +273,55 @@ TEST(ModelNormals, NormalsTheFileGivesAreKept)
 }
 
 // ---------------------------------------------------------------------------
+// The node tree
+// ---------------------------------------------------------------------------
+
+// A glTF file whose one triangle is placed twice: moved by (10, 0, 0), and
+// moved by (0, 5, 0) inside a node scaled by 2. Each placement is drawn where
+// the tree puts it.
+TEST(ModelLoading, NodeTransformsPlaceEveryInstance)
+{
+    // (0,0,0) (1,0,0) (0,1,0) as little-endian floats, in base64.
+    std::string floats;
+    for (float v : {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f}) Append(&floats, v);
+    static const char* digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string base64;
+    for (size_t i = 0; i < floats.size(); i += 3) {
+        const size_t left = std::min<size_t>(3, floats.size() - i);
+        uint32_t n = 0;
+        for (size_t k = 0; k < 3; ++k) {
+            n = n << 8 | (k < left ? static_cast<unsigned char>(floats[i + k]) : 0u);
+        }
+        for (size_t k = 0; k < 4; ++k) base64 += k <= left ? digits[(n >> (18 - 6 * k)) & 63] : '=';
+    }
+    const std::string gltf =
+        R"({"asset":{"version":"2.0"},"scene":0,"scenes":[{"nodes":[0,1]}],)"
+        R"("nodes":[{"mesh":0,"translation":[10,0,0]},{"scale":[2,2,2],"children":[2]},)"
+        R"({"mesh":0,"translation":[0,5,0]}],)"
+        R"("meshes":[{"primitives":[{"attributes":{"POSITION":0}}]}],)"
+        R"("accessors":[{"bufferView":0,"componentType":5126,"count":3,"type":"VEC3",)"
+        R"("min":[0,0,0],"max":[1,1,0]}],)"
+        R"("bufferViews":[{"buffer":0,"byteLength":36}],)"
+        R"("buffers":[{"byteLength":36,"uri":"data:application/octet-stream;base64,)" +
+        base64 + R"("}]})";
+    Scene scene = Load("placed.gltf", gltf);
+    ASSERT_EQ(scene.TriangleCount(), 2u);
+    EXPECT_TRUE(scene.box == ZtLBox3f(0.0, 0.0, 0.0, 11.0, 12.0, 0.0))
+        << scene.box.GetMin().x << " " << scene.box.GetMin().y << " " << scene.box.GetMax().x << " "
+        << scene.box.GetMax().y;
+    std::vector<std::string> corners;
+    for (uint32_t i : scene.triangles) {
+        const ZtLPos3f p = scene.Position(i);
+        corners.push_back(std::to_string(p.x) + " " + std::to_string(p.y));
+    }
+    std::sort(corners.begin(), corners.end());
+    const std::vector<std::string> expected = {"0.000000 10.000000", "0.000000 12.000000",
+                                               "10.000000 0.000000", "10.000000 1.000000",
+                                               "11.000000 0.000000", "2.000000 10.000000"};
+    EXPECT_EQ(corners, expected);
+}
+
+// ---------------------------------------------------------------------------
 // Vertices that are not finite numbers
 // ---------------------------------------------------------------------------
 
