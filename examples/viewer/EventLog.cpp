@@ -19,7 +19,8 @@ const int kKeyLeft = 263;
 const int kKeyDown = 264;
 const int kKeyUp = 265;
 
-bool ParseNumber(const std::string& text, double* value) {
+bool ParseNumber(const std::string& text, double* value)
+{
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
@@ -29,7 +30,8 @@ bool ParseNumber(const std::string& text, double* value) {
     return true;
 }
 
-bool ParseInt(const std::string& text, int lo, int hi, int* value) {
+bool ParseInt(const std::string& text, int lo, int hi, int* value)
+{
     double v = 0.0;
     if (!ParseNumber(text, &v) || v != std::floor(v) || v < lo || v > hi) return false;
     *value = static_cast<int>(v);
@@ -38,7 +40,8 @@ bool ParseInt(const std::string& text, int lo, int hi, int* value) {
 
 // The shortest decimal form that reads back as the same double, so that a
 // recording replays exactly what happened.
-std::string Number(double v) {
+std::string Number(double v)
+{
     char buffer[64];
     for (int digits = 9; digits <= 17; ++digits) {
         std::snprintf(buffer, sizeof(buffer), "%.*g", digits, v);
@@ -49,7 +52,8 @@ std::string Number(double v) {
 
 }  // namespace
 
-Event Event::Command(const std::string& command, const std::string& argument) {
+Event Event::Command(const std::string& command, const std::string& argument)
+{
     Event e;
     e.kind = COMMAND;
     e.command = command;
@@ -57,18 +61,21 @@ Event Event::Command(const std::string& command, const std::string& argument) {
     return e;
 }
 
-std::string KeyName(int key) {
-    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return std::string(1, static_cast<char>(key));
+std::string KeyName(int key)
+{
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
+        return std::string(1, static_cast<char>(key));
     switch (key) {
-        case kKeyUp: return "up";
-        case kKeyDown: return "down";
-        case kKeyLeft: return "left";
-        case kKeyRight: return "right";
-        default: return std::to_string(key);
+    case kKeyUp: return "up";
+    case kKeyDown: return "down";
+    case kKeyLeft: return "left";
+    case kKeyRight: return "right";
+    default: return std::to_string(key);
     }
 }
 
-int KeyFromName(const std::string& name) {
+int KeyFromName(const std::string& name)
+{
     if (name.size() == 1) {
         const char c = name[0];
         if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
@@ -83,33 +90,41 @@ int KeyFromName(const std::string& name) {
     return -1;
 }
 
-std::string FormatEvent(const Event& e) {
+std::string FormatEvent(const Event& e)
+{
     std::string s = Number(e.time);
     const std::string mod = std::to_string(e.modifier);
     switch (e.kind) {
-        case Event::MOUSE_DOWN:
-            return s + " down " + mod + " " + std::to_string(e.value) + " " + Number(e.x) + " " + Number(e.y);
-        case Event::MOUSE_DRAG: return s + " drag " + mod + " " + Number(e.x) + " " + Number(e.y);
-        case Event::MOUSE_UP:
-            return s + " up " + mod + " " + std::to_string(e.value) + " " + Number(e.x) + " " + Number(e.y);
-        case Event::KEY_DOWN: return s + " keydown " + mod + " " + KeyName(e.value);
-        case Event::KEY_REPEAT: return s + " keyrepeat " + mod;
-        case Event::KEY_UP: return s + " keyup " + mod + " " + KeyName(e.value);
-        case Event::WHEEL:
-            return s + " wheel " + mod + " " + Number(e.x) + " " + Number(e.y) + " " + std::to_string(e.value) +
-                   " " + Number(e.delta);
-        case Event::TIME: return s + " time";
-        case Event::END_DRIVER: return s + " enddriver";
-        case Event::COMMAND: return s + " " + e.command + (e.argument.empty() ? "" : " " + e.argument);
+    case Event::MOUSE_DOWN:
+        return s + " down " + mod + " " + std::to_string(e.value) + " " + Number(e.x) + " " +
+               Number(e.y);
+    case Event::MOUSE_DRAG: return s + " drag " + mod + " " + Number(e.x) + " " + Number(e.y);
+    case Event::MOUSE_UP:
+        return s + " up " + mod + " " + std::to_string(e.value) + " " + Number(e.x) + " " +
+               Number(e.y);
+    case Event::KEY_DOWN: return s + " keydown " + mod + " " + KeyName(e.value);
+    case Event::KEY_REPEAT: return s + " keyrepeat " + mod;
+    case Event::KEY_UP: return s + " keyup " + mod + " " + KeyName(e.value);
+    case Event::WHEEL:
+        return s + " wheel " + mod + " " + Number(e.x) + " " + Number(e.y) + " " +
+               std::to_string(e.value) + " " + Number(e.delta);
+    case Event::TIME: return s + " time";
+    case Event::END_DRIVER: return s + " enddriver";
+    case Event::COMMAND: return s + " " + e.command + (e.argument.empty() ? "" : " " + e.argument);
     }
     return s;
 }
 
-Recorder::Recorder() : file_(nullptr), failed_(false) {}
+Recorder::Recorder()
+    : file_(nullptr),
+      failed_(false)
+{
+}
 
 Recorder::~Recorder() { Close(); }
 
-bool Recorder::Open(const std::string& path, std::string* error) {
+bool Recorder::Open(const std::string& path, std::string* error)
+{
     Close();
     file_ = std::fopen(path.c_str(), "w");
     if (!file_) {
@@ -123,20 +138,23 @@ bool Recorder::Open(const std::string& path, std::string* error) {
     return true;
 }
 
-void Recorder::Write(const Event& event) {
+void Recorder::Write(const Event& event)
+{
     if (!file_) return;
     const std::string line = FormatEvent(event) + "\n";
     if (std::fputs(line.c_str(), file_) < 0) failed_ = true;
 }
 
-bool Recorder::Close() {
+bool Recorder::Close()
+{
     if (!file_) return !failed_;
     if (std::fclose(file_) != 0) failed_ = true;
     file_ = nullptr;
     return !failed_;
 }
 
-bool EventLog::Load(const std::string& path, std::string* error) {
+bool EventLog::Load(const std::string& path, std::string* error)
+{
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         *error = path + ": " + std::strerror(errno);
@@ -147,7 +165,8 @@ bool EventLog::Load(const std::string& path, std::string* error) {
     return Parse(text.str(), path, error);
 }
 
-bool EventLog::Parse(const std::string& text, const std::string& name, std::string* error) {
+bool EventLog::Parse(const std::string& text, const std::string& name, std::string* error)
+{
     frameRate = 0.0;
     events.clear();
     std::istringstream lines(text);
@@ -188,7 +207,8 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
         }
 
         Event e;
-        if (!ParseNumber(w[0], &e.time) || e.time < 0.0) return fail("a line starts with its time in seconds");
+        if (!ParseNumber(w[0], &e.time) || e.time < 0.0)
+            return fail("a line starts with its time in seconds");
         if (e.time < lastTime) return fail("time goes backwards");
         lastTime = e.time;
         if (w.size() < 2) return fail("time without an event");
@@ -196,7 +216,9 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
         const size_t n = w.size() - 2;  // arguments
         auto arg = [&](size_t i) -> const std::string& { return w[2 + i]; };
         auto mod = [&](size_t i) { return ParseInt(arg(i), 0, 255, &e.modifier); };
-        auto pos = [&](size_t i) { return ParseNumber(arg(i), &e.x) && ParseNumber(arg(i + 1), &e.y); };
+        auto pos = [&](size_t i) {
+            return ParseNumber(arg(i), &e.x) && ParseNumber(arg(i + 1), &e.y);
+        };
 
         if (verb == "down" || verb == "up") {
             if (n != 4 || !mod(0) || !ParseInt(arg(1), 0, 65535, &e.value) || !pos(2)) {
@@ -207,7 +229,8 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
             if (n != 3 || !mod(0) || !pos(1)) return fail("drag needs MOD X Y");
             e.kind = Event::MOUSE_DRAG;
         } else if (verb == "keydown" || verb == "keyup") {
-            if (n != 2 || !mod(0) || (e.value = KeyFromName(arg(1))) < 0) return fail(verb + " needs MOD KEY");
+            if (n != 2 || !mod(0) || (e.value = KeyFromName(arg(1))) < 0)
+                return fail(verb + " needs MOD KEY");
             e.kind = verb == "keydown" ? Event::KEY_DOWN : Event::KEY_UP;
         } else if (verb == "keyrepeat") {
             if (n != 1 || !mod(0)) return fail("keyrepeat needs MOD");
@@ -226,8 +249,9 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
             double x0, y0, x1, y1, duration, hold = 0.0;
             int button = 0;
             if ((n != 7 && n != 8) || !mod(0) || !ParseInt(arg(1), 0, 65535, &button) ||
-                !ParseNumber(arg(2), &x0) || !ParseNumber(arg(3), &y0) || !ParseNumber(arg(4), &x1) ||
-                !ParseNumber(arg(5), &y1) || !ParseNumber(arg(6), &duration) || duration < 0.0 ||
+                !ParseNumber(arg(2), &x0) || !ParseNumber(arg(3), &y0) ||
+                !ParseNumber(arg(4), &x1) || !ParseNumber(arg(5), &y1) ||
+                !ParseNumber(arg(6), &duration) || duration < 0.0 ||
                 (n == 8 && (!ParseNumber(arg(7), &hold) || hold < 0.0))) {
                 return fail("stroke needs MOD BUTTON X0 Y0 X1 Y1 DURATION [HOLD]");
             }
@@ -256,8 +280,8 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
         } else if (verb == "hold") {
             double duration = 0.0;
             int key = -1;
-            if (n != 3 || !mod(0) || (key = KeyFromName(arg(1))) < 0 || !ParseNumber(arg(2), &duration) ||
-                duration < 0.0) {
+            if (n != 3 || !mod(0) || (key = KeyFromName(arg(1))) < 0 ||
+                !ParseNumber(arg(2), &duration) || duration < 0.0) {
                 return fail("hold needs MOD KEY DURATION");
             }
             Event k = e;
@@ -281,7 +305,8 @@ bool EventLog::Parse(const std::string& text, const std::string& name, std::stri
     }
     // Shorthands reach beyond the lines that follow them; keep the order of
     // lines with equal times.
-    std::stable_sort(out.begin(), out.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Event& a, const Event& b) { return a.time < b.time; });
     events = std::move(out);
     return true;
 }

@@ -10,7 +10,8 @@
 
 namespace viewer {
 
-struct Frame {
+struct Frame
+{
     ZtNvCamera camera;  // the camera to render with (the viewpoint's render camera)
     ZtNvViewPoint::RenderStyle style = ZtNvViewPoint::RENDER_STYLE_SHADED;
     ZtNvViewPoint::Lighting lighting = ZtNvViewPoint::LIGHTING_HEADLIGHT;

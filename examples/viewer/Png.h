@@ -9,7 +9,8 @@ namespace viewer {
 
 // Writes width x height RGB pixels (rows from top to bottom) as a PNG file.
 // False when the file cannot be written.
-bool WritePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgb);
+bool WritePng(const std::string& path, int width, int height,
+              const std::vector<unsigned char>& rgb);
 
 }  // namespace viewer
 

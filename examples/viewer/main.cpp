@@ -4,7 +4,8 @@
 #include "App.h"
 #include "ztnav/ZtNvNavigator.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     viewer::Options options;
     const int parsed = viewer::ParseOptions(argc, argv, &options);
     if (parsed != 0) return parsed < 0 ? 0 : parsed;

@@ -11,29 +11,30 @@
 namespace viewer {
 namespace {
 
-EventLog MustParse(const std::string& text) {
+EventLog MustParse(const std::string& text)
+{
     EventLog log;
     std::string error;
     EXPECT_TRUE(log.Parse(text, "test", &error)) << error;
     return log;
 }
 
-TEST(EventLog, ReadsEveryKindOfLine) {
-    const EventLog log = MustParse(
-        "# a comment line\n"
-        "ztnav-events 1\n"
-        "frames 30\n"
-        "0.5 down 1 2 0.25 0.75   # trailing comment\n"
-        "0.5 drag 3 0.3 0.7\n"
-        "0.6 up 0 2 0.3 0.7\n"
-        "0.7 keydown 2 w\n"
-        "0.7 keyrepeat 2\n"
-        "0.8 keyup 0 up\n"
-        "0.9 wheel 1 0.5 0.5 0 -0.125\n"
-        "1.0 time\n"
-        "1.0 enddriver\n"
-        "1.1 tool   zoom-box\n"
-        "1.2 size 640 480\n");
+TEST(EventLog, ReadsEveryKindOfLine)
+{
+    const EventLog log = MustParse("# a comment line\n"
+                                   "ztnav-events 1\n"
+                                   "frames 30\n"
+                                   "0.5 down 1 2 0.25 0.75   # trailing comment\n"
+                                   "0.5 drag 3 0.3 0.7\n"
+                                   "0.6 up 0 2 0.3 0.7\n"
+                                   "0.7 keydown 2 w\n"
+                                   "0.7 keyrepeat 2\n"
+                                   "0.8 keyup 0 up\n"
+                                   "0.9 wheel 1 0.5 0.5 0 -0.125\n"
+                                   "1.0 time\n"
+                                   "1.0 enddriver\n"
+                                   "1.1 tool   zoom-box\n"
+                                   "1.2 size 640 480\n");
     EXPECT_EQ(log.frameRate, 30.0);
     ASSERT_EQ(log.events.size(), 11u);
     const std::vector<Event>& e = log.events;
@@ -64,10 +65,12 @@ TEST(EventLog, ReadsEveryKindOfLine) {
     EXPECT_EQ(e[10].argument, "640 480");
 }
 
-TEST(EventLog, StrokeIsPressOneDragPerFrameAndRelease) {
+TEST(EventLog, StrokeIsPressOneDragPerFrameAndRelease)
+{
     // 0.5 s at 60 frames per second: 30 drags, the last at the end point;
     // the release follows after the hold of 0.25 s.
-    const EventLog log = MustParse("ztnav-events 1\nframes 60\n1.0 stroke 1 2 0.2 0.4 0.8 0.1 0.5 0.25\n");
+    const EventLog log =
+        MustParse("ztnav-events 1\nframes 60\n1.0 stroke 1 2 0.2 0.4 0.8 0.1 0.5 0.25\n");
     ASSERT_EQ(log.events.size(), 32u);
     const Event& down = log.events.front();
     const Event& up = log.events.back();
@@ -91,15 +94,15 @@ TEST(EventLog, StrokeIsPressOneDragPerFrameAndRelease) {
     EXPECT_DOUBLE_EQ(up.time, 1.75);
 }
 
-TEST(EventLog, ShorthandsMergeIntoTimeOrder) {
+TEST(EventLog, ShorthandsMergeIntoTimeOrder)
+{
     // The key is released after the later lines' events; lines of equal time
     // keep their order.
-    const EventLog log = MustParse(
-        "ztnav-events 1\n"
-        "1.0 hold 0 d 2.0\n"
-        "2.0 viewall\n"
-        "3.0 straighten\n"
-        "3.0 removeroll\n");
+    const EventLog log = MustParse("ztnav-events 1\n"
+                                   "1.0 hold 0 d 2.0\n"
+                                   "2.0 viewall\n"
+                                   "3.0 straighten\n"
+                                   "3.0 removeroll\n");
     ASSERT_EQ(log.events.size(), 5u);
     EXPECT_EQ(log.events[0].kind, Event::KEY_DOWN);
     EXPECT_EQ(log.events[1].command, "viewall");
@@ -110,8 +113,10 @@ TEST(EventLog, ShorthandsMergeIntoTimeOrder) {
     EXPECT_EQ(log.events[4].command, "removeroll");
 }
 
-TEST(EventLog, RefusesBadLinesNamingTheLine) {
-    struct Case {
+TEST(EventLog, RefusesBadLinesNamingTheLine)
+{
+    struct Case
+    {
         const char* name;
         const char* text;
         const char* where;  // expected start of the message
@@ -120,7 +125,8 @@ TEST(EventLog, RefusesBadLinesNamingTheLine) {
         {"no header", "0.0 viewall\n", "test:1: not an event log"},
         {"empty file", "", "test:1: not an event log"},
         {"wrong version", "ztnav-events 2\n", "test:1: not an event log"},
-        {"time backwards", "ztnav-events 1\n1.0 viewall\n0.5 viewall\n", "test:3: time goes backwards"},
+        {"time backwards", "ztnav-events 1\n1.0 viewall\n0.5 viewall\n",
+         "test:3: time goes backwards"},
         {"negative time", "ztnav-events 1\n-1 viewall\n", "test:2:"},
         {"missing time", "ztnav-events 1\nviewall\n", "test:2:"},
         {"short drag", "ztnav-events 1\n0 drag 0 0.5\n", "test:2: drag needs"},
@@ -141,9 +147,11 @@ TEST(EventLog, RefusesBadLinesNamingTheLine) {
     }
 }
 
-TEST(EventLog, RecordedEventsReadBackUnchanged) {
+TEST(EventLog, RecordedEventsReadBackUnchanged)
+{
     std::vector<Event> events;
-    auto add = [&](Event::Kind kind, double time, int mod, int value, double x, double y, double delta) {
+    auto add = [&](Event::Kind kind, double time, int mod, int value, double x, double y,
+                   double delta) {
         Event e;
         e.kind = kind;
         e.time = time;
