@@ -152,6 +152,30 @@ void BenchWheelToCursor(benchmark::State& state, bool hostRays)
         static_cast<double>(host.viewChanges - changesBefore), benchmark::Counter::kAvgIterations);
 }
 
+// One MouseDrag of an examine gesture that orbits about the scene point
+// picked under the press (the scene box): the same trackball step as
+// Host/ExamineDrag, turning about the picked centre.
+void BenchOrbitCentreDrag(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    host.nav.SetPickOrbitCentre(1);
+    host.Press(host.NextPathPoint());
+    if (!host.nav.GetOrbitCentre(nullptr)) {
+        state.SkipWithError("the press picked no centre");
+        return;
+    }
+    for (int i = 0; i < kWarmUpEvents; ++i) host.Drag(host.NextPathPoint());
+    const unsigned long changesBefore = host.viewChanges;
+
+    AllocationScope allocs;
+    for (auto _ : state) host.Drag(host.NextPathPoint());
+    allocs.Report(state);
+
+    state.counters["changed"] = benchmark::Counter(
+        static_cast<double>(host.viewChanges - changesBefore), benchmark::Counter::kAvgIterations);
+    host.Release(host.NextPathPoint());
+}
+
 // One timer call while an examine orbit spins after a flick.
 void BenchSpinTimeEvent(benchmark::State& state)
 {
@@ -219,6 +243,7 @@ void RegisterHostBenchmarks()
         benchmark::RegisterBenchmark(c.name,
                                      [tool](benchmark::State& s) { BenchDrag(s, tool, 1.0, 1); });
     }
+    benchmark::RegisterBenchmark("Host/OrbitCentreDrag", BenchOrbitCentreDrag);
     benchmark::RegisterBenchmark("Host/KeyRepeat", BenchKeyRepeat);
     benchmark::RegisterBenchmark("Host/Wheel", BenchWheel);
     benchmark::RegisterBenchmark("Host/WheelToCursor",

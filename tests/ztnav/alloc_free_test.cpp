@@ -431,4 +431,30 @@ TEST_F(AllocFreeTest, CursorDollyDragsAllocateNothing)
     EXPECT_GT(viewChanges - changesBefore, kEvents / 2);
 }
 
+TEST_F(AllocFreeTest, OrbitDragsAboutAPickedCentreAllocateNothing)
+{
+    nav.SetPickOrbitCentre(1);
+    UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    Step();
+    nav.MouseDown(0, 1, PathPoint(0), 0.0);
+    ASSERT_EQ(nav.GetOrbitCentre(nullptr), 1);
+    int i = 1;
+    for (; i <= kWarmUp; ++i) {
+        Step();
+        nav.MouseDrag(0, PathPoint(i), 0.0);
+    }
+
+    const long changesBefore = viewChanges;
+    Counting count;
+    for (int n = 0; n < kEvents; ++n, ++i) {
+        Step();
+        nav.MouseDrag(0, PathPoint(i), 0.0);
+    }
+    count.Stop();
+
+    EXPECT_EQ(count.news, 0);
+    EXPECT_EQ(count.deletes, 0);
+    EXPECT_GT(viewChanges - changesBefore, kEvents / 2);
+}
+
 }  // namespace

@@ -138,23 +138,28 @@ void ZtNvDollyToCursorWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
     const double f = nav->RequireFocalDistance();
     ZtNvViewPoint* vp = edit.View();
     ZtLPos3f target;
-    // The camera the step scales: the eye's own in first person, else the
-    // camera behind the avatar, which the eye then follows.
-    const bool behind = RendersFromBehind(*vp);
-    ZtNvCamera render;
-    if (behind) render = vp->GetRenderCamera();
-    ZtNvCamera* scaled = behind ? &render : vp->EditCamera();
     double applied = 1.0;
+    StepResult result = STEP_UNUSABLE;
+    if (CursorTarget(nav, pos, f, &target)) {
+        // The camera the step scales: the eye's own in first person, else
+        // the camera behind the avatar, which the eye then follows.
+        if (RendersFromBehind(*vp)) {
+            ZtNvCamera render = vp->GetRenderCamera();
+            result = ZoomStep(nav, &render, target, k, &applied);
+            if (result == STEP_MADE) vp->SetCameraFromRenderCamera(render);
+        } else {
+            result = ZoomStep(nav, vp->EditCamera(), target, k, &applied);
+        }
+    }
+    const double nf = FocalAfter(vp->GetCamera(), f, applied);
     // No target, nothing to do, or numbers that overflow: the step changes
-    // nothing (the measured focal distance included).
-    if (!CursorTarget(nav, pos, f, &target) ||
-        ZoomStep(nav, scaled, target, k, &applied) != STEP_MADE ||
-        !IsFinite(FocalAfter(*scaled, f, applied))) {
+    // nothing (the measured focal distance included), and no host hook sees
+    // it.
+    if (result != STEP_MADE || !IsFinite(nf)) {
         EndStep(nav, 0);
         return;
     }
-    if (behind) vp->SetCameraFromRenderCamera(render);
-    vp->SetFocalDistance(FocalAfter(*scaled, f, applied));
+    vp->SetFocalDistance(nf);
     if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
     EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
 }

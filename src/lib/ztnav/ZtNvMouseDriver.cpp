@@ -532,7 +532,9 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       sampleIndex(0),
       angularVelocity(0.0),
       lastTime(),
-      axis()
+      axis(),
+      pickedCentre(),
+      pickedCentreSet(0)
 {
 }
 
@@ -586,7 +588,36 @@ void ZtNvAnimatedOrbitMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f&
     lastTime = PressMoment(time);
     sampleCount = 0;
     sampleIndex = 0;
+    // The scene point under the press, when the engine asks for one, is the
+    // centre of the whole gesture; without a hit the orbits turn about the
+    // focal point.
+    ZtLPos3f picked;
+    if (nav->IsPickOrbitCentre() && nav->PickPoint(pos, &picked)) {
+        nav->SetOrbitCentre(picked);
+        pickedCentre = picked;
+        pickedCentreSet = 1;
+    }
     Begin(nav, pos);
+}
+
+void ZtNvAnimatedOrbitMouseDriver::End(ZtNvNavDriver* nav, double)
+{
+    if (!pickedCentreSet) return;
+    pickedCentreSet = 0;
+    // A centre that the host or another gesture has set since is not this
+    // driver's to clear.
+    ZtLPos3f centre;
+    if (!nav->GetOrbitCentre(&centre) || !(centre.x == pickedCentre.x) ||
+        !(centre.y == pickedCentre.y) || !(centre.z == pickedCentre.z))
+        return;
+    // Cleared first, so that a host told of the new focal distance no longer
+    // sees a centre.
+    nav->ClearOrbitCentre();
+    const ZtNvCamera& camera = nav->GetViewPoint().GetCamera();
+    const double depth = (centre - camera.GetPosition()).Dot(camera.ViewDir().GetNormalized());
+    if (!(depth > 0.0) || !IsFinite(depth)) return;
+    EditScope edit(nav);
+    edit.View()->SetFocalDistance(depth);
 }
 
 void ZtNvAnimatedOrbitMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)

@@ -467,6 +467,13 @@ private:
 /// is strictly above 0.1 radians per second. The spin keeps that rate and
 /// the axis of the last turning step, without damping. While the button is
 /// held, the view moves only when the mouse moves.
+///
+/// With the engine's pick setting on (ZtNvNavBase::SetPickOrbitCentre), the
+/// press picks the scene point under the cursor (ZtNvNavBase::PickPoint)
+/// and makes it the engine's orbit centre for the whole gesture, the spin
+/// included; End gives the view the centre's depth as its focal distance
+/// (when positive) and clears the centre, unless the centre has changed in
+/// between. A press that picks nothing orbits about the focal point.
 class ZTNAV_EXPORT ZtNvAnimatedOrbitMouseDriver : public ZtNvBaseMouseDriver
 {
 public:
@@ -478,7 +485,13 @@ public:
 
     /// The spin step; does nothing unless the navigator is animating.
     void TimeEvent(ZtNvNavDriver* nav, double time) override;
-    /// Records the press moment, drops the samples of any earlier drag and
+    /// The end of the gesture: a centre this driver picked and that is still
+    /// the engine's orbit centre is cleared and its depth along the view
+    /// direction, when positive, becomes the focal distance (in an edit
+    /// cycle of its own). Otherwise nothing.
+    void End(ZtNvNavDriver* nav, double time) override;
+    /// Records the press moment, drops the samples of any earlier drag,
+    /// picks the orbit centre when the engine's setting asks for it and
     /// calls Begin; moves nothing.
     void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
     /// One orbit step to `pos` in its own edit cycle; its angle and duration
@@ -512,6 +525,8 @@ private:
     double angularVelocity;  ///< spin rate at release, radians per second
     ZtUTime lastTime;        ///< press, then latest drag (and spin step)
     ZtLVec3f axis;           ///< world axis of the latest turning step
+    ZtLPos3f pickedCentre;   ///< orbit centre picked at the press
+    int pickedCentreSet;     ///< whether the press picked one
 };
 
 /// A virtual trackball: a sphere of radius 0.4 view units centred in the

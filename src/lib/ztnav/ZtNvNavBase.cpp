@@ -186,7 +186,10 @@ ZtNvNavBase::ZtNvNavBase()
       rayCB(nullptr),
       rayData(nullptr),
       minimumCursorDistance(0.0),
-      minimumCursorDistanceSet(0)
+      minimumCursorDistanceSet(0),
+      orbitCentre(),
+      hasOrbitCentre(0),
+      pickOrbitCentre(0)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -245,7 +248,10 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       rayCB(other.rayCB),
       rayData(other.rayData),
       minimumCursorDistance(other.minimumCursorDistance),
-      minimumCursorDistanceSet(other.minimumCursorDistanceSet)
+      minimumCursorDistanceSet(other.minimumCursorDistanceSet),
+      orbitCentre(other.orbitCentre),
+      hasOrbitCentre(other.hasOrbitCentre),
+      pickOrbitCentre(other.pickOrbitCentre)
 {
     CopyViewChangedCBs(other);
 }
@@ -287,6 +293,9 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     rayData = other.rayData;
     minimumCursorDistance = other.minimumCursorDistance;
     minimumCursorDistanceSet = other.minimumCursorDistanceSet;
+    orbitCentre = other.orbitCentre;
+    hasOrbitCentre = other.hasOrbitCentre;
+    pickOrbitCentre = other.pickOrbitCentre;
     // The closing phase and the notification cursor belong to a running
     // PostEdit of this object, not to the values copied; so do the record of
     // the last clip-plane fit and a marked step.
@@ -499,6 +508,7 @@ void ZtNvNavBase::SetViewPoint(const ZtNvViewPoint& vp)
     }
     PreEdit();
     KillAnimation();
+    hasOrbitCentre = 0;
     if (&vp != &viewPoint) viewPoint = vp;
     InitViewPoint(&viewPoint);
     PostEdit(1);
@@ -678,6 +688,7 @@ void ZtNvNavBase::SetTool(ZtNvTool::Tool tool)
 {
     PreEdit();
     KillAnimation();
+    hasOrbitCentre = 0;
     viewPoint.SetTool(tool);
     PostEdit(0);
 }
@@ -1359,6 +1370,10 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
     // distance that an orbit measures first.
     if (!IsFinite(angle) || !IsFinite(axis)) return;
     if (half && (!IsFinite(half[0]) || !IsFinite(half[1]))) half = nullptr;
+    if (hasOrbitCentre) {
+        OrbitCentreTurn(axis, angle, half);
+        return;
+    }
     PreEdit();
     const double f = RequireFocalDistance();
     if (angle != 0.0 && !axis.IsZero()) {
@@ -1465,9 +1480,9 @@ void ZtNvNavBase::OrbitAngle(const ZtLVec2f& v)
     const double len = v.Length();
     if (!(len > 0.0) || !IsFinite(len)) {
         // No direction to orbit in: turn nothing, but measure the focal
-        // distance as any orbit does.
+        // distance as any orbit about the focal point does.
         PreEdit();
-        RequireFocalDistance();
+        if (!hasOrbitCentre) RequireFocalDistance();
         PostEdit(0);
         return;
     }
@@ -1605,6 +1620,7 @@ void ZtNvNavBase::ViewAll()
 {
     PreEdit();
     KillAnimation();
+    hasOrbitCentre = 0;
     ZtNvCamera* camera = viewPoint.EditCamera();
     ReaimCamera(camera);
     camera->ViewAll(boundingBox, externalAspectRatio);

@@ -732,6 +732,38 @@ public:
     void SetMinimumCursorDistance(double distance);
     /** @} */
 
+    //! @name Orbit centre
+    //! The orbits turn the camera about the focal point, or about a point the
+    //! host or an orbit driver sets instead. No edit cycle; copying the
+    //! engine copies the centre and the setting.
+    /** @{ */
+    /// While a centre C is set, every orbit (OrbitAxisAngle and every orbit
+    /// built on it, the key and wheel drivers' orbits and the orbit mouse
+    /// drivers' steps and spins included) turns the camera rigidly about C:
+    /// eye' = C + (eye - C) R with the orientation turned by the same R, so C
+    /// keeps its distance from the eye and its place in the picture; the
+    /// focal distance is neither measured nor changed. A centre that is not
+    /// finite is ignored (a centre set before stays). SetViewPoint, SetTool
+    /// and ViewAll clear it.
+    void SetOrbitCentre(const ZtLPos3f& centre);
+    /// The orbits go back to turning about the focal point.
+    void ClearOrbitCentre();
+    /// 1 and the centre in *centre (when not null) while one is set, else 0
+    /// and *centre left as it is. A host reads it, in its view-changed
+    /// callback say, to mark the centre in the picture during a gesture.
+    int GetOrbitCentre(ZtLPos3f* centre) const;
+    /// With the setting on, the examine, orbit-world and turntable mouse
+    /// drivers pick the scene point under the press (PickPoint) and orbit
+    /// about it for the whole gesture, the spin after release included; at
+    /// the end of the gesture, if that point is still the orbit centre, the
+    /// focal distance becomes its depth along the view direction (when
+    /// positive) and the centre is cleared. A press that picks nothing
+    /// orbits as without the setting. Default 0.
+    void SetPickOrbitCentre(int on);
+    /// 1 while the orbit drivers pick their centre at the press, else 0.
+    int IsPickOrbitCentre() const;
+    /** @} */
+
 protected:
     //! @name Edit cycle for subclasses (and, through ZtNvDriver, drivers)
     /** @{ */
@@ -888,6 +920,9 @@ private:
     /// (a copy, not a reference into the view); `half` holds sin(angle / 2)
     /// and cos(angle / 2), or is null when they are to be computed.
     void OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const double* half);
+    /// OrbitUnitAxisTurn while an orbit centre is set: the same turn about
+    /// the centre, without the focal distance.
+    void OrbitCentreTurn(const ZtLVec3f& axis, double angle, const double* half);
     /** @} */
 
     //! @name Reference-direction rule
@@ -1001,6 +1036,15 @@ private:
     /// The nearest distance of a zoom to the cursor, and whether the host
     /// has set one (SetMinimumCursorDistance).
     int minimumCursorDistanceSet;
+    /// The orbit centre (SetOrbitCentre), whether one is set, and whether the
+    /// orbit drivers pick it at the press (SetPickOrbitCentre).
+    ZtLPos3f orbitCentre;
+    /// The orbit centre (SetOrbitCentre), whether one is set, and whether the
+    /// orbit drivers pick it at the press (SetPickOrbitCentre).
+    int hasOrbitCentre;
+    /// The orbit centre (SetOrbitCentre), whether one is set, and whether the
+    /// orbit drivers pick it at the press (SetPickOrbitCentre).
+    int pickOrbitCentre;
 };
 
 #endif

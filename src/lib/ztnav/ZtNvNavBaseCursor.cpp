@@ -1,13 +1,14 @@
 // The navigation engine's part in cursor-centred navigation: the scene ray
 // query with its stand-in (the scene box), the ray of the rendered picture
-// through a screen point, picking, and the nearest distance of a zoom to the
-// cursor.
+// through a screen point, picking, the nearest distance of a zoom to the
+// cursor, and the orbit centre.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "ztlinear/ZtLMatrix.h"
+#include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec.h"
 #include "ztnav/ZtNvNavBase.h"
 #include "ztnav/internal/ZtNvNumbers.h"
@@ -46,8 +47,8 @@ double TanHalf(double angle)
 // (the first axis of the largest entry distance, for an edge or a corner).
 // The slabs between the faces of each axis: the ray is inside the box from
 // the largest entry into a slab to the smallest exit from one.
-int BoxEntry(const ZtLBox3f& box, const ZtLPos3f& o, const ZtLVec3f& d, double maxDistance,
-             double* distance, ZtLVec3f* normal)
+inline int BoxEntry(const ZtLBox3f& box, const ZtLPos3f& o, const ZtLVec3f& d, double maxDistance,
+                    double* distance, ZtLVec3f* normal)
 {
     if (box.IsEmpty()) return 0;
     const ZtLPos3f& lo = box.GetMin();
@@ -108,7 +109,7 @@ struct CameraRayOf
     ZtLVec3f Direction() const { return toward * unit; }
 };
 
-bool CameraRay(const ZtNvCamera& c, double aspect, const ZtLPos2f& p, CameraRayOf* ray)
+inline bool CameraRay(const ZtNvCamera& c, double aspect, const ZtLPos2f& p, CameraRayOf* ray)
 {
     if (!IsFinite(p)) return false;
     const double a = aspect == 0.0 ? c.GetAspectRatio() : aspect;
@@ -211,18 +212,14 @@ void ZtNvNavBase::ScreenRay(const ZtLPos2f& screenPos, ZtLPos3f* origin,
     if (direction) *direction = ZtLUnitVec3f(d);
 }
 
-int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
+namespace {
+
+// PickPoint through `camera`, the camera the picture is rendered with.
+int PickThrough(const ZtNvNavBase& engine, const ZtNvCamera& camera, const ZtLPos2f& screenPos,
+                ZtLPos3f* point)
 {
-    if (!point) return 0;
-    // The eye camera itself, unless the picture is taken from behind a
-    // third-person avatar.
-    ZtNvCamera behind;
-    const bool fromBehind = viewPoint.HasPart(ZtNvViewPoint::PART_VIEWER) &&
-                            viewPoint.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD;
-    if (fromBehind) behind = viewPoint.GetRenderCamera();
-    const ZtNvCamera& camera = fromBehind ? behind : viewPoint.GetCamera();
     CameraRayOf ray;
-    if (!CameraRay(camera, externalAspectRatio, screenPos, &ray)) return 0;
+    if (!CameraRay(camera, engine.GetExternalAspectRatio(), screenPos, &ray)) return 0;
     // Up to the far plane. The direction before it is made unit length
     // reaches depth 1 at 1 (in orthographic it is the view direction): the
     // far plane lies at the far distance along it, which is that distance
@@ -230,7 +227,7 @@ int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
     // positive gives no usable range, which is refused.
     const double toFar = camera.GetFar();
     ZtLPos3f hit;
-    if (rayCB) {
+    if (const ZtNvNavBase::RayCB fn = engine.GetRayCB()) {
         // CastRay's host query, with the ray's arguments checked here.
         const ZtLUnitVec3f d(ray.Direction());
         const double maxDistance = toFar * ray.length;
@@ -238,7 +235,8 @@ int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
             !IsFinite(maxDistance) || !(maxDistance > 0.0))
             return 0;
         double distance;
-        if (!HostHit(rayCB, rayData, this, ray.origin, d, maxDistance, &distance, nullptr))
+        if (!HostHit(fn, engine.GetRayData(), &engine, ray.origin, d, maxDistance, &distance,
+                     nullptr))
             return 0;
         hit = ray.origin + d.GetVec() * distance;
     } else {
@@ -249,12 +247,26 @@ int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
             return 0;
         double along;
         ZtLVec3f normal;
-        if (!BoxEntry(boundingBox, ray.origin, ray.toward, toFar, &along, &normal)) return 0;
+        if (!BoxEntry(engine.GetBoundingBox(), ray.origin, ray.toward, toFar, &along, &normal))
+            return 0;
         hit = ray.origin + ray.toward * along;
     }
     if (!IsFinite(hit)) return 0;
     *point = hit;
     return 1;
+}
+
+}  // namespace
+
+int ZtNvNavBase::PickPoint(const ZtLPos2f& screenPos, ZtLPos3f* point) const
+{
+    if (!point) return 0;
+    // The eye camera itself, unless the picture is taken from behind a
+    // third-person avatar.
+    if (viewPoint.HasPart(ZtNvViewPoint::PART_VIEWER) &&
+        viewPoint.GetViewer().GetCameraMode() == ZtNvViewer::CAMERA_MODE_THIRD)
+        return PickThrough(*this, viewPoint.GetRenderCamera(), screenPos, point);
+    return PickThrough(*this, viewPoint.GetCamera(), screenPos, point);
 }
 
 // ============================================================================
@@ -275,4 +287,48 @@ void ZtNvNavBase::SetMinimumCursorDistance(double distance)
     if (!IsFinite(distance) || !(distance >= 0.0)) return;
     minimumCursorDistance = distance;
     minimumCursorDistanceSet = 1;
+}
+
+// ============================================================================
+// Orbit centre
+// ============================================================================
+
+void ZtNvNavBase::SetOrbitCentre(const ZtLPos3f& centre)
+{
+    if (!IsFinite(centre)) return;
+    orbitCentre = centre;
+    hasOrbitCentre = 1;
+}
+
+void ZtNvNavBase::ClearOrbitCentre() { hasOrbitCentre = 0; }
+
+int ZtNvNavBase::GetOrbitCentre(ZtLPos3f* centre) const
+{
+    if (!hasOrbitCentre) return 0;
+    if (centre) *centre = orbitCentre;
+    return 1;
+}
+
+void ZtNvNavBase::SetPickOrbitCentre(int on) { pickOrbitCentre = on ? 1 : 0; }
+
+int ZtNvNavBase::IsPickOrbitCentre() const { return pickOrbitCentre; }
+
+void ZtNvNavBase::OrbitCentreTurn(const ZtLVec3f& axis, double angle, const double* half)
+{
+    PreEdit();
+    if (angle != 0.0 && !axis.IsZero()) {
+        ZtNvCamera* camera = viewPoint.EditCamera();
+        const ZtLPos3f eye = camera->GetPosition();
+        const ZtLPos3f c = orbitCentre;
+        // The turn as OrbitUnitAxisTurn builds it, about the line through
+        // the centre.
+        ZtLRotation3f r;
+        if (half && ZtLVec::IsUnitLength2(axis.Length2()))
+            r.SetHalfAngle(axis, half[0], half[1]);
+        else
+            r.SetValue(axis, angle);
+        *camera->EditRotation() *= r;
+        camera->SetPosition(c + (eye - c) * r);
+    }
+    PostEdit(0);
 }
