@@ -497,6 +497,11 @@ bool Finite(const ZtLVec3f& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+bool FiniteBox(const ZtLBox3f& box)
+{
+    return box.IsEmpty() || (Finite(ZtLVec3f(box.GetMin())) && Finite(ZtLVec3f(box.GetMax())));
+}
+
 // ============================================================================
 // Callbacks and hooks
 // ============================================================================
@@ -732,6 +737,7 @@ struct Result
 {
     bool hostile = false;  // a refused argument: nothing may change or be called
     bool closes = false;   // an outermost close may run
+    bool viewAll = false;  // ViewAll, which re-aims a camera that is not finite
 };
 
 Result RunOperation(ZtNvNavBase& nav)
@@ -797,7 +803,11 @@ Result RunOperation(ZtNvNavBase& nav)
         g.operation = "correction";
         const uint8_t b = g.input->Byte();
         switch (b % 8) {
-        case 0: g.operation = "ViewAll", nav.ViewAll(); break;
+        case 0:
+            g.operation = "ViewAll";
+            r.viewAll = true;
+            nav.ViewAll();
+            break;
         case 1: g.operation = "RemoveRoll", nav.RemoveRoll(); break;
         case 2: g.operation = "RemoveTilt", nav.RemoveTilt(); break;
         case 3: g.operation = "RemoveRollAnimating", nav.RemoveRollAnimating(); break;
@@ -1018,7 +1028,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     VP snapshot;
 
     for (g.step = 0; g.step < 2000 && !input.AtEnd(); ++g.step) {
-        g.actionBudget = input.Byte() % 6;
+        const int budget = input.Byte() % 6;
+        g.actionBudget = budget;
         g.notifying = false;
         g.notified = 0;
         const VP before = nav.GetViewPoint();
@@ -1058,6 +1069,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 std::fprintf(stderr, "field: %s\n", field ? field : "(none)");
                 Fail("the view changed and no callback was told");
             }
+        }
+        // ViewAll gives a camera that is somewhere and looks somewhere, with
+        // a usable view angle or height, whatever the view held before, when
+        // nothing else has its say: the outermost cycle, no callback acting,
+        // the host's correction and clip-plane hooks off, a finite scene box.
+        if (r.viewAll && openBefore == 0 && g.actionBudget == budget && !g.correctOn && !g.clipOn &&
+            FiniteBox(nav.GetBoundingBox())) {
+            const ZtNvCamera& c = nav.GetViewPoint().GetCamera();
+            const double* q = c.GetRotation().GetValue();
+            if (!Finite(ZtLVec3f(c.GetPosition())) || !std::isfinite(q[0]) ||
+                !std::isfinite(q[1]) || !std::isfinite(q[2]) || !std::isfinite(q[3]) ||
+                !std::isfinite(c.GetHeightField()))
+                Fail("ViewAll left a camera that is not finite");
         }
         // A cycle opened now, by the host or left open by a callback of this
         // call's close, keeps the snapshot of this call's start.

@@ -185,6 +185,57 @@ TEST_F(PoisonedState, AFocalDistanceThatIsNotFiniteIsMeasuredAgain)
 }
 
 // ============================================================================
+// World-up vectors that are not finite
+// ============================================================================
+
+// The motions about or along the world-up vector, and the drags of the
+// world-up based tools.
+const FollowUp kWorldFollowUps[] = {
+    {"rotate about world up", [](ZtNvNavigator* n) { n->RotateWorldAngle(0.3); }},
+    {"dolly along the ground", [](ZtNvNavigator* n) { n->DollyWorldDist(0.5); }},
+    {"pan along world up", [](ZtNvNavigator* n) { n->PanUpWorldDist(0.5); }},
+    {"orbit about world up", [](ZtNvNavigator* n) { n->OrbitRightWorldAngle(0.3); }},
+    {"set the world tilt", [](ZtNvNavigator* n) { n->SetTiltWorld(0.2); }},
+    {"remove the roll", [](ZtNvNavigator* n) { n->RemoveRoll(); }},
+    {"turntable drag",
+     [](ZtNvNavigator* n) {
+         n->SetTool(ZtNvTool::TOOL_NAVIGATOR_TURNTABLE);
+         n->MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+         n->MouseDrag(0, ZtLPos2f(0.6, 0.55), 0.0);
+         n->MouseUp(0, 1, ZtLPos2f(0.6, 0.55), 0.0);
+         n->EndDriver(0.0);
+     }},
+};
+
+// A world-up vector that is not finite counts as absent: the default
+// replaces it where one is needed, so every motion moves the camera exactly
+// as it moves the same view without a world-up vector.
+TEST_F(PoisonedState, AWorldUpVectorThatIsNotFiniteCountsAsAbsent)
+{
+    for (const BadValue& bad : kBadValues) {
+        for (const FollowUp& follow : kWorldFollowUps) {
+            SCOPED_TRACE(::testing::Message() << "world up " << bad.name << ", " << follow.name);
+            ZtNvViewPoint poisoned = StartView();
+            poisoned.SetWorldUpVector(ZtLUnitVec3f(bad.value, 1.0, 0.0));
+            ASSERT_FALSE(std::isfinite(poisoned.GetWorldUpVector().GetX()));
+            ZtNvViewPoint plain = StartView();
+            plain.RemovePart(ZtNvViewPoint::PART_WORLD_UP_VECTOR);
+
+            nav.SetViewPoint(poisoned);
+            reference.SetViewPoint(plain);
+            follow.run(&nav);
+            follow.run(&reference);
+            EXPECT_TRUE(IsSoundCamera(nav.GetViewPoint().GetCamera()));
+            EXPECT_TRUE(nav.GetViewPoint().GetCamera() == reference.GetViewPoint().GetCamera());
+            const ZtLVec3f up = nav.RequireWorldUpVector().GetVec();
+            EXPECT_EQ(up.x, 0.0);
+            EXPECT_EQ(up.y, 1.0);
+            EXPECT_EQ(up.z, 0.0);
+        }
+    }
+}
+
+// ============================================================================
 // Distance callbacks answering a value that is not finite
 // ============================================================================
 

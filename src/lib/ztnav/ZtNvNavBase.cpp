@@ -120,6 +120,15 @@ inline bool ConstrainsClipPlanes(const ZtNvViewPoint& vp)
            mode == ZtNvViewer::CAMERA_MODE_THIRD;
 }
 
+// Whether `vp` holds a world-up vector the engine can use. One that is not
+// finite (from a file, or set by the host) counts as absent, as a missing
+// one does: the default stands in for it.
+inline bool HoldsUsableUp(const ZtNvViewPoint& vp)
+{
+    return vp.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) &&
+           IsFinite(vp.GetWorldUpVector().GetVec());
+}
+
 // Equal bit patterns: unlike ==, tells 0.0 from -0.0 and finds a NaN equal
 // to itself.
 inline bool SameBits(double a, double b)
@@ -521,8 +530,10 @@ void ZtNvNavBase::InitViewPoint(ZtNvViewPoint* vp) const
     if (!vp->HasPart(ZtNvViewPoint::PART_VIEWER)) vp->SetViewer(defaultViewer);
     if (!vp->HasPart(ZtNvViewPoint::PART_TOOL)) {
         ZtNvTool::Tool tool = defaultTool;
-        if (vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR) &&
-            std::fabs(CalcRollWorld(vp)) < 0.05) {
+        // A world-up vector that is not finite makes no view level (and is
+        // left as it is: this fills in only what is missing).
+        if (HoldsUsableUp(*vp) &&
+            std::fabs(RollOf(vp->GetCamera(), vp->GetWorldUpVector().GetVec())) < 0.05) {
             const int walkOrFly = defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_WALK ||
                                   defaultWorldUpTool == ZtNvTool::TOOL_NAVIGATOR_FLY;
             if (!(walkOrFly && vp->GetCamera().GetProjection() != ZtNvCamera::PROJECTION_PERSP))
@@ -833,7 +844,7 @@ double ZtNvNavBase::RequireAngularSpeed()
 
 const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector()
 {
-    if (!viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)) {
+    if (!HoldsUsableUp(viewPoint)) {
         PreEdit();
         viewPoint.SetWorldUpVector(defaultWorldUpVector);
         PostEdit(0);
@@ -844,8 +855,7 @@ const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector()
 const ZtLUnitVec3f& ZtNvNavBase::RequireWorldUpVector(ZtNvViewPoint* vp) const
 {
     if (!vp) return defaultWorldUpVector;
-    if (!vp->HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR))
-        vp->SetWorldUpVector(defaultWorldUpVector);
+    if (!HoldsUsableUp(*vp)) vp->SetWorldUpVector(defaultWorldUpVector);
     return vp->GetWorldUpVector();
 }
 
@@ -952,14 +962,13 @@ ZtLUnitVec3f ZtNvNavBase::NormRightVector(ZtNvViewPoint* vp, int orient) const
 // ============================================================================
 
 // The forms on the current view read its world-up vector, or the default one
-// when it has none, without adding the part: the same result as measuring a
-// copy completed with the default.
+// when it has none (or none that is finite), without adding the part: the
+// same result as measuring a copy completed with the default.
 
 double ZtNvNavBase::CalcTiltWorld() const
 {
-    const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
-                             ? viewPoint.GetWorldUpVector().GetVec()
-                             : defaultWorldUpVector.GetVec();
+    const ZtLVec3f& up = HoldsUsableUp(viewPoint) ? viewPoint.GetWorldUpVector().GetVec()
+                                                  : defaultWorldUpVector.GetVec();
     return TiltOf(viewPoint.GetCamera(), up);
 }
 
@@ -972,9 +981,8 @@ double ZtNvNavBase::CalcTiltWorld(ZtNvViewPoint* vp) const
 
 double ZtNvNavBase::CalcRollWorld() const
 {
-    const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
-                             ? viewPoint.GetWorldUpVector().GetVec()
-                             : defaultWorldUpVector.GetVec();
+    const ZtLVec3f& up = HoldsUsableUp(viewPoint) ? viewPoint.GetWorldUpVector().GetVec()
+                                                  : defaultWorldUpVector.GetVec();
     return RollOf(viewPoint.GetCamera(), up);
 }
 
@@ -1643,15 +1651,14 @@ void ZtNvNavBase::ReaimCamera(ZtNvCamera* camera) const
     // has no usable frustum: each value that is not finite takes the
     // default camera's, and a lost orientation becomes the level one, the
     // default orientation turned so that its up vector is the world-up
-    // vector (the view's, else the default one; identity when that is not
-    // finite either).
+    // vector (the view's finite one, else the default one; identity when
+    // that is not finite either).
     const ZtNvCamera defaults;
     if (!IsFinite(camera->GetPosition())) camera->SetPosition(defaults.GetPosition());
     const double* q = camera->GetRotation().GetValue();
     if (!IsFinite(q[0]) || !IsFinite(q[1]) || !IsFinite(q[2]) || !IsFinite(q[3])) {
-        const ZtLVec3f& up = viewPoint.HasPart(ZtNvViewPoint::PART_WORLD_UP_VECTOR)
-                                 ? viewPoint.GetWorldUpVector().GetVec()
-                                 : defaultWorldUpVector.GetVec();
+        const ZtLVec3f& up = HoldsUsableUp(viewPoint) ? viewPoint.GetWorldUpVector().GetVec()
+                                                      : defaultWorldUpVector.GetVec();
         camera->SetRotation(ZtLRotation3f(kLocalUp, up));
     }
     if (!IsFinite(camera->GetNear()) || !IsFinite(camera->GetFar())) {
