@@ -6,7 +6,11 @@
 // including NaN, infinities, huge and negative values; time events answering
 // (or not) the navigator's requests; tool changes, SetViewPoint,
 // StopAnimation, EndDriver, SetDriverAnimationEnabled; motions and
-// corrections of the engine; rebinding of gestures. The harness's drivers
+// corrections of the engine; rebinding of gestures; the zoom to the cursor
+// and the picked orbit centre switched on and off, an orbit centre set and
+// cleared, the minimum cursor distance, a host ray callback that answers
+// hits, misses and garbage, and picks and rays cast by the host. The
+// harness's drivers
 // and the host callbacks call back into the navigator (re-entrant events,
 // motions, StopAnimation, SetViewPoint, time-event requests and
 // withdrawals), with the decisions taken from the input as well.
@@ -20,7 +24,11 @@
 // - an operation with a non-finite position, delta, time or amount: the
 //   view is bit for bit what it was and no driver was started;
 // - while every value given so far was finite: the camera is finite and
-//   its rotation a unit quaternion.
+//   its rotation a unit quaternion;
+// - the ray callback is only ever asked with finite values, a unit
+//   direction and a positive range, and never during an operation with a
+//   non-finite value; a pick or a ray that hits gives a finite point or a
+//   distance within its range.
 // The clock is the harness's, advanced by the input, so every run can be
 // replayed exactly.
 #include <cmath>
@@ -28,6 +36,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "FuzzInput.h"
@@ -61,6 +70,10 @@ struct Harness
     const char* operation = "";
     int step = 0;
     int trace = 0;  // ZTNAV_FUZZ_TRACE set: print every operation
+    // An orbit centre was set when the operation began: a gesture that
+    // ends (even by a release or an EndDriver with a non-finite value) may
+    // hand a picked centre over as the focal distance.
+    int centreAtStart = 0;
 };
 
 Harness g;
@@ -301,28 +314,90 @@ void PrintView(const char* label, const ZtNvViewPoint& vp)
                  static_cast<int>(c.GetProjection()), vp.GetFocalDistance());
 }
 
+// The whole view as bytes: every part the viewpoint holds, exactly.
+std::vector<unsigned char> ViewBytes(const ZtNvViewPoint& vp)
+{
+    ZtUMemoryWriteStream out(1000);
+    ZtNvViewPoint::WriteContents(&out, vp);
+    return std::vector<unsigned char>(out.GetData(), out.GetData() + out.GetSize());
+}
+
+// The one change an ending orbit gesture makes: a centre it picked, set
+// when the operation began and gone now, handed over as the focal distance
+// (the close of that change fits the clip planes again); everything else
+// exactly as before.
+bool IsCentreHandover(const ZtNvViewPoint& before, const ZtNvViewPoint& after,
+                      const ZtNvNavBase& engine)
+{
+    if (!g.centreAtStart || engine.GetOrbitCentre(nullptr)) return false;
+    if (!after.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) return false;
+    ZtNvViewPoint v = after;
+    v.EditCamera()->SetNear(before.GetCamera().GetNear());
+    v.EditCamera()->SetFar(before.GetCamera().GetFar());
+    if (before.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE))
+        v.SetFocalDistance(before.GetFocalDistance());
+    else
+        v.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+    return ViewBytes(v) == ViewBytes(before);
+}
+
 void OnViewChanged(ZtNvNavBase* engine, const ZtNvViewPoint& lastView, void*)
 {
     if (g.trace) {
         PrintView("view changed from", lastView);
         PrintView("                to", engine->GetViewPoint());
     }
-    if (g.quiet) Fail("the view changed during an operation with a non-finite value");
+    if (g.quiet && !IsCentreHandover(lastView, engine->GetViewPoint(), *engine))
+        Fail("the view changed during an operation with a non-finite value");
     ++g.notifying;
     CallBack(static_cast<ZtNvNavDriver*>(engine), nullptr, 0);
     --g.notifying;
+}
+
+// The host's ray callback: the plane z = 0 of the scene, or, as the input
+// decides, a miss or garbage (a distance that is NaN, negative or beyond
+// the range, a normal that is not finite).
+int OnCastRay(const ZtNvNavBase*, const ZtLPos3f& o, const ZtLUnitVec3f& d, double maxDistance,
+              double* hitDistance, ZtLVec3f* hitNormal, void*)
+{
+    if (g.quiet) Fail("the ray callback was asked during an operation with a non-finite value");
+    if (!std::isfinite(o.x) || !std::isfinite(o.y) || !std::isfinite(o.z) ||
+        !std::isfinite(d.GetX()) || !std::isfinite(d.GetY()) || !std::isfinite(d.GetZ()))
+        Fail("the ray callback was asked with a ray that is not finite");
+    if (std::fabs(d.Length() - 1.0) > 1e-9)
+        Fail("the ray callback was asked with no unit direction");
+    if (!std::isfinite(maxDistance) || !(maxDistance > 0.0))
+        Fail("the ray callback was asked with no usable range");
+    if (!hitDistance || !hitNormal) Fail("the ray callback was given nowhere to answer");
+    const uint8_t answer = g.input->TailByte();
+    switch (answer % 6) {
+    case 0: return 0;
+    case 1: {
+        if (d.GetZ() == 0.0) return 0;
+        const double t = -o.z / d.GetZ();
+        if (!(t >= 0.0) || t > maxDistance) return 0;
+        *hitDistance = t;
+        *hitNormal = ZtLVec3f(0.0, 0.0, o.z > 0.0 ? 1.0 : -1.0);
+        return 1;
+    }
+    case 2: *hitDistance = std::numeric_limits<double>::quiet_NaN(); return 1;
+    case 3: *hitDistance = -1.0; return 1;
+    case 4: *hitDistance = 2.0 * maxDistance; return 1;
+    default:
+        *hitDistance = maxDistance * (answer / 255.0);
+        *hitNormal = ZtLVec3f(std::numeric_limits<double>::infinity(), 0.0, 0.0);
+        return 1;
+    }
 }
 
 // ============================================================================
 // Checks
 // ============================================================================
 
-// The whole view as bytes: every part the viewpoint holds, exactly.
+// The current view as bytes.
 std::vector<unsigned char> Snapshot(const ZtNvNavigator& nav)
 {
-    ZtUMemoryWriteStream out(1000);
-    ZtNvViewPoint::WriteContents(&out, nav.GetViewPoint());
-    return std::vector<unsigned char>(out.GetData(), out.GetData() + out.GetSize());
+    return ViewBytes(nav.GetViewPoint());
 }
 
 void CheckDispatcher(const ZtNvNavigator& nav)
@@ -455,6 +530,16 @@ struct OperationResult
 
 bool Finite(const ZtLPos2f& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
+// A point's coordinates as bit patterns, for exact comparison.
+std::vector<uint64_t> Snapshot3(const ZtLPos3f& p)
+{
+    std::vector<uint64_t> bits(3);
+    std::memcpy(&bits[0], &p.x, 8);
+    std::memcpy(&bits[1], &p.y, 8);
+    std::memcpy(&bits[2], &p.z, 8);
+    return bits;
+}
+
 ZtNvViewPoint MakeViewPoint(const ZtNvNavigator& nav, bool* finite)
 {
     ZtNvViewPoint vp = nav.GetViewPoint();
@@ -496,7 +581,7 @@ OperationResult RunOperation(ZtNvNavigator& nav)
 {
     OperationResult r = {false, false};
     const uint8_t op = g.input->Byte();
-    switch (op % 20) {
+    switch (op % 24) {
     case 0: {
         g.operation = "MouseDown";
         const unsigned char m = Modifier();
@@ -720,6 +805,85 @@ OperationResult RunOperation(ZtNvNavigator& nav)
         if (target) target->SetDriver(type, m2, v2, d);
         break;
     }
+    case 20: {
+        // The cursor-centred settings, switched as a host's tool bar does.
+        const uint8_t b = g.input->Byte();
+        if (b & 1) {
+            g.operation = "SetCursorCentredZoom";
+            nav.SetCursorCentredZoom(b & 2);
+        } else {
+            g.operation = "SetPickOrbitCentre";
+            nav.SetPickOrbitCentre(b & 2);
+        }
+        break;
+    }
+    case 21: {
+        // A centre the host sets (one that is not finite is ignored) or
+        // clears.
+        const uint8_t b = g.input->Byte();
+        if (b < 64) {
+            g.operation = "ClearOrbitCentre";
+            nav.ClearOrbitCentre();
+            break;
+        }
+        g.operation = "SetOrbitCentre";
+        const double x = g.input->Double(2.0), y = g.input->Double(2.0), z = g.input->Double(2.0);
+        const bool finite = std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
+        ZtLPos3f before;
+        const int had = nav.GetOrbitCentre(&before);
+        g.quiet = r.hostile = !finite;
+        nav.SetOrbitCentre(ZtLPos3f(x, y, z));
+        ZtLPos3f after;
+        const int has = nav.GetOrbitCentre(&after);
+        if (!finite && (has != had || (had && !(Snapshot3(before) == Snapshot3(after)))))
+            Fail("a centre that is not finite changed the orbit centre");
+        if (finite && !has) Fail("a finite centre was not set");
+        break;
+    }
+    case 22: {
+        const uint8_t b = g.input->Byte();
+        if (b & 1) {
+            g.operation = "SetRayCB";
+            nav.SetRayCB(b & 2 ? &OnCastRay : nullptr, nullptr);
+        } else {
+            g.operation = "SetMinimumCursorDistance";
+            nav.SetMinimumCursorDistance(g.input->Double(0.5));
+        }
+        break;
+    }
+    case 23: {
+        // The host picks or casts a ray itself.
+        const uint8_t b = g.input->Byte();
+        if (b & 1) {
+            g.operation = "PickPoint";
+            const ZtLPos2f p = Position();
+            g.quiet = r.hostile = !Finite(p);
+            ZtLPos3f point;
+            if (nav.PickPoint(p, &point) &&
+                (!std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z)))
+                Fail("a picked point is not finite");
+        } else {
+            g.operation = "CastRay";
+            const double ox = g.input->Double(5.0), oy = g.input->Double(5.0),
+                         oz = g.input->Double(5.0);
+            const double dx = g.input->Double(1.0), dy = g.input->Double(1.0),
+                         dz = g.input->Double(1.0);
+            const double range = g.input->Double(20.0);
+            g.quiet = r.hostile = !std::isfinite(ox) || !std::isfinite(oy) || !std::isfinite(oz) ||
+                                  !std::isfinite(dx) || !std::isfinite(dy) || !std::isfinite(dz) ||
+                                  !std::isfinite(range);
+            double distance = -7.0;
+            ZtLVec3f normal;
+            const int hit = nav.CastRay(ZtLPos3f(ox, oy, oz), ZtLUnitVec3f(dx, dy, dz), range,
+                                        &distance, &normal);
+            if (hit && !(distance >= 0.0 && distance <= range)) Fail("a ray hit outside its range");
+            if (hit &&
+                (!std::isfinite(normal.x) || !std::isfinite(normal.y) || !std::isfinite(normal.z)))
+                Fail("a ray hit with a normal that is not finite");
+            if (!hit && distance != -7.0) Fail("a ray that hit nothing wrote a distance");
+        }
+        break;
+    }
     default: {
         g.operation = "SetAndCalcDefault";
         const uint8_t b = g.input->Byte();
@@ -790,6 +954,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             nav->SetNavTimeEventCB(g.timeCallbackOn ? &OnTimeEventRequest : nullptr, nullptr);
         }
         const std::vector<unsigned char> before = Snapshot(*nav);
+        const ZtNvViewPoint viewBefore = nav->GetViewPoint();
+        g.centreAtStart = nav->GetOrbitCentre(nullptr);
         const ZtNvDriver* driverBefore = nav->GetCurrentDriver();
 
         // Call-backs allowed during this operation. An operation with a
@@ -819,7 +985,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
         CheckDispatcher(*nav);
         if (r.hostile) {
-            if (Snapshot(*nav) != before)
+            if (Snapshot(*nav) != before &&
+                !IsCentreHandover(viewBefore, nav->GetViewPoint(), *nav))
                 Fail("an operation with a non-finite value changed the view");
             const ZtNvDriver* driverAfter = nav->GetCurrentDriver();
             if (driverAfter && driverAfter != driverBefore)

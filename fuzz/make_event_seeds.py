@@ -42,7 +42,8 @@ OPS = {
     "MouseDown": 0, "MouseDrag": 1, "MouseUp": 3, "KeyDown": 4, "KeyDrag": 5, "KeyUp": 6,
     "WheelDrag": 7, "TimeEvent": 8, "EndDriver": 10, "Clock": 11, "SetTool": 12,
     "SetViewPoint": 13, "Animation": 14, "Motion": 15, "Orbit": 16, "Correction": 17,
-    "Rebind": 18, "Box": 19,
+    "Rebind": 18, "Box": 19, "CursorSetting": 20, "OrbitCentre": 21, "RaysAndDistance": 22,
+    "HostPick": 23,
 }
 
 
@@ -66,10 +67,23 @@ def key(name, m, index, t=0.0):
     return op(name, mod(m) + bytes([index]) + time(t))
 
 
-def wheel(m, delta, value=0, t=0.0):
+def wheel(m, delta, value=0, t=0.0, x=0.5, y=0.5):
     value_byte = 0 if value == 0 else 200
-    return op("WheelDrag", mod(m) + coord(0.5) + coord(0.5) + bytes([value_byte])
+    return op("WheelDrag", mod(m) + coord(x) + coord(y) + bytes([value_byte])
               + plain(delta, 3.0) + time(t))
+
+
+# The cursor-centred settings: bit 0 chooses the zoom (set) or the picked
+# orbit centre (clear), bit 1 switches it on.
+CURSOR_ZOOM_ON = op("CursorSetting", bytes([3]))
+PICK_CENTRE_ON = op("CursorSetting", bytes([2]))
+HOST_RAYS_ON = op("RaysAndDistance", bytes([3]))
+# Decisions taken from the back of the input: the host's ray callback
+# answers with the plane z = 0 (answer 1), and drivers keep asking for time
+# events (action 1). The front of the input never reaches them: the seed
+# ends with end-of-data operations (switch byte 1, budget 1, op 1 reads a
+# drag at the bytes that follow).
+RAY_HITS = bytes([1]) * 40
 
 
 def tick(seconds=0.02):
@@ -117,6 +131,24 @@ SEEDS = {
     + op("MouseDrag", mod(0) + coord(0.6) + coord(0.5) + POS_INF)
     + op("WheelDrag", mod(0) + coord(0.5) + coord(0.5) + bytes([0]) + NAN + time())
     + op("Motion", bytes([0]) + NAN) + mouse_up(0, 1, 0.6, 0.5),
+    # Zoom to the cursor: wheel steps off the view's centre, then the mouse
+    # dolly (modifier 1, button 1, in examine) dragged up and down, first
+    # against the scene box, then against the host's rays.
+    "cursor-zoom": header(2) + CURSOR_ZOOM_ON + wheel(0, 0.5, x=0.6, y=0.4)
+    + wheel(0, -1.0, x=0.3, y=0.7) + drag([(0.55, 0.45), (0.55, 0.6), (0.5, 0.3)], m=1)
+    + mouse_up(1, 1, 0.5, 0.3) + HOST_RAYS_ON + wheel(1, 0.4, x=0.45, y=0.55)
+    + op("RaysAndDistance", bytes([0]) + plain(0.5, 0.5)) + wheel(0, 3.0, x=0.5, y=0.5)
+    + op("HostPick", bytes([1]) + coord(0.4) + coord(0.6)) + RAY_HITS,
+    # Orbit about a picked point: examine, orbit world and turntable drags
+    # with a spin, a centre the host sets and clears, a hostile one.
+    "orbit-centre": header(2) + PICK_CENTRE_ON
+    + drag([(0.55, 0.45), (0.6, 0.45), (0.66, 0.47)]) + mouse_up(0, 1, 0.7, 0.48)
+    + (tick() + time_event()) * 3 + op("SetTool", bytes([11]))
+    + drag([(0.5, 0.5), (0.5, 0.3)]) + mouse_up(0, 1, 0.5, 0.3) + op("SetTool", bytes([5]))
+    + op("OrbitCentre", bytes([200]) + plain(0.5, 2.0) * 3) + key("KeyDown", 0, 2)
+    + tick() + time_event() + key("KeyUp", 0, 2)
+    + op("OrbitCentre", bytes([200]) + NAN + plain(0, 2.0) * 2)
+    + op("OrbitCentre", bytes([0])) + wheel(0, 0.3) + RAY_HITS,
     # The harness's own drivers, the engine's corrections and a new box.
     "harness-drivers": header(8) + mouse_down(0, 3, 0.5, 0.5) + tick() + mouse_drag(0, 0.6, 0.5)
     + mouse_up(0, 3, 0.6, 0.5) + tick() + time_event() + key("KeyDown", 0, 210)
