@@ -361,4 +361,36 @@ TEST_F(OrbitCentreTest, WithoutAPickTheDriversOrbitAsBefore)
     EXPECT_EQ(nav.GetOrbitCentre(nullptr), 0);
 }
 
+// A navigator destroyed during a gesture about a picked centre, held or
+// spinning, ends the driver without handing the centre over: its host
+// hears nothing from the destructor.
+int g_destroyedChanges = 0;
+TEST_F(OrbitCentreTest, ANavigatorDestroyedMidGestureTellsTheHostNothing)
+{
+    for (bool spinning : {false, true}) {
+        SCOPED_TRACE(spinning ? "spinning" : "held");
+        ZtNvNavigator* n = new ZtNvNavigator();
+        n->AddViewChangedCB([](ZtNvNavBase*, const ZtNvViewPoint&, void*) { ++g_destroyedChanges; },
+                            nullptr);
+        n->RegisterDrivers(kForward, kBackward, kLeft, kRight);
+        n->SetNavTimeEventCB([](void*) {}, nullptr);
+        Prepare(n, MakeView(ZtLPos3f(0.5, 1, 10), ZtLVec3f(-0.05, -0.1, -1), 0.0, 10.0),
+                ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+        n->SetPickOrbitCentre(1);
+        clock = 100.0;
+        n->MouseDown(0, 1, ZtLPos2f(0.45, 0.5), 0.0);
+        ASSERT_EQ(n->GetOrbitCentre(nullptr), 1);
+        clock = 100.05;
+        n->MouseDrag(0, ZtLPos2f(0.5, 0.5), 0.0);
+        if (spinning) {
+            clock = 100.1;
+            n->MouseUp(0, 1, ZtLPos2f(0.55, 0.5), 0.0);
+            ASSERT_EQ(n->GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        }
+        g_destroyedChanges = 0;
+        delete n;
+        EXPECT_EQ(g_destroyedChanges, 0);
+    }
+}
+
 }  // namespace

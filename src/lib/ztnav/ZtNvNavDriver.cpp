@@ -279,6 +279,9 @@ ZtNvNavDriver::ZtNvNavDriver()
 ZtNvNavDriver::~ZtNvNavDriver()
 {
     // The host is not told: the navigator it would be told about is going.
+    // For the same reason an orbit gesture ended here hands no picked centre
+    // over as the focal distance (which would notify the host).
+    ClearOrbitCentre();
     EndActiveDriver(0.0, 0);
     for (int i = 0; i < retiredInstances.Size(); ++i)
         delete static_cast<ZtNvDriver*>(retiredInstances.Get(i));
