@@ -97,11 +97,21 @@ bool App::LoadingProgress(double fraction, const char* stage, void* data)
 
 void App::ShowScene(Scene* scene)
 {
-    // The renderer keeps its own copy; the viewer needs the arrays no more.
+    // The renderer keeps its own copy; the host's rays take theirs in
+    // SetupHost, after which the viewer needs the arrays no more.
     renderer_.SetScene(*scene);
-    scene->ReleaseGeometry();
     scene_ = std::move(*scene);
     window_.SetTitle("ztnav viewer - " + scene_.name);
+}
+
+void App::SetupHost(int width, int height)
+{
+    host_->Setup(scene_, Window::MovementKeys(), options_.up, width, height);
+    scene_.ReleaseGeometry();
+    if (!host_->RayError().empty()) {
+        message = "picking by the scene box: " + host_->RayError();
+        std::fprintf(stderr, "ztnav-viewer: %s\n", message.c_str());
+    }
 }
 
 int App::Run()
@@ -162,7 +172,11 @@ int App::Run()
 
     host_.reset(new Host());
     host_->SetDistanceSource(&App::RenderedDistance, &renderer_);
-    host_->Setup(scene_, Window::MovementKeys(), options_.up, width, height);
+    SetupHost(width, height);
+    // The command line's choices, as commands so that a recording holds them.
+    const Event settings[] = {Event::Command("cursor-zoom", options_.cursorZoom ? "on" : "off"),
+                              Event::Command("pick-centre", options_.pickCentre ? "on" : "off")};
+    for (const Event& e : settings) host_->Apply(e, &error);
 
     // Every command of the log is checked before anything runs.
     if (!CheckLog(*host_, log_, &error)) {
@@ -184,6 +198,7 @@ int App::Run()
         recordStart_ = Now();
         Event size = Event::Command("size", std::to_string(width) + " " + std::to_string(height));
         recorder_.Write(size);
+        for (const Event& e : settings) recorder_.Write(e);
     }
 
     if (!options_.replay.empty()) {
@@ -314,8 +329,7 @@ bool App::OpenModel(const std::string& path, bool keepView, std::string* error)
     }
     const ZtNvViewPoint view = host_->Navigator().GetViewPoint();
     ShowScene(&scene);
-    host_->Setup(scene_, Window::MovementKeys(), options_.up, host_->ViewWidth(),
-                 host_->ViewHeight());
+    SetupHost(host_->ViewWidth(), host_->ViewHeight());
     // A reload (the file changed on disk) keeps the user's view of it.
     if (keepView) host_->Navigator().SetViewPoint(view);
     modelPath_ = path;

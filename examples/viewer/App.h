@@ -56,8 +56,11 @@ private:
     // On failure returns false with the reason.
     bool ReadModel(const std::string& path, Scene* scene, std::string* reason);
     static bool LoadingProgress(double fraction, const char* stage, void* data);
-    // Gives the scene to the renderer and keeps the rest (the arrays freed).
+    // Gives the scene to the renderer and keeps it as scene_.
     void ShowScene(Scene* scene);
+    // Gives scene_ to the host for a view of width x height (it builds the
+    // scene's rays from the arrays) and frees the arrays.
+    void SetupHost(int width, int height);
     // Reads the model at `path` and shows it from its home view, or with
     // `keepView` from the current one. On failure keeps the scene and
     // returns false with the reason.

@@ -5,6 +5,7 @@
 #define ZTNAV_VIEWER_FRAME_H
 
 #include "ztlinear/ZtLBox2f.h"
+#include "ztlinear/ZtLVec3f.h"
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvViewPoint.h"
 
@@ -22,6 +23,12 @@ struct Frame
     // The zoom box's rubber band, in fractions of the view.
     bool drawBand = false;
     ZtLBox2f band;
+    // The point a gesture orbits about (picked at its press), while it does
+    // and while it lies ahead of the render camera: the world point and
+    // where the picture shows it, in fractions of the view.
+    bool drawCentre = false;
+    ZtLPos3f centre;
+    ZtLPos2f centreOnScreen;
 };
 
 }  // namespace viewer

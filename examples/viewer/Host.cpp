@@ -138,6 +138,11 @@ Host::Host()
     nav_.SetDriverStateCB(&Host::DriverStateChanged, this);
     nav_.SetDistanceCB(&Host::Distance, this);
     nav_.SetModifierMask(0x03);  // Shift and Ctrl: the bits the default bindings use
+    // The wheel and the mouse dolly zoom towards the point under the cursor,
+    // and the orbits turn about the point picked at the press: what a user
+    // pointing at a detail expects. Both answer from the ray callback.
+    nav_.SetCursorCentredZoom(1);
+    nav_.SetPickOrbitCentre(1);
     RegisterNames();
 }
 
@@ -155,12 +160,18 @@ Host::~Host()
     nav_.SetNavTimeEventCB(nullptr, nullptr);
     nav_.SetDriverStateCB(nullptr, nullptr);
     nav_.SetDistanceCB(nullptr, nullptr);
+    nav_.SetRayCB(nullptr, nullptr);
 }
 
 void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLVec3f& up,
                  int viewWidth, int viewHeight)
 {
-    scene_ = scene;
+    // The rays' structure takes its own copy of the positions; the host
+    // keeps the scene without its arrays.
+    rayError_.clear();
+    if (!rays_.Build(scene, &rayError_)) rays_.Clear();
+    nav_.SetRayCB(rays_.TriangleCount() ? &Host::CastRay : nullptr, this);
+    scene_ = scene.WithoutGeometry();
     // A box with a coordinate that is not a finite number (a model's stray
     // NaN) would make every camera built from it NaN: such a scene is framed
     // as an empty one.
@@ -178,6 +189,7 @@ void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLV
     // The default bindings, once per set of movement keys: registering
     // again adds the new keys and keeps the old ones.
     for (const KeySet& k : keys_) nav_.RegisterDrivers(k.forward, k.backward, k.left, k.right);
+    BindMiddleButton();
 
     // Defaults given to viewpoints that lack a part.
     nav_.SetDefaultWorldUpVector(ZtLUnitVec3f(up_));
@@ -206,6 +218,24 @@ void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLV
     viewHeight_ = viewHeight > 0 ? viewHeight : 1;
     GoHome();
     redrawRequested_ = true;
+}
+
+void Host::BindMiddleButton()
+{
+    // A host binding of its own, beside the library's defaults (which use
+    // the left and right buttons): the middle button pans the view in its
+    // plane, the grabbed point staying under the cursor, as CAD users
+    // expect, whatever the tool. The same driver under every modifier, so
+    // that pressing Shift or Ctrl during the drag does not end it. The
+    // fixed tool does not navigate.
+    ZtNvDriver* pan = ZtNvMouseDriver::GetPanLocalDriver();
+    for (const ToolEntry& t : Tools()) {
+        if (t.tool == ZtNvTool::TOOL_NAVIGATOR_FIXED) continue;
+        ZtNvDriverTable* table = nav_.EditDriverTable(ZtNvTool::ToDriverParadigm(t.tool));
+        if (!table) continue;
+        for (unsigned char m = 0; m < 4; ++m)
+            table->SetDriver(ZtNvNavDriver::DRIVER_MOUSE, m, kMiddleButton, pan);
+    }
 }
 
 void Host::SetViewSize(int width, int height)
@@ -479,6 +509,20 @@ const std::vector<Host::Command>& Host::Commands()
              if (run) h.nav_.SetDriverAnimationEnabled(a == "on" ? 0xFFFFFFFFu : 0u);
              return true;
          }},
+        {"cursor-zoom", "on|off",
+         "the wheel and the mouse dolly zoom to the point under the cursor, or along the view",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (a != "on" && a != "off") return false;
+             if (run) h.nav_.SetCursorCentredZoom(a == "on");
+             return true;
+         }},
+        {"pick-centre", "on|off",
+         "the orbits turn about the point picked at the press, or about the focal point",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             if (a != "on" && a != "off") return false;
+             if (run) h.nav_.SetPickOrbitCentre(a == "on");
+             return true;
+         }},
         {"view-save", "[NAME]", "adds the current view to the saved viewpoints",
          [](Host& h, const std::string& a, bool run, std::string*) {
              if (run) {
@@ -566,6 +610,23 @@ Frame Host::MakeFrame() const
         f.band.ExtendBy(pressPosition_);
         f.band.ExtendBy(nav_.GetMousePosition());
     }
+    // The centre a gesture orbits about, marked while the gesture (or its
+    // spin) lasts, where the rendered picture shows it.
+    ZtLPos3f centre;
+    if (nav_.GetDriverState() != ZtNvNavDriver::STATE_NONE && nav_.GetOrbitCentre(&centre)) {
+        ZtLVec3f dir = f.camera.ViewDir();
+        dir.Normalize();
+        const double aspect = nav_.GetExternalAspectRatio() > 0.0 ? nav_.GetExternalAspectRatio()
+                                                                  : f.camera.GetAspectRatio();
+        const ZtLBox2f at = f.camera.ProjectToScreen(ZtLBox3f(centre, centre), aspect);
+        const bool ahead = f.camera.GetProjection() == ZtNvCamera::PROJECTION_ORTHO ||
+                           (centre - f.camera.GetPosition()).Dot(dir) > 0.0;
+        if (ahead && !at.IsEmpty()) {
+            f.drawCentre = true;
+            f.centre = centre;
+            f.centreOnScreen = at.GetCenter();
+        }
+    }
     return f;
 }
 
@@ -610,6 +671,15 @@ double Host::Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
         if (d > camera.GetNear()) return d;
     }
     return 0.5 * (camera.GetNear() + camera.GetFar());
+}
+
+int Host::CastRay(const ZtNvNavBase*, const ZtLPos3f& origin, const ZtLUnitVec3f& direction,
+                  double maxDistance, double* hitDistance, ZtLVec3f* hitNormal, void* data)
+{
+    // One query of the scene's own triangles: the nearest hit, its normal
+    // turned to the ray's origin.
+    const Host* host = static_cast<const Host*>(data);
+    return host->rays_.Intersect(origin, direction, maxDistance, hitDistance, hitNormal) ? 1 : 0;
 }
 
 void Host::RegisterNames()
@@ -662,6 +732,8 @@ void Host::RegisterNames()
     ZTNAV_NAME(ZtNvMouseDriver, RevDollyLocal);
     ZTNAV_NAME(ZtNvMouseDriver, ZoomBox);
     ZTNAV_NAME(ZtNvMouseDriver, RollLocal);
+    ZTNAV_NAME(ZtNvMouseDriver, DollyToCursor);
+    ZTNAV_NAME(ZtNvWheelDriver, DollyToCursor);
     ZTNAV_NAME(ZtNvWheelDriver, TiltWorld);
     ZTNAV_NAME(ZtNvWheelDriver, RevDollyLocal);
     ZTNAV_NAME(ZtNvWheelDriver, OrbitUpWorld);

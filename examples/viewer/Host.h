@@ -14,10 +14,17 @@
 //  - the time-event callback arranges one TimeEvent on the next frame; the
 //    view-changed callback asks for a redraw; the driver-state callback keeps
 //    the status line up to date;
-//  - the distance callback answers from the host's distance source (the
-//    viewer installs the renderer's depth image), so that pan keeps the
-//    grabbed point under the cursor and zoom and dolly aim at what is really
-//    there; where the source sees nothing, from the scene box;
+//  - the ray callback answers from the scene's own triangles (SceneRays,
+//    built once per scene): the pick of the zoom to the cursor and of the
+//    orbit centre hits what is really under the cursor;
+//  - the distance callback, where a depth reading is wanted (the grabbed
+//    point of a pan, the depth of a zoom box or a dolly), answers from the
+//    host's distance source (the viewer installs the renderer's depth
+//    image); where the source sees nothing, from the scene box;
+//  - zoom to the cursor and the orbit about the point picked at the press
+//    are on (switched by the commands cursor-zoom and pick-centre), the
+//    middle button pans in every tool that navigates, and while a gesture
+//    orbits about a picked point the frame marks it;
 //  - the camera's aspect ratio follows the view's size;
 //  - the commands of event logs and controls, one table (Commands()).
 //
@@ -34,6 +41,7 @@
 
 #include "EventLog.h"
 #include "Frame.h"
+#include "Rays.h"
 #include "Scene.h"
 #include "ViewList.h"
 #include "ztnav/ZtNvNavigator.h"
@@ -70,18 +78,28 @@ public:
                                    double* distance, void* data);
 
     // Without a distance source until SetDistanceSource: every distance is
-    // then answered from the scene box.
+    // then answered from the scene box. Zoom to the cursor and the picked
+    // orbit centre are on.
     Host();
     ~Host();
 
     // Installs the distance source (null: none); `data` is passed back to it.
     void SetDistanceSource(DistanceSource fn, void* data);
 
-    // Takes `scene` as the model to navigate: sets the scene box and the
-    // defaults that depend on it, and goes to the home view. `keys` are
-    // registered in order (the W/S/A/D set, then the arrows).
+    // Takes `scene` as the model to navigate: builds the rays' structure of
+    // its triangles (the arrays may be released after), sets the scene box
+    // and the defaults that depend on it, and goes to the home view. `keys`
+    // are registered in order (the W/S/A/D set, then the arrows), and the
+    // middle button is bound to pan. A scene without triangles (or whose
+    // arrays were released) is picked by its box, as without a ray callback.
     void Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLVec3f& up,
                int viewWidth, int viewHeight);
+
+    // Why the last Setup could not build the rays' structure (the scene is
+    // then picked by its box); empty when it could.
+    const std::string& RayError() const { return rayError_; }
+    // The scene's rays, as the ray callback answers them.
+    const SceneRays& Rays() const { return rays_; }
 
     // Executes one event: navigator input, a time event or a command.
     // Returns false, with a one-line reason, for a command it does not know
@@ -120,6 +138,10 @@ public:
     // The part of the view a framed scene box fills (View all, the home
     // view of a model): the rest is margin.
     static constexpr double kFrameFill = 0.85;
+
+    // The host's code of the middle mouse button (1 is the left, 2 the
+    // right one, as the default bindings take them).
+    static constexpr unsigned short kMiddleButton = 3;
 
     // Wheel amount passed per notch of the mouse wheel; a whole unit is a
     // quarter turn or a fourfold zoom, far too much for one notch.
@@ -170,6 +192,9 @@ private:
     static void DriverStateChanged(ZtNvDriver* driver, ZtNvNavDriver* nav, void* data);
     static double Distance(const ZtNvNavBase* engine, ZtNvNavBase::DistanceType type,
                            const ZtLBox2f& region, void* data);
+    static int CastRay(const ZtNvNavBase* engine, const ZtLPos3f& origin,
+                       const ZtLUnitVec3f& direction, double maxDistance, double* hitDistance,
+                       ZtLVec3f* hitNormal, void* data);
 
     // Executes the command, or with `run` false only checks it.
     bool RunCommand(const std::string& command, const std::string& argument, std::string* error,
@@ -179,11 +204,16 @@ private:
     // The library's ViewAll, then a step back so that the box keeps a margin.
     void FrameAll();
     void RegisterNames();
+    // Binds the middle button to the pan that keeps the grabbed point under
+    // the cursor, with every modifier, in every tool that navigates.
+    void BindMiddleButton();
 
     DistanceSource distanceSource_ = nullptr;
     void* distanceData_ = nullptr;
     ZtNvNavigator nav_;
-    Scene scene_;
+    Scene scene_;  // without its arrays: the rays and the renderer hold the geometry
+    SceneRays rays_;
+    std::string rayError_;
     ZtLVec3f up_;
     std::vector<KeySet> keys_;
     int viewWidth_ = 1;

@@ -22,6 +22,10 @@ const char* kUsage = "usage: ztnav-viewer [options] [MODEL]\n"
                      "                       status line)\n"
                      "  --print-viewpoint    write the final viewpoint as XML to standard output\n"
                      "  --info               print the scene's name, triangle count and box\n"
+                     "  --cursor-zoom on|off the wheel and the mouse dolly zoom to the point\n"
+                     "                       under the cursor (default on), or along the view\n"
+                     "  --pick-centre on|off the orbits turn about the point picked at the press\n"
+                     "                       (default on), or about the focal point\n"
                      "  --up x|y|z           the model's up axis (default y)\n"
                      "  --size WxH           window size (default 1024x768)\n"
                      "  --help               this text\n"
@@ -63,6 +67,14 @@ int ParseOptions(int argc, char** argv, Options* o)
             o->ui = true;
         } else if (a == "--batch") {
             o->batch = true;
+        } else if (a == "--cursor-zoom" || a == "--pick-centre") {
+            std::string onOff;
+            if (!value(&onOff)) return 2;
+            if (onOff != "on" && onOff != "off") {
+                std::fprintf(stderr, "ztnav-viewer: %s takes on or off\n", a.c_str());
+                return 2;
+            }
+            (a == "--cursor-zoom" ? o->cursorZoom : o->pickCentre) = onOff == "on";
         } else if (a == "--up") {
             std::string axis;
             if (!value(&axis)) return 2;

@@ -17,8 +17,10 @@ struct Options
     std::string screenshotDir;  // --screenshot-dir DIR
     bool printViewpoint = false;
     bool printInfo = false;
-    bool batch = false;  // no interaction: run the replay at once and exit
-    bool ui = false;     // screenshots show the controls
+    bool batch = false;      // no interaction: run the replay at once and exit
+    bool ui = false;         // screenshots show the controls
+    bool cursorZoom = true;  // --cursor-zoom on|off
+    bool pickCentre = true;  // --pick-centre on|off
     ZtLVec3f up = ZtLVec3f(0.0, 1.0, 0.0);
     int width = 1024;
     int height = 768;

@@ -398,6 +398,7 @@ void Renderer::Draw(const Frame& frame, int width, int height)
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawScene(frame, width, height);
     if (frame.drawBand) DrawBand(frame);
+    if (frame.drawCentre) DrawCentre(frame, width, height);
 }
 
 void Renderer::DrawScene(const Frame& frame, int, int)
@@ -533,6 +534,56 @@ void Renderer::DrawBand(const Frame& frame)
     glUniform3f(glGetUniformLocation(lineProgram_, "uColor"), 1.0f, 0.85f, 0.2f);
     glBindVertexArray(bandVao_);
     glDrawArrays(GL_LINES, 0, 8);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glEnable(GL_DEPTH_TEST);
+}
+
+void Renderer::DrawCentre(const Frame& frame, int width, int height)
+{
+    // A ring of kRadius pixels with a cross through it at the orbit centre,
+    // in normalised device coordinates, drawn over everything: twice, a dark
+    // one shifted by a pixel under the bright one, so that it shows on light
+    // and dark surfaces alike.
+    const double kRadius = 7.0, kCross = 11.0;
+    const int kSegments = 20;
+    const double sx = 2.0 / width, sy = 2.0 / height;
+    const double cx = frame.centreOnScreen.x * 2.0 - 1.0;
+    const double cy = frame.centreOnScreen.y * 2.0 - 1.0;
+    Vertex marker[2 * kSegments + 4];
+    std::memset(marker, 0, sizeof(marker));
+    auto put = [&](int i, double dx, double dy) {
+        marker[i].position[0] = static_cast<float>(cx + dx * sx);
+        marker[i].position[1] = static_cast<float>(cy + dy * sy);
+    };
+    const double kPi = 3.14159265358979323846;
+    for (int i = 0; i < kSegments; ++i) {
+        const double a0 = 2.0 * kPi * i / kSegments, a1 = 2.0 * kPi * (i + 1) / kSegments;
+        put(2 * i, kRadius * std::cos(a0), kRadius * std::sin(a0));
+        put(2 * i + 1, kRadius * std::cos(a1), kRadius * std::sin(a1));
+    }
+    put(2 * kSegments, -kCross, 0.0);
+    put(2 * kSegments + 1, kCross, 0.0);
+    put(2 * kSegments + 2, 0.0, -kCross);
+    put(2 * kSegments + 3, 0.0, kCross);
+    glBindBuffer(GL_ARRAY_BUFFER, bandVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(marker), marker, GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glDisable(GL_DEPTH_TEST);
+    glUseProgram(lineProgram_);
+    SetMat(lineProgram_, "uView", Identity());
+    SetMat(lineProgram_, "uProjection", Identity());
+    glBindVertexArray(bandVao_);
+    const GLint color = glGetUniformLocation(lineProgram_, "uColor");
+    Mat4 shift = Identity();
+    shift.m[12] = static_cast<float>(sx);
+    shift.m[13] = static_cast<float>(-sy);
+    SetMat(lineProgram_, "uModel", shift);
+    glUniform3f(color, 0.1f, 0.1f, 0.1f);
+    glDrawArrays(GL_LINES, 0, 2 * kSegments + 4);
+    SetMat(lineProgram_, "uModel", Identity());
+    glUniform3f(color, 1.0f, 0.45f, 0.1f);
+    glDrawArrays(GL_LINES, 0, 2 * kSegments + 4);
     glBindVertexArray(0);
     glUseProgram(0);
     glEnable(GL_DEPTH_TEST);

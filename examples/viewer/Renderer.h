@@ -74,6 +74,7 @@ private:
     void DrawScene(const Frame& frame, int width, int height);
     void DrawAvatar(const Frame& frame, const float* view, const float* projection);
     void DrawBand(const Frame& frame);
+    void DrawCentre(const Frame& frame, int width, int height);
 
     GLuint shadeProgram_ = 0;
     GLuint lineProgram_ = 0;

@@ -289,6 +289,20 @@ void Scene::ReleaseGeometry()
     std::vector<uint32_t>().swap(lines);
 }
 
+Scene Scene::WithoutGeometry() const
+{
+    Scene s;
+    s.name = name;
+    s.origin = origin;
+    s.box = box;
+    s.triangleCount = triangleCount;
+    s.hasHomeEye = hasHomeEye;
+    s.homeEye = homeEye;
+    s.homeTarget = homeTarget;
+    s.startTool = startTool;
+    return s;
+}
+
 size_t Scene::GeometryBytes() const
 {
     return vertices.capacity() * sizeof(Vertex) +

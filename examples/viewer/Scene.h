@@ -75,6 +75,8 @@ struct Scene
     void Complete();
     // Frees the vertex and index arrays; the rest stays.
     void ReleaseGeometry();
+    // A copy of everything but the vertex and index arrays.
+    Scene WithoutGeometry() const;
     // Bytes the arrays hold.
     size_t GeometryBytes() const;
 };

@@ -1,9 +1,10 @@
-// The controls: a tool bar with every navigator tool and the view
-// corrections (its items wrap onto as many rows as the window's width
-// needs), settings, saved viewpoints, the help panel with the current tool's
-// bindings (read from the navigator's tables) and the status line. Settings
-// and help start collapsed to their titles, so that the view is free. Every
-// action is submitted as a command event, so recordings hold it.
+// The controls: a tool bar with every navigator tool, the view corrections
+// and the switches of the zoom to the cursor and the picked orbit centre
+// (its items wrap onto as many rows as the window's width needs), settings,
+// saved viewpoints, the help panel with the current tool's bindings (read
+// from the navigator's tables) and the status line. Settings and help start
+// collapsed to their titles, so that the view is free. Every action is
+// submitted as a command event, so recordings hold it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -142,6 +143,15 @@ void ToolBar(App& app, float width)
     row.Gap();
     if (row.Radio("First person", !third) && third) app.Submit(Event::Command("person", "first"));
     if (row.Radio("Third person", third) && !third) app.Submit(Event::Command("person", "third"));
+    // Zoom to the cursor and the orbit about the picked point, both on by
+    // default (as commands, so that recordings hold them).
+    row.Gap();
+    bool cursorZoom = nav.IsCursorCentredZoom() != 0;
+    if (row.Checkbox("Zoom to cursor", &cursorZoom))
+        app.Submit(Event::Command("cursor-zoom", cursorZoom ? "on" : "off"));
+    bool pickCentre = nav.IsPickOrbitCentre() != 0;
+    if (row.Checkbox("Orbit picked point", &pickCentre))
+        app.Submit(Event::Command("pick-centre", pickCentre ? "on" : "off"));
     row.Gap();
     row.Checkbox("Settings", &app.showSettings);
     row.Checkbox("Viewpoints", &app.showViews);

@@ -18,7 +18,9 @@
 #include "../Host.h"
 #include "../Replay.h"
 #include "../Scene.h"
+#include "ztnav/ZtNvMouseDriver.h"
 #include "ztnav/ZtNvNavigator.h"
+#include "ztnav/ZtNvWheelDriver.h"
 #include "ztutil/ZtUTime.h"
 #include "ztutil/ZtUXMLDOMStream.h"
 
@@ -474,6 +476,28 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
          [](HostTest& t) { EXPECT_EQ(t.Nav().GetDriverAnimationEnabled(), 0u); }},
         {"animation", "on", [](HostTest& t) { t.Run("animation", "off"); },
          [](HostTest& t) { EXPECT_EQ(t.Nav().GetDriverAnimationEnabled(), 0xFFFFFFFFu); }},
+        // The two cursor settings: the navigator's own, and the bindings of
+        // the zoom follow the first.
+        {"cursor-zoom", "off", nullptr,
+         [](HostTest& t) {
+             EXPECT_EQ(t.Nav().IsCursorCentredZoom(), 0);
+             t.Run("tool", "examine");
+             EXPECT_EQ(t.Nav().LookupDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0),
+                       ZtNvWheelDriver::GetRevDollyLocalDriver());
+         }},
+        {"cursor-zoom", "on", [](HostTest& t) { t.Run("cursor-zoom", "off"); },
+         [](HostTest& t) {
+             EXPECT_EQ(t.Nav().IsCursorCentredZoom(), 1);
+             t.Run("tool", "examine");
+             EXPECT_EQ(t.Nav().LookupDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 0),
+                       ZtNvWheelDriver::GetDollyToCursorDriver());
+             EXPECT_EQ(t.Nav().LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, 1, 1),
+                       ZtNvMouseDriver::GetDollyToCursorDriver());
+         }},
+        {"pick-centre", "off", nullptr,
+         [](HostTest& t) { EXPECT_EQ(t.Nav().IsPickOrbitCentre(), 0); }},
+        {"pick-centre", "on", [](HostTest& t) { t.Run("pick-centre", "off"); },
+         [](HostTest& t) { EXPECT_EQ(t.Nav().IsPickOrbitCentre(), 1); }},
         {"view-save", "front", nullptr,
          [](HostTest& t) {
              ASSERT_EQ(t.host->Views().items.size(), 1u);
@@ -589,6 +613,8 @@ TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing)
         {"straighten-angle", "wide",
          "bad command \"straighten-angle wide\": straighten-angle RADIANS", true},
         {"animation", "maybe", "bad command \"animation maybe\": animation on|off", true},
+        {"cursor-zoom", "", "bad command \"cursor-zoom\": cursor-zoom on|off", true},
+        {"pick-centre", "1", "bad command \"pick-centre 1\": pick-centre on|off", true},
         {"view-restore", "0", "bad command \"view-restore 0\": view-restore NUMBER (from 1)", true},
         {"view-restore", "3", "bad command \"view-restore 3\": there is no viewpoint 3", false},
         {"view-delete", "1.5", "bad command \"view-delete 1.5\": view-delete NUMBER (from 1)",
@@ -788,6 +814,265 @@ TEST_F(HostTest, BoxThatIsNotFiniteFramesNothingButStaysFinite)
         }
         EXPECT_TRUE(host->GetScene().box.IsEmpty());
         EXPECT_TRUE(std::isfinite(Nav().GetDefaultLinearSpeed()));
+        // No triangles to cast rays at: the navigator picks by the box.
+        EXPECT_EQ(Nav().GetRayCB(), nullptr);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The scene's rays, the cursor settings and the middle button
+// ---------------------------------------------------------------------------
+
+// Rays whose answers follow from how the default scene is built (Scene.cpp):
+// the front wall's outer face at z = 2 (solid at x = -5 between the windows)
+// and its inner face at z = 1.8; the back wall's inner face at z = -5.8,
+// seen through the front door (x -7.5..-6.3, up to y = 2.4) over the stair;
+// the ground at y = 0 (at a corner of four tiles, where a ray meets only
+// edges, and from below, where it faces away); the pedestal's top at y = 1.1; and rays that meet nothing.
+struct RayCase
+{
+    const char* name;
+    ZtLPos3f origin;
+    ZtLVec3f direction;
+    double maxDistance;
+    double distance;  // 0: a miss
+    ZtLVec3f normal;  // facing the ray's origin
+};
+
+const RayCase kRayCases[] = {
+    {"front wall", {-5.0, 3.0, 16.0}, {0.0, 0.0, -1.0}, 100.0, 14.0, {0.0, 0.0, 1.0}},
+    {"front wall beyond the range", {-5.0, 3.0, 16.0}, {0.0, 0.0, -1.0}, 13.9, 0.0, {}},
+    {"front wall from inside", {-5.0, 3.0, 0.0}, {0.0, 0.0, 1.0}, 100.0, 1.8, {0.0, 0.0, -1.0}},
+    {"back wall through the door",
+     {-6.9, 1.2, 16.0},
+     {0.0, 0.0, -1.0},
+     100.0,
+     21.8,
+     {0.0, 0.0, 1.0}},
+    {"ground at a tile corner", {0.0, 10.0, 10.0}, {0.0, -1.0, 0.0}, 100.0, 10.0, {0.0, 1.0, 0.0}},
+    {"ground, slanted", {1.0, 3.0, 10.0}, {0.0, -0.6, -0.8}, 100.0, 5.0, {0.0, 1.0, 0.0}},
+    {"pedestal", {7.5, 5.0, -1.5}, {0.0, -1.0, 0.0}, 100.0, 3.9, {0.0, 1.0, 0.0}},
+    {"ground from below", {3.0, -5.0, 9.0}, {0.0, 1.0, 0.0}, 100.0, 5.0, {0.0, -1.0, 0.0}},
+    {"up into the sky", {0.0, 10.0, 0.0}, {0.0, 1.0, 0.0}, 1e6, 0.0, {}},
+    {"level between the buildings", {0.0, 1.7, 16.0}, {0.0, 0.0, -1.0}, 1e6, 0.0, {}},
+};
+
+TEST_F(HostTest, RaysMeetTheSceneWhereItIsBuilt)
+{
+    // The same scene with its origin 10^6 units away, its vertices relative
+    // to it as a far model's are: the rays moved as far meet it at the same
+    // distances, bit for bit.
+    const ZtLVec3f shift(1.0e6, -250.0, -2.0e6);
+    Scene far = DefaultScene();
+    far.origin = far.origin + shift;
+    far.box = ZtLBox3f(far.box.GetMin() + shift, far.box.GetMax() + shift);
+    Host farHost;
+    farHost.Setup(far, LogKeys(), ZtLVec3f(0.0, 1.0, 0.0), 1024, 768);
+
+    const ZtNvNavBase::RayCB callback = Nav().GetRayCB();
+    ASSERT_NE(callback, nullptr);
+    EXPECT_EQ(host->Rays().TriangleCount(), DefaultScene().TriangleCount());
+    for (const RayCase& c : kRayCases) {
+        SCOPED_TRACE(c.name);
+        const ZtLUnitVec3f dir(c.direction);
+        // The host's callback itself: 1 and the distance on a hit, 0 and
+        // nothing written on a miss.
+        double d = -1.0;
+        ZtLVec3f n = -dir.GetVec();
+        const int hit = callback(&Nav(), c.origin, dir, c.maxDistance, &d, &n, Nav().GetRayData());
+        // Through the navigator, as its picks ask.
+        double navD = -1.0;
+        ZtLVec3f navN;
+        const int navHit = Nav().CastRay(c.origin, dir, c.maxDistance, &navD, &navN);
+        double farD = -1.0;
+        const int farHit =
+            farHost.Navigator().CastRay(c.origin + shift, dir, c.maxDistance, &farD, nullptr);
+        if (c.distance == 0.0) {
+            EXPECT_EQ(hit, 0);
+            EXPECT_EQ(d, -1.0);
+            EXPECT_EQ(navHit, 0);
+            EXPECT_EQ(farHit, 0);
+            continue;
+        }
+        ASSERT_EQ(hit, 1);
+        EXPECT_NEAR(d, c.distance, 1e-5 * c.distance);
+        ExpectNear(n, c.normal, 1e-6, "normal");
+        ASSERT_EQ(navHit, 1);
+        EXPECT_EQ(navD, d);
+        ExpectNear(navN, c.normal, 1e-6, "normal through the navigator");
+        ASSERT_EQ(farHit, 1);
+        EXPECT_EQ(farD, d);
+    }
+}
+
+// Where the picture shows the world point p, in fractions of the view.
+ZtLPos2f ScreenOf(const ZtNvCamera& camera, const ZtLPos3f& p)
+{
+    return camera.ProjectToScreen(ZtLBox3f(p, p), camera.GetAspectRatio()).GetCenter();
+}
+
+// Zoom to the cursor and the picked orbit centre are on from the start. The
+// host adds the middle button's pan, under every modifier, to the tables
+// of every tool that navigates, and leaves every binding of the library's
+// defaults as it is (cursor zoom applied).
+TEST_F(HostTest, CursorSettingsAreOnAndOnlyTheMiddleButtonIsAdded)
+{
+    EXPECT_EQ(Nav().IsCursorCentredZoom(), 1);
+    EXPECT_EQ(Nav().IsPickOrbitCentre(), 1);
+    ZtNvNavigator reference;
+    for (const KeySet& k : LogKeys())
+        reference.RegisterDrivers(k.forward, k.backward, k.left, k.right);
+    reference.SetCursorCentredZoom(1);
+    for (const Host::ToolEntry& tool : Host::Tools()) {
+        SCOPED_TRACE(tool.name);
+        Run("tool", tool.name);
+        reference.SetTool(tool.tool);
+        for (unsigned char m = 0; m < 4; ++m) {
+            const ZtNvDriver* middle =
+                Nav().LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, m, Host::kMiddleButton);
+            EXPECT_EQ(middle, tool.tool == ZtNvTool::TOOL_NAVIGATOR_FIXED
+                                  ? nullptr
+                                  : ZtNvMouseDriver::GetPanLocalDriver())
+                << "modifier " << int(m);
+            EXPECT_EQ(reference.LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, m, Host::kMiddleButton),
+                      nullptr);
+            for (unsigned short button : {1, 2}) {
+                EXPECT_EQ(Nav().LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, m, button),
+                          reference.LookupDriver(ZtNvNavDriver::DRIVER_MOUSE, m, button));
+            }
+            EXPECT_EQ(Nav().LookupDriver(ZtNvNavDriver::DRIVER_WHEEL, m, 0),
+                      reference.LookupDriver(ZtNvNavDriver::DRIVER_WHEEL, m, 0));
+            for (const KeySet& k : LogKeys()) {
+                for (unsigned short key : {k.forward, k.backward, k.left, k.right}) {
+                    EXPECT_EQ(Nav().LookupDriver(ZtNvNavDriver::DRIVER_KEY, m, key),
+                              reference.LookupDriver(ZtNvNavDriver::DRIVER_KEY, m, key));
+                }
+            }
+        }
+    }
+    // The help names it.
+    Run("tool", "examine");
+    bool listed = false;
+    for (const BindingRow& row : host->CurrentBindings())
+        listed = listed || (row.gesture == "middle button" && row.driver[0] == "pan local");
+    EXPECT_TRUE(listed);
+}
+
+// A middle drag in examine pans: the orientation stays and the point at the
+// depth the source answers stays under the cursor.
+TEST_F(HostTest, MiddleDragPansKeepingTheGrabbedPoint)
+{
+    Run("tool", "examine");
+    probe.mode = Probe::FIXED;
+    probe.fixed = 12.0;
+    const ZtNvCamera before = Camera();
+    const ZtLPos3f grabbed = before.GetPosition() + Unit(before.ViewDir()) * 12.0;
+    auto middle = [](Event::Kind kind, double x, double y) {
+        Event e = Mouse(kind, 0, x, y);
+        e.value = Host::kMiddleButton;
+        return e;
+    };
+    Do(middle(Event::MOUSE_DOWN, 0.5, 0.5));
+    for (int i = 1; i <= 5; ++i) {
+        now += 1.0 / 60.0;
+        Do(middle(Event::MOUSE_DRAG, 0.5 + 0.03 * i, 0.5 - 0.02 * i));
+    }
+    EXPECT_EQ(Nav().GetCurrentDriver(), ZtNvMouseDriver::GetPanLocalDriver());
+    Do(middle(Event::MOUSE_UP, 0.65, 0.4));
+    EXPECT_TRUE(Camera().GetRotation() == before.GetRotation());
+    EXPECT_GT((Camera().GetPosition() - before.GetPosition()).Length(), 0.1);
+    const ZtLPos2f at = ScreenOf(Camera(), grabbed);
+    EXPECT_NEAR(at.x, 0.65, 1e-9);
+    EXPECT_NEAR(at.y, 0.4, 1e-9);
+    EXPECT_GT(probe.calls, 0);
+}
+
+// A wheel step over the front wall zooms towards the point the ray meets
+// there: it keeps its place in the picture and comes nearer by the step's
+// factor. With the setting off the same step zooms along the view, and the
+// wall point moves away from the cursor.
+TEST_F(HostTest, WheelZoomsToTheWallPointUnderTheCursor)
+{
+    const ZtLPos3f wall(-5.0, 3.0, 2.0);
+    for (const char* setting : {"on", "off"}) {
+        SCOPED_TRACE(setting);
+        Reset();
+        Run("tool", "examine");
+        Run("cursor-zoom", setting);
+        const ZtLPos2f at = ScreenOf(Camera(), wall);
+        ZtLPos3f picked;
+        ASSERT_EQ(Nav().PickPoint(at, &picked), 1);
+        ExpectNear(picked.GetVec(), wall.GetVec(), 1e-4, "picked point");
+        const double before = (wall - Camera().GetPosition()).Length();
+        Event wheel = Kind(Event::WHEEL);
+        wheel.x = at.x;
+        wheel.y = at.y;
+        wheel.delta = 0.125;
+        Do(wheel);
+        const ZtLPos2f after = ScreenOf(Camera(), wall);
+        const double distance = (wall - Camera().GetPosition()).Length();
+        if (std::string(setting) == "on") {
+            EXPECT_NEAR(after.x, at.x, 1e-9);
+            EXPECT_NEAR(after.y, at.y, 1e-9);
+            // k = 2^(-2 x 0.125) about the picked point, which lies within
+            // the float structure's rounding of the wall.
+            EXPECT_NEAR(distance / before, std::pow(2.0, -0.25), 1e-5);
+        } else {
+            EXPECT_GT(std::abs(after.x - at.x), 0.01);
+            EXPECT_LT(distance, before);
+        }
+    }
+}
+
+// Examine picks the wall point under the press and turns about it: the
+// point keeps its distance and its place in the picture, and the frame
+// marks it while the gesture and its spin last. At the end the focal
+// distance is the point's depth. With the setting off nothing is picked or
+// marked.
+TEST_F(HostTest, OrbitTurnsAboutThePickedPointAndTheFrameMarksIt)
+{
+    const ZtLPos3f wall(-5.0, 3.0, 2.0);
+    for (const char* setting : {"on", "off"}) {
+        SCOPED_TRACE(setting);
+        Reset();
+        const bool on = std::string(setting) == "on";
+        Run("tool", "examine");
+        Run("pick-centre", setting);
+        const ZtLPos2f at = ScreenOf(Camera(), wall);
+        const double distance = (wall - Camera().GetPosition()).Length();
+        const ZtLVec3f dirBefore = Unit(Camera().ViewDir());
+        Drag(at.x, at.y, at.x + 0.1, at.y + 0.05, 6, false);
+        EXPECT_GT((Unit(Camera().ViewDir()) - dirBefore).Length(), 0.01);
+        Frame f = host->MakeFrame();
+        ASSERT_EQ(f.drawCentre, on);
+        if (on) {
+            ExpectNear(f.centre.GetVec(), wall.GetVec(), 1e-4, "marked centre");
+            EXPECT_NEAR((wall - Camera().GetPosition()).Length(), distance, 1e-4);
+            const ZtLPos2f marked = ScreenOf(Camera(), f.centre);
+            EXPECT_NEAR(f.centreOnScreen.x, marked.x, 1e-12);
+            EXPECT_NEAR(f.centreOnScreen.y, marked.y, 1e-12);
+            EXPECT_NEAR(marked.x, at.x, 1e-9);
+            EXPECT_NEAR(marked.y, at.y, 1e-9);
+        }
+        // Held still, then released: no spin, the gesture ends.
+        now += 0.5;
+        Do(Mouse(Event::MOUSE_DRAG, 0, at.x + 0.1, at.y + 0.05));
+        now += 0.5;
+        Do(Mouse(Event::MOUSE_UP, 0, at.x + 0.1, at.y + 0.05));
+        ASSERT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_NONE);
+        EXPECT_FALSE(host->MakeFrame().drawCentre);
+        EXPECT_EQ(Nav().GetOrbitCentre(nullptr), 0);
+        if (on) {
+            const double depth = (f.centre - Camera().GetPosition()).Dot(Unit(Camera().ViewDir()));
+            EXPECT_NEAR(View().GetFocalDistance(), depth, 1e-9 * depth);
+        }
+
+        // A flick spins on about the picked point, marked until stopped.
+        Drag(at.x, at.y, at.x + 0.1, at.y, 4);
+        ASSERT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        EXPECT_EQ(host->MakeFrame().drawCentre, on);
+        Run("stop");
+        EXPECT_FALSE(host->MakeFrame().drawCentre);
     }
 }
 
