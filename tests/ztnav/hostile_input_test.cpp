@@ -558,6 +558,27 @@ TEST_F(HostileInput, HugeSceneBoxesNeverPoisonTheCamera)
     }
 }
 
+// An eye pushed near the end of the double range by finite motions must not
+// turn into infinities when it orbits: a turn that would overflow keeps the
+// pose, whether the orbit is about the focal point or a set orbit centre.
+TEST_F(HostileInput, OrbitsOfAFarEyeKeepTheCameraFinite)
+{
+    for (int centred = 0; centred < 2; ++centred) {
+        SCOPED_TRACE(centred ? "about an orbit centre" : "about the focal point");
+        nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
+        nav->ResetViewPoint();
+        nav->DollyLocalDist(-1.5e308);
+        ASSERT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        if (centred) nav->SetOrbitCentre(ZtLPos3f(0.0, 0.0, 0.0));
+        nav->OrbitUpWorldAngle(1.3);
+        EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        nav->OrbitRightLocalAngle(2.9);
+        EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        nav->OrbitAngle(ZtLVec2f(0.4, -2.2));
+        EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+    }
+}
+
 // ============================================================================
 // Binding tables and edit cycles
 // ============================================================================

@@ -1398,8 +1398,13 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
             r.SetHalfAngle(axis, half[0], half[1]);
         else
             r.SetValue(axis, angle);
-        Turn(camera, r);
-        camera->SetPosition(c + (eye - c) * r);
+        // An eye so far out that the turn overflows keeps its pose: a
+        // finite view never becomes a non-finite one.
+        const ZtLPos3f turned = c + (eye - c) * r;
+        if (IsFinite(turned)) {
+            Turn(camera, r);
+            camera->SetPosition(turned);
+        }
     }
     PostEdit(0);
 }

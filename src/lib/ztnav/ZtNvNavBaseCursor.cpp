@@ -327,8 +327,12 @@ void ZtNvNavBase::OrbitCentreTurn(const ZtLVec3f& axis, double angle, const doub
             r.SetHalfAngle(axis, half[0], half[1]);
         else
             r.SetValue(axis, angle);
-        *camera->EditRotation() *= r;
-        camera->SetPosition(c + (eye - c) * r);
+        // As in OrbitUnitAxisTurn, a turn that overflows keeps the pose.
+        const ZtLPos3f turned = c + (eye - c) * r;
+        if (IsFinite(turned)) {
+            *camera->EditRotation() *= r;
+            camera->SetPosition(turned);
+        }
     }
     PostEdit(0);
 }
