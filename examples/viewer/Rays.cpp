@@ -77,8 +77,10 @@ bool SceneRays::Build(const Scene& scene, std::string* error)
     rtcAttachGeometry(built, mesh);
     rtcReleaseGeometry(mesh);  // the scene holds it
     // Robust traversal: a ray through the edge shared by two triangles hits
-    // one of them (a pick at a crease or a tile's seam).
-    rtcSetSceneFlags(built, RTC_SCENE_FLAG_ROBUST);
+    // one of them (a pick at a crease or a tile's seam). Compact: a few
+    // picks per gesture need no faster structure, and the indexed one keeps
+    // a model of millions of triangles within the viewer's memory goal.
+    rtcSetSceneFlags(built, RTC_SCENE_FLAG_ROBUST | RTC_SCENE_FLAG_COMPACT);
     rtcCommitScene(built);
     if (!lastError_.empty()) {
         rtcReleaseScene(built);

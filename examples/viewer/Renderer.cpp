@@ -545,7 +545,7 @@ void Renderer::DrawCentre(const Frame& frame, int width, int height)
     // in normalised device coordinates, drawn over everything: twice, a dark
     // one shifted by a pixel under the bright one, so that it shows on light
     // and dark surfaces alike.
-    const double kRadius = 7.0, kCross = 11.0;
+    const double kRadius = 9.0, kCross = 14.0;
     const int kSegments = 20;
     const double sx = 2.0 / width, sy = 2.0 / height;
     const double cx = frame.centreOnScreen.x * 2.0 - 1.0;

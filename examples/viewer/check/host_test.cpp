@@ -123,7 +123,8 @@ struct ReplayResult
     std::vector<ZtNvCamera> cameras;  // after every event the host was given
     std::vector<std::string> shots;   // the screenshot lines' names, in order
     std::vector<ZtNvViewPoint> shotViews;
-    ZtNvViewPoint final;  // after the replay, animation stopped
+    std::vector<Frame> shotFrames;  // what the screenshots draw
+    ZtNvViewPoint final;            // after the replay, animation stopped
 };
 
 struct Delivery
@@ -143,6 +144,7 @@ bool Deliver(const Event& e, void* data)
     if (screenshot) {
         d->result->shots.push_back(e.argument);
         d->result->shotViews.push_back(d->host->Navigator().GetViewPoint());
+        d->result->shotFrames.push_back(d->host->MakeFrame());
         return true;
     }
     if (!d->host->Apply(e, &d->result->error)) return false;
@@ -185,6 +187,12 @@ void ExpectNear(const ZtLVec3f& actual, const ZtLVec3f& expected, double toleran
     EXPECT_LE((actual - expected).Length(), tolerance)
         << what << " (" << actual.x << " " << actual.y << " " << actual.z << "), expected ("
         << expected.x << " " << expected.y << " " << expected.z << ")";
+}
+
+// Where the picture shows the world point p, in fractions of the view.
+ZtLPos2f ScreenOf(const ZtNvCamera& camera, const ZtLPos3f& p)
+{
+    return camera.ProjectToScreen(ZtLBox3f(p, p), camera.GetAspectRatio()).GetCenter();
 }
 
 TEST(HostReplay, TourEndsInTheViewWorkedOutByHand)
@@ -232,6 +240,60 @@ TEST(HostReplay, TourEndsInTheViewWorkedOutByHand)
         ++framed;
     }
     EXPECT_EQ(framed, 2);
+}
+
+// The tour's cursor zoom and orbit about a picked point, on the ball in the
+// ring on the pedestal: the wheel steps at (0.852, 0.513) from the home view
+// bring the eye to a quarter of its distance from the point the ray meets
+// there, which stays at that place in the picture; the examine drag that
+// starts there turns about that point, and its screenshot marks it there.
+TEST(HostReplay, TourZoomsToTheBallAndOrbitsAboutThePickedPoint)
+{
+    const ZtLPos2f cursor(0.852, 0.513);
+    ZtLPos3f target;
+    ZtNvCamera home;
+    {
+        Host host;
+        host.Setup(DefaultScene(), LogKeys(), ZtLVec3f(0.0, 1.0, 0.0), 1024, 768);
+        home = host.Navigator().GetViewPoint().GetCamera();
+        ASSERT_EQ(host.Navigator().PickPoint(cursor, &target), 1);
+    }
+    // The ball: radius 0.25 about (7, 1.9, -2), its facets a little inside.
+    EXPECT_NEAR((target - ZtLPos3f(7.0, 1.9, -2.0)).Length(), 0.25, 0.005);
+
+    const EventLog log = LoadLog(gSourceDir + "/tour/tour.events");
+    Probe probe;
+    const ReplayResult run = ReplayLog(log, &probe);
+    ASSERT_TRUE(run.ok) << run.error;
+    auto shot = [&](const std::string& name) -> size_t {
+        for (size_t i = 0; i < run.shots.size(); ++i) {
+            if (run.shots[i] == name) return i;
+        }
+        ADD_FAILURE() << "no screenshot " << name;
+        return run.shots.size();
+    };
+    const size_t zoom = shot("08-cursor-zoom"), orbit = shot("09-orbit-picked-point");
+    ASSERT_LT(zoom, run.shots.size());
+    ASSERT_LT(orbit, run.shots.size());
+
+    const ZtNvCamera& zoomed = run.shotViews[zoom].GetCamera();
+    const ZtLPos2f at = ScreenOf(zoomed, target);
+    EXPECT_NEAR(at.x, cursor.x, 1e-6);
+    EXPECT_NEAR(at.y, cursor.y, 1e-6);
+    // Five steps of 2^(-2 x 0.2).
+    EXPECT_NEAR((target - zoomed.GetPosition()).Length() / (target - home.GetPosition()).Length(),
+                0.25, 1e-5);
+    EXPECT_TRUE(zoomed.GetRotation() == home.GetRotation());
+    EXPECT_FALSE(run.shotFrames[zoom].drawCentre);
+
+    const Frame& held = run.shotFrames[orbit];
+    ASSERT_TRUE(held.drawCentre);
+    ExpectNear(held.centre.GetVec(), target.GetVec(), 1e-4, "orbit centre");
+    EXPECT_NEAR(held.centreOnScreen.x, cursor.x, 1e-6);
+    EXPECT_NEAR(held.centreOnScreen.y, cursor.y, 1e-6);
+    const double turned =
+        std::acos(std::min(1.0, Unit(held.camera.ViewDir()).Dot(Unit(zoomed.ViewDir()))));
+    EXPECT_GT(turned, 0.3);
 }
 
 // Recording a replay writes what reached the host, the virtual frames' time
@@ -903,12 +965,6 @@ TEST_F(HostTest, RaysMeetTheSceneWhereItIsBuilt)
         ASSERT_EQ(farHit, 1);
         EXPECT_EQ(farD, d);
     }
-}
-
-// Where the picture shows the world point p, in fractions of the view.
-ZtLPos2f ScreenOf(const ZtNvCamera& camera, const ZtLPos3f& p)
-{
-    return camera.ProjectToScreen(ZtLBox3f(p, p), camera.GetAspectRatio()).GetCenter();
 }
 
 // Zoom to the cursor and the picked orbit centre are on from the start. The

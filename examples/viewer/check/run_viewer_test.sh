@@ -61,7 +61,7 @@ tour)
         esac
         count=$((count + 1))
     done
-    expected=$(grep -c ' screenshot ' "$source_dir/tour/tour.events")
+    expected=$(grep -c '^[0-9.]* screenshot ' "$source_dir/tour/tour.events")
     if [ "$count" -ne "$expected" ]; then
         echo "check failed: $count screenshots written, the tour takes $expected"
         exit 1
@@ -174,7 +174,7 @@ ui)
     # The controls over screenshots (--ui), as the demo takes them: at the
     # start they leave the view free (the panels collapsed to their titles),
     # and in a narrow window the tool bar wraps onto more rows (four at 640
-    # pixels, two at 1024) instead of running off its edge.
+    # pixels, three at 1024) instead of running off its edge.
     for size in 1024x768:0.2:40 640x480:0.35:85; do
         dims=${size%%:*}
         limits=${size#*:}
