@@ -23,11 +23,11 @@
 #   record      replay a short session while recording it, then replay the
 #               recording: both end in the same viewpoint
 #
-# Exit status 77 (skipped) when xvfb-run is not installed.
+# Exit status 77 (skipped) when Xvfb is not installed.
 set -eu
 
-if ! command -v xvfb-run >/dev/null 2>&1; then
-    echo "xvfb-run not found: test skipped"
+if ! command -v Xvfb >/dev/null 2>&1; then
+    echo "Xvfb not found: test skipped"
     exit 77
 fi
 
@@ -40,12 +40,30 @@ out=$5
 rm -rf "$out"
 mkdir -p "$out"
 
+# One virtual display for the whole case, on a display number the server
+# picks itself (-displayfd), so that cases running at the same time never
+# share or race for one; it goes when the script ends.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out/display" 2>"$out/xvfb.log" &
+xvfb_pid=$!
+trap 'kill "$xvfb_pid" 2>/dev/null || :' EXIT
+for _ in $(seq 200); do
+    [ -s "$out/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.05
+done
+if [ ! -s "$out/display" ]; then
+    echo "Xvfb did not start:"
+    cat "$out/xvfb.log"
+    exit 1
+fi
+export DISPLAY=":$(head -n 1 "$out/display")"
+
 # In sanitizer builds the leak check is off for the viewer itself: the
 # system's GL driver keeps allocations that it frees only when unloaded, which
 # the leak checker cannot tell from leaks. The checks of the output keep it.
 run_viewer() {
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --batch "$@"
+        "$viewer" --batch "$@"
 }
 
 case "$case_name" in
@@ -80,7 +98,7 @@ model)
     # A window reads the model after it opened, with its progress bar.
     printf 'ztnav-events 1\n0 quit\n' >"$out/quit.events"
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --replay "$out/quit.events" --info \
+        "$viewer" --replay "$out/quit.events" --info \
         "$source_dir/models/bracket.obj" >"$out/window.txt"
     "$check" box "$out/window.txt" 10 -2 5 14 2 7
     ;;
@@ -107,7 +125,7 @@ unreadable)
     printf 'ztnav-events 1\n0 quit\n' >"$out/quit.events"
     model="$source_dir/models/no-such-model.obj"
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-        xvfb-run -a -s "-screen 0 1280x1024x24" "$viewer" --replay "$out/quit.events" --info \
+        "$viewer" --replay "$out/quit.events" --info \
         "$model" >"$out/info.txt" 2>"$out/error.txt"
     cat "$out/error.txt"
     if ! grep -q "cannot read $model: No such file.*opening the default scene" "$out/error.txt" ||
