@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "double_bits.h"
 #include "ztnav/ZtNvNavigator.h"
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztutil/ZtUStream.h"
@@ -576,6 +577,41 @@ TEST_F(HostileInput, OrbitsOfAFarEyeKeepTheCameraFinite)
         EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
         nav->OrbitAngle(ZtLVec2f(0.4, -2.2));
         EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+    }
+}
+
+// Finite steps that would carry the eye beyond the range of doubles keep the
+// pose exactly: each translation twice by 1.5e308 along its direction.
+TEST_F(HostileInput, TranslationsBeyondTheRangeKeepThePose)
+{
+    struct Case
+    {
+        const char* name;
+        void (ZtNvNavBase::*move)(double);
+    };
+    const Case cases[] = {
+        {"DollyLocalDist", &ZtNvNavBase::DollyLocalDist},
+        {"DollyWorldDist", &ZtNvNavBase::DollyWorldDist},
+        {"PanUpLocalDist", &ZtNvNavBase::PanUpLocalDist},
+        {"PanUpWorldDist", &ZtNvNavBase::PanUpWorldDist},
+        {"PanRightLocalDist", &ZtNvNavBase::PanRightLocalDist},
+        {"PanRightWorldDist", &ZtNvNavBase::PanRightWorldDist},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
+        nav->ResetViewPoint();
+        (nav->*c.move)(1.5e308);
+        ASSERT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        const ZtLPos3f before = nav->GetViewPoint().GetPosition();
+        (nav->*c.move)(1.5e308);
+        EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+        EXPECT_EQ(ztnav_test::Bits(before.x),
+                  ztnav_test::Bits(nav->GetViewPoint().GetPosition().x));
+        EXPECT_EQ(ztnav_test::Bits(before.y),
+                  ztnav_test::Bits(nav->GetViewPoint().GetPosition().y));
+        EXPECT_EQ(ztnav_test::Bits(before.z),
+                  ztnav_test::Bits(nav->GetViewPoint().GetPosition().z));
     }
 }
 

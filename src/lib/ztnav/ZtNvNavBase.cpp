@@ -101,6 +101,14 @@ double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 // so long chains of motions stay unit quaternions).
 void Turn(ZtNvCamera* camera, const ZtLRotation3f& r) { *camera->EditRotation() *= r; }
 
+// Moves the eye by `offset`, unless that carries it beyond the range of
+// doubles: finite motions never give a non-finite camera.
+void MoveEye(ZtNvCamera* camera, const ZtLVec3f& offset)
+{
+    const ZtLPos3f p = camera->GetPosition() + offset;
+    if (ZtNvNumbers::IsFinite(p)) camera->SetPosition(p);
+}
+
 using ZtNvNumbers::IsFinite;
 
 // The dolly and wheel steps keep the scene covering at least this much of
@@ -1115,6 +1123,12 @@ void ZtNvNavBase::DollyLocalDist(double d)
     AutoPerspective();
     ZtNvCamera* camera = viewPoint.EditCamera();
     const ZtLPos3f p = camera->GetPosition() + camera->ViewDir() * d;
+    // A step that would carry the eye beyond the range of doubles keeps the
+    // pose: finite motions never give a non-finite camera.
+    if (!IsFinite(p)) {
+        PostEdit(0);
+        return;
+    }
     // A focal distance that is not finite counts as absent and is left as
     // it is.
     if (viewPoint.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) &&
@@ -1144,7 +1158,7 @@ void ZtNvNavBase::DollyWorldDist(double d)
     AutoPerspective();
     const ZtLVec3f dir = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
                                         kLocalView, kLocalRight, 1);
-    *viewPoint.EditCamera()->EditPosition() += dir * d;
+    MoveEye(viewPoint.EditCamera(), dir * d);
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1162,7 +1176,7 @@ void ZtNvNavBase::PanUpLocalDist(double d)
     if (!IsFinite(d)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    *camera->EditPosition() += camera->UpVector() * d;
+    MoveEye(camera, camera->UpVector() * d);
     PostEdit(0);
 }
 
@@ -1179,7 +1193,7 @@ void ZtNvNavBase::PanUpWorldDist(double d)
     if (!IsFinite(d)) return;
     PreEdit();
     const ZtLVec3f up = RequireWorldUpVector();
-    *viewPoint.EditCamera()->EditPosition() += up * d;
+    MoveEye(viewPoint.EditCamera(), up * d);
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
@@ -1197,7 +1211,7 @@ void ZtNvNavBase::PanRightLocalDist(double d)
     if (!IsFinite(d)) return;
     PreEdit();
     ZtNvCamera* camera = viewPoint.EditCamera();
-    *camera->EditPosition() += camera->RightVector() * d;
+    MoveEye(camera, camera->RightVector() * d);
     PostEdit(0);
 }
 
@@ -1216,7 +1230,7 @@ void ZtNvNavBase::PanRightWorldDist(double d)
     const ZtLVec3f forward = HorizontalUnit(viewPoint.GetCamera(), RequireWorldUpVector(&viewPoint),
                                             kLocalView, kLocalRight, 1);
     const ZtLVec3f right = forward.Cross(RequireWorldUpVector());
-    *viewPoint.EditCamera()->EditPosition() += right * d;
+    MoveEye(viewPoint.EditCamera(), right * d);
     viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
     PostEdit(0);
 }
