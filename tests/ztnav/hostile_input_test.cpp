@@ -615,6 +615,26 @@ TEST_F(HostileInput, TranslationsBeyondTheRangeKeepThePose)
     }
 }
 
+// A correction that overflows (an orthographic view of a huge height turned
+// perspective moves the eye back beyond the range) ends its cycle with the
+// camera it started from.
+TEST_F(HostileInput, AnOverflowingProjectionChangeKeepsTheCamera)
+{
+    nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
+    nav->ResetViewPoint();
+    nav->ChangeProjection(ZtNvCamera::PROJECTION_ORTHO);
+    ZtNvViewPoint* vp = nav->BeginEditing();
+    ZtNvCamera* camera = vp->EditCamera();
+    camera->SetPosition(ZtLPos3f(0.0, 0.0, 1.5e308));
+    camera->SetHeightField(1.5e308);
+    nav->EndEditing(0);
+    ASSERT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+    const ZtNvCamera before = nav->GetViewPoint().GetCamera();
+    nav->ChangeProjection(ZtNvCamera::PROJECTION_PERSP);
+    EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
+    EXPECT_TRUE(nav->GetViewPoint().GetCamera() == before);
+}
+
 // ============================================================================
 // Binding tables and edit cycles
 // ============================================================================

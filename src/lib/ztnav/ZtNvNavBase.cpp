@@ -101,6 +101,16 @@ double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 // so long chains of motions stay unit quaternions).
 void Turn(ZtNvCamera* camera, const ZtLRotation3f& r) { *camera->EditRotation() *= r; }
 
+// Every number of the camera's pose and frustum is finite.
+bool IsFiniteCamera(const ZtNvCamera& c)
+{
+    const double* q = c.GetRotation().GetValue();
+    return ZtNvNumbers::IsFinite(c.GetPosition()) && std::isfinite(q[0]) && std::isfinite(q[1]) &&
+           std::isfinite(q[2]) && std::isfinite(q[3]) && std::isfinite(c.GetNear()) &&
+           std::isfinite(c.GetFar()) && std::isfinite(c.GetHeightField()) &&
+           std::isfinite(c.GetAspectRatio());
+}
+
 // Moves the eye by `offset`, unless that carries it beyond the range of
 // doubles: finite motions never give a non-finite camera.
 void MoveEye(ZtNvCamera* camera, const ZtLVec3f& offset)
@@ -415,6 +425,21 @@ void ZtNvNavBase::CloseEdit(int flag)
         const int toolChanged =
             !lastView.HasPart(ZtNvViewPoint::PART_TOOL) || lastView.GetTool() != tool;
         if (toolChanged && IsToolWorldUpBased()) RemoveRollNoEdit();
+    }
+
+    // A cycle that started from a finite camera never ends with a camera
+    // that is not finite (a motion or correction that overflowed the range
+    // of doubles): the camera and the focal distance go back to the
+    // snapshot's. A whole view replaced (flag 1: SetViewPoint) is kept as
+    // given.
+    if (flag != 1 && !IsFiniteCamera(viewPoint.GetCamera()) &&
+        IsFiniteCamera(lastView.GetCamera())) {
+        viewPoint.SetCamera(lastView.GetCamera());
+        if (lastView.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE))
+            viewPoint.SetFocalDistance(lastView.GetFocalDistance());
+        else
+            viewPoint.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+        fitValid = 0;
     }
 
     if (!lastView.Equals(viewPoint, ZtNvViewPoint::PART_ALL)) {
