@@ -13,7 +13,11 @@
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLRotation2f.h"
 #include "ztlinear/ZtLVec2f.h"
-/// An axis-aligned 2D box (a rectangle of the view) given by its minimum and maximum corners, read with GetMin() and GetMax(). Same rules as ZtLBox3f: empty when max.x < min.x; the default box and MakeEmpty() hold min = (+DBL_MAX, +DBL_MAX), max = (-DBL_MAX, -DBL_MAX); an empty box has centre (0, 0), size zero and area 0; == is exact.
+/// An axis-aligned 2D box (a rectangle of the view) given by its minimum and
+/// maximum corners, read with GetMin() and GetMax(). Same rules as ZtLBox3f:
+/// empty when max.x < min.x; the default box and MakeEmpty() hold min =
+/// (+DBL_MAX, +DBL_MAX), max = (-DBL_MAX, -DBL_MAX); an empty box has centre
+/// (0, 0), size zero and area 0; == is exact.
 class ZTLINEAR_EXPORT ZtLBox2f
 {
 public:

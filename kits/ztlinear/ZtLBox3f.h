@@ -19,7 +19,13 @@
 #include "ztlinear/ZtLVec3f.h"
 
 class ZtLTransform3f;
-/// An axis-aligned 3D box given by its minimum and maximum corners, read with GetMin() and GetMax().  - Empty when max.x < min.x (only the x extent is tested). The default box and MakeEmpty() hold min = (+DBL_MAX, ...) and max = (-DBL_MAX, ...), so that ExtendBy a point gives the box of that point. - An empty box stays empty under ExtendBy of an empty box, Rotate, Translate and Transform; its centre is the origin, its size the zero vector, its area and volume 0. - == and != compare both corners exactly.
+/// An axis-aligned 3D box given by its minimum and maximum corners, read with
+/// GetMin() and GetMax(); Empty when max.x < min.x (only the x extent is
+/// tested). The default box and MakeEmpty() hold min = (+DBL_MAX, ...) and
+/// max = (-DBL_MAX, ...), so that ExtendBy a point gives the box of that
+/// point; An empty box stays empty under ExtendBy of an empty box, Rotate,
+/// Translate and Transform; its centre is the origin, its size the zero
+/// vector, its area and volume 0. - == and != compare both corners exactly.
 class ZTLINEAR_EXPORT ZtLBox3f
 {
 public:

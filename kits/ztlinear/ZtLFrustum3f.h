@@ -31,7 +31,23 @@
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec2f.h"
 #include "ztlinear/ZtLVec3f.h"
-/// A viewing frustum: a view volume described in its own local frame, and a placement of that frame in the world.  Local frame: the apex (eye) at the origin, looking along -Z, +Y up, +X right. The volume spans left..right and bottom..top (on the near plane for a perspective frustum, everywhere for an orthographic one) and the distances near..far along the view axis, i.e. local z from -near to -far.  Placement: Rotate(M) carries the frame by M about the world origin (row vectors: a local point p lies at p * M), Translate(v) moves it by v. A point of the placed frustum in world coordinates is p_local * O + origin, with O = GetOrientation() and origin = GetOrigin().  GetMatrix() maps world coordinates to normalised device coordinates: x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top) and z from -1 (near plane) to 1 (far plane), with the perspective division that the point-times-ZtLMatrix4f operator performs. ProjectClipPointToDist is its inverse for a given distance: it gives the point, in the same (placed) coordinates, that maps to the given NDC x, y and lies at the given distance along the view axis. For a frustum that has not been placed these are the local coordinates.
+/// A viewing frustum: a view volume described in its own local frame, and a
+/// placement of that frame in the world.  Local frame: the apex (eye) at the
+/// origin, looking along -Z, +Y up, +X right. The volume spans left..right
+/// and bottom..top (on the near plane for a perspective frustum, everywhere
+/// for an orthographic one) and the distances near..far along the view axis,
+/// i.e. local z from -near to -far.  Placement: Rotate(M) carries the frame
+/// by M about the world origin (row vectors: a local point p lies at p * M),
+/// Translate(v) moves it by v. A point of the placed frustum in world
+/// coordinates is p_local * O + origin, with O = GetOrientation() and origin
+/// = GetOrigin().  GetMatrix() maps world coordinates to normalised device
+/// coordinates: x from -1 (left) to 1 (right), y from -1 (bottom) to 1 (top)
+/// and z from -1 (near plane) to 1 (far plane), with the perspective division
+/// that the point-times-ZtLMatrix4f operator performs. ProjectClipPointToDist
+/// is its inverse for a given distance: it gives the point, in the same
+/// (placed) coordinates, that maps to the given NDC x, y and lies at the
+/// given distance along the view axis. For a frustum that has not been placed
+/// these are the local coordinates.
 class ZTLINEAR_EXPORT ZtLFrustum3f
 {
 public:

@@ -7,7 +7,8 @@
 
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec3f.h"
-/// A plane n . p = d with a unit normal n. DistanceFromPlane(q) = n . q - d is the signed distance of q, positive on the side the normal points to.
+/// A plane n . p = d with a unit normal n. DistanceFromPlane(q) = n . q - d
+/// is the signed distance of q, positive on the side the normal points to.
 class ZTLINEAR_EXPORT ZtLPlane3f
 {
 public:

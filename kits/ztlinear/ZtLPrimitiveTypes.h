@@ -8,7 +8,10 @@
 /// Enum value and survives conversions unchanged.
 
 #include "ztlinear/ZtLExport.h"
-/// The kinds of primitive a view draws, as a bit set held whole in an Enum. The underlying type is a fixed 32-bit unsigned int, so every combination of bits (also bits that name no kind, e.g. from a stored record) is a valid Enum value and survives conversions unchanged.
+/// The kinds of primitive a view draws, as a bit set held whole in an Enum.
+/// The underlying type is a fixed 32-bit unsigned int, so every combination
+/// of bits (also bits that name no kind, e.g. from a stored record) is a
+/// valid Enum value and survives conversions unchanged.
 class ZTLINEAR_EXPORT ZtLPrimitiveTypes
 {
 public:

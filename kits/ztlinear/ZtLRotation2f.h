@@ -11,7 +11,11 @@
 
 #include "ztlinear/ZtLExport.h"
 #include "ztlinear/ZtLVec2f.h"
-/// A rotation of the plane, held as a signed angle in radians.  Sign: positive is counter-clockwise, from +x towards +y (with y up, as in view positions). ZtLRotation2f(from, to).GetValue() is the angle that turns the direction of from onto the direction of to, in (-pi, pi]; for example from (1, 0) to (0, 1) is +pi/2. Row vectors: v * R is v turned by R.
+/// A rotation of the plane, held as a signed angle in radians.  Sign:
+/// positive is counter-clockwise, from +x towards +y (with y up, as in view
+/// positions). ZtLRotation2f(from, to).GetValue() is the angle that turns the
+/// direction of from onto the direction of to, in (-pi, pi]; for example from
+/// (1, 0) to (0, 1) is +pi/2. Row vectors: v * R is v turned by R.
 class ZTLINEAR_EXPORT ZtLRotation2f
 {
 public:

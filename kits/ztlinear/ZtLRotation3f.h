@@ -25,7 +25,19 @@
 #include "ztlinear/ZtLVec3f.h"
 
 class ZtUXMLDOMStream;
-/// A rotation of 3D space stored as a unit quaternion (x, y, z, w).  - Storage order x, y, z, w; the identity is (0, 0, 0, 1) and is the default. x, y, z is the axis times sin(angle / 2), w is cos(angle / 2). - Right-handed: a positive angle about an axis turns counter-clockwise as seen from the tip of the axis looking back at the origin. For example the quarter turn about +Z takes +X onto +Y. - Row vectors: v * R is v turned by R. - Composition: a *= b and a.MultRight(b) give "a then b", so v * (a * b) = (v * a) * b. a.MultLeft(b) gives "b then a". - Every operation of the kit that builds or composes rotations returns a quaternion of unit length; composition renormalises, so long chains of compositions do not drift away from unit length. - SetValue stores its four doubles unchanged (they are expected to form a unit quaternion); == and != compare the four stored doubles exactly.
+/// A rotation of 3D space stored as a unit quaternion (x, y, z, w); Storage
+/// order x, y, z, w; the identity is (0, 0, 0, 1) and is the default. x, y, z
+/// is the axis times sin(angle / 2), w is cos(angle / 2); Right-handed: a
+/// positive angle about an axis turns counter-clockwise as seen from the tip
+/// of the axis looking back at the origin. For example the quarter turn about
+/// +Z takes +X onto +Y.; Row vectors: v * R is v turned by R; Composition: a
+/// *= b and a.MultRight(b) give "a then b", so v * (a * b) = (v * a) * b.
+/// a.MultLeft(b) gives "b then a"; Every operation of the kit that builds or
+/// composes rotations returns a quaternion of unit length; composition
+/// renormalises, so long chains of compositions do not drift away from unit
+/// length; SetValue stores its four doubles unchanged (they are expected to
+/// form a unit quaternion); == and != compare the four stored doubles
+/// exactly.
 class ZTLINEAR_EXPORT ZtLRotation3f
 {
 public:

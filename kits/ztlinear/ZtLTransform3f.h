@@ -19,7 +19,15 @@
 #include "ztlinear/ZtLMatrix.h"
 #include "ztlinear/ZtLRotation3f.h"
 #include "ztlinear/ZtLVec3f.h"
-/// An affine transform of 3D space: a linear part L (3x3) and a translation t.  - Row vectors: a point p maps to p * L + t; a vector v maps to v * L (the translation is ignored for vectors). - ZtLTransform3f(rotation, translation): rotate, then translate. - Composition: a *= b and a.MultRight(b) give "a then b"; a.MultLeft(b) gives "b then a". TranslateRight(v) appends a translation by v. - Factor splits the transform into p * L + t = p * SO^-1 * S * SO * R + t with S = diag(scale), SO the scale orientation (a rotation), R the rotation. Negative determinants give negative scale factors. - == and != compare all twelve numbers exactly.
+/// An affine transform of 3D space: a linear part L (3x3) and a translation
+/// t; Row vectors: a point p maps to p * L + t; a vector v maps to v * L
+/// (the translation is ignored for vectors); ZtLTransform3f(rotation,
+/// translation): rotate, then translate; Composition: a *= b and
+/// a.MultRight(b) give "a then b"; a.MultLeft(b) gives "b then a".
+/// TranslateRight(v) appends a translation by v; Factor splits the transform
+/// into p * L + t = p * SO^-1 * S * SO * R + t with S = diag(scale), SO the
+/// scale orientation (a rotation), R the rotation. Negative determinants give
+/// negative scale factors. - == and != compare all twelve numbers exactly.
 class ZTLINEAR_EXPORT ZtLTransform3f
 {
 public:

@@ -30,7 +30,20 @@
 #define ZTUTIL_ZTUCOMPONENT_H
 
 #include "ztutil/ZtUExport.h"
-/// Counted component records.  A component is a class with process-wide state that must be brought up before use and taken down afterwards. Each such class keeps one static ZtUComponent record. Calls are counted: the first Initialise brings the record up, and the record goes down on the Terminate that matches it (a record initialised n times goes down on the n-th Terminate). The caller initialises its own dependencies only when Initialise reports the first call, and terminates them only when Terminate reports the last one.  Typical use:  static ZtUComponent s_component; void ZtXyz::Initialise() { if (s_component.Initialise("ZtXyz", "src/xyz/ZtXyz")) ZtUString::Initialise(); } void ZtXyz::Terminate() { if (s_component.Terminate()) ZtUString::Terminate(); }  The record is constant-initialised (constexpr constructor), so a static record is usable from any static constructor. Records are not thread-safe; components are brought up and down on one thread.
+/// Counted component records.  A component is a class with process-wide state
+/// that must be brought up before use and taken down afterwards. Each such
+/// class keeps one static ZtUComponent record. Calls are counted: the first
+/// Initialise brings the record up, and the record goes down on the Terminate
+/// that matches it (a record initialised n times goes down on the n-th
+/// Terminate). The caller initialises its own dependencies only when
+/// Initialise reports the first call, and terminates them only when Terminate
+/// reports the last one.  Typical use:  static ZtUComponent s_component; void
+/// ZtXyz::Initialise() { if (s_component.Initialise("ZtXyz",
+/// "src/xyz/ZtXyz")) ZtUString::Initialise(); } void ZtXyz::Terminate() { if
+/// (s_component.Terminate()) ZtUString::Terminate(); }  The record is
+/// constant-initialised (constexpr constructor), so a static record is usable
+/// from any static constructor. Records are not thread-safe; components are
+/// brought up and down on one thread.
 class ZTUTIL_EXPORT ZtUComponent
 {
 public:

@@ -12,7 +12,12 @@
 #define ZTUTIL_ZTUTIME_H
 
 #include "ztutil/ZtUExport.h"
-/// Moments in time, in seconds.  A ZtUTime holds one moment as a double number of seconds on the kit's clock. The origin of the clock is arbitrary (by default a monotonic clock that never jumps backwards, e.g. when the wall clock is set), so only differences between moments are meaningful.  The clock can be replaced by the host or by tests with SetClock: every later GetTimeOfDay/MakeTimeOfDay returns what the installed clock says.
+/// Moments in time, in seconds.  A ZtUTime holds one moment as a double
+/// number of seconds on the kit's clock. The origin of the clock is arbitrary
+/// (by default a monotonic clock that never jumps backwards, e.g. when the
+/// wall clock is set), so only differences between moments are meaningful.
+/// The clock can be replaced by the host or by tests with SetClock: every
+/// later GetTimeOfDay/MakeTimeOfDay returns what the installed clock says.
 class ZTUTIL_EXPORT ZtUTime
 {
 public:

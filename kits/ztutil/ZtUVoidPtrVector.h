@@ -10,7 +10,10 @@
 #include <vector>
 
 #include "ztutil/ZtUExport.h"
-/// A growable array of untyped pointers, with value semantics.  Used for callback lists: functions and their user data are kept in two parallel vectors. Iterators are plain pointers into the array; any PushBack or Erase invalidates them.
+/// A growable array of untyped pointers, with value semantics.  Used for
+/// callback lists: functions and their user data are kept in two parallel
+/// vectors. Iterators are plain pointers into the array; any PushBack or
+/// Erase invalidates them.
 class ZTUTIL_EXPORT ZtUVoidPtrVector
 {
 public:

@@ -584,27 +584,26 @@ TEST_F(HostileInput, OrbitsOfAFarEyeKeepTheCameraFinite)
 // pose exactly: each translation twice by 1.5e308 along its direction.
 TEST_F(HostileInput, TranslationsBeyondTheRangeKeepThePose)
 {
-    struct Case
-    {
-        const char* name;
-        void (ZtNvNavBase::*move)(double);
+    const char* const names[] = {"DollyLocalDist", "DollyWorldDist",    "PanUpLocalDist",
+                                 "PanUpWorldDist", "PanRightLocalDist", "PanRightWorldDist"};
+    const auto move = [this](int which, double d) {
+        switch (which) {
+        case 0: nav->DollyLocalDist(d); break;
+        case 1: nav->DollyWorldDist(d); break;
+        case 2: nav->PanUpLocalDist(d); break;
+        case 3: nav->PanUpWorldDist(d); break;
+        case 4: nav->PanRightLocalDist(d); break;
+        default: nav->PanRightWorldDist(d); break;
+        }
     };
-    const Case cases[] = {
-        {"DollyLocalDist", &ZtNvNavBase::DollyLocalDist},
-        {"DollyWorldDist", &ZtNvNavBase::DollyWorldDist},
-        {"PanUpLocalDist", &ZtNvNavBase::PanUpLocalDist},
-        {"PanUpWorldDist", &ZtNvNavBase::PanUpWorldDist},
-        {"PanRightLocalDist", &ZtNvNavBase::PanRightLocalDist},
-        {"PanRightWorldDist", &ZtNvNavBase::PanRightWorldDist},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (int which = 0; which < 6; ++which) {
+        SCOPED_TRACE(names[which]);
         nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
         nav->ResetViewPoint();
-        (nav->*c.move)(1.5e308);
+        move(which, 1.5e308);
         ASSERT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
         const ZtLPos3f before = nav->GetViewPoint().GetPosition();
-        (nav->*c.move)(1.5e308);
+        move(which, 1.5e308);
         EXPECT_TRUE(IsSoundCamera(nav->GetViewPoint().GetCamera()));
         EXPECT_EQ(ztnav_test::Bits(before.x),
                   ztnav_test::Bits(nav->GetViewPoint().GetPosition().x));

@@ -55,7 +55,39 @@
 // through the protected section of ZtNvDriver, the one class befriended
 // here.
 class ZtNvDriver;
-/// The navigation engine: the current view under nested edit cycles, the settings and defaults that shape every motion, the host callbacks, the speeds and reference directions, and every camera motion and correction.  Conventions: - Units: lengths in world units, angles in radians. A speed is an amount per unit of a motion's argument: a speed-form motion multiplies its argument by the view's speed. The engine never reads a clock. - Screen points and regions are screen fractions: (0, 0) lower left, (1, 1) upper right, so the centre of the view is (0.5, 0.5). - The camera's local view direction is (0, 0, -1), right (1, 0, 0), up (0, 1, 0). A rotation R given in world terms is applied after the camera's rotation (`rotation *= R`). Rotations are right-handed: a positive angle about the camera's up vector turns the view to the left, about its right vector tilts it up, about its view direction leans the up vector to the right. The world tilt and roll measurements use the same sense, so setting a tilt or roll and measuring it gives the value set. - Every change of the view runs inside an edit cycle. Cycles nest; only the end of the outermost one fits the clip planes, lets the host correct the view, applies the current tool's corrections and, when the view differs from the snapshot taken at the cycle's start, calls the view-changed callbacks (newest first). An engine operation called from a callback only nests in the cycle that is still open. - Nothing throws. Degenerate input falls back as documented per operation, without a report; memory exhausted is posted through ZtUError and the operation returns with every list consistent and no edit cycle left open. - Values that are not finite (NaN, infinities) in the view are kept as given (SetViewPoint, a file) and judged where they are used: a focal distance that is not finite counts as absent and is measured again (RequireFocalDistance), a world-up vector that is not finite counts as absent and the default replaces it where one is needed (RequireWorldUpVector), a distance callback's answer that is not finite counts as no answer (GetDistance), and ViewAll re-aims a camera whose values are not finite. A motion moves such a camera as it moves any other; ViewAll is the way back. - Not thread-safe: one engine is used on one thread.
+/// The navigation engine: the current view under nested edit cycles, the
+/// settings and defaults that shape every motion, the host callbacks, the
+/// speeds and reference directions, and every camera motion and correction.
+/// Conventions: Units: lengths in world units, angles in radians. A speed is
+/// an amount per unit of a motion's argument: a speed-form motion multiplies
+/// its argument by the view's speed. The engine never reads a clock; Screen
+/// points and regions are screen fractions: (0, 0) lower left, (1, 1) upper
+/// right, so the centre of the view is (0.5, 0.5); The camera's local view
+/// direction is (0, 0, -1), right (1, 0, 0), up (0, 1, 0). A rotation R given
+/// in world terms is applied after the camera's rotation (`rotation *= R`).
+/// Rotations are right-handed: a positive angle about the camera's up vector
+/// turns the view to the left, about its right vector tilts it up, about its
+/// view direction leans the up vector to the right. The world tilt and roll
+/// measurements use the same sense, so setting a tilt or roll and measuring
+/// it gives the value set; Every change of the view runs inside an edit
+/// cycle. Cycles nest; only the end of the outermost one fits the clip
+/// planes, lets the host correct the view, applies the current tool's
+/// corrections and, when the view differs from the snapshot taken at the
+/// cycle's start, calls the view-changed callbacks (newest first). An engine
+/// operation called from a callback only nests in the cycle that is still
+/// open; Nothing throws. Degenerate input falls back as documented per
+/// operation, without a report; memory exhausted is posted through ZtUError
+/// and the operation returns with every list consistent and no edit cycle
+/// left open; Values that are not finite (NaN, infinities) in the view are
+/// kept as given (SetViewPoint, a file) and judged where they are used: a
+/// focal distance that is not finite counts as absent and is measured again
+/// (RequireFocalDistance), a world-up vector that is not finite counts as
+/// absent and the default replaces it where one is needed
+/// (RequireWorldUpVector), a distance callback's answer that is not finite
+/// counts as no answer (GetDistance), and ViewAll re-aims a camera whose
+/// values are not finite. A motion moves such a camera as it moves any other;
+/// ViewAll is the way back; Not thread-safe: one engine is used on one
+/// thread.
 class ZTNAV_EXPORT ZtNvNavBase
 {
     friend class ZtNvDriver;

@@ -10,7 +10,11 @@
 #define ZTNAV_ZTNVTOOL_H
 
 #include "ztnav/ZtNvExport.h"
-/// Navigation tools and driver paradigms.  A viewpoint records the navigation tool that was in use; the input dispatcher keeps one binding table per driver paradigm. ZtNvTool declares both enumerations, the arithmetic mapping between them and static predicates that sort tools into families (by numeric range) and by navigation behaviour.
+/// Navigation tools and driver paradigms.  A viewpoint records the navigation
+/// tool that was in use; the input dispatcher keeps one binding table per
+/// driver paradigm. ZtNvTool declares both enumerations, the arithmetic
+/// mapping between them and static predicates that sort tools into families
+/// (by numeric range) and by navigation behaviour.
 class ZTNAV_EXPORT ZtNvTool
 {
 public:

@@ -623,7 +623,8 @@ public:
     /// then holds exactly the parts of the record within `mask`; fields of
     /// parts it no longer holds keep their values. A record bit above
     /// PART_PRIMITIVES names no part: it sets the stream's error
-    /// ZtUStream::ERROR_BAD_VALUE (3), and the known parts are read. Enumerations out of range set the stream's error
+    /// ZtUStream::ERROR_BAD_VALUE (3), and the known parts are read.
+    /// Enumerations out of range set the stream's error
     /// ZtUStream::ERROR_ENUM_RANGE (16): a paradigm above 12 (below version
     /// 120) or a tool outside 0..612 (from 120) gives TOOL_NONE, while a bad
     /// lighting (outside 0..3) or render style (outside 0..4) is stored as
