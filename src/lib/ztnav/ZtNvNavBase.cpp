@@ -1430,22 +1430,30 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
         // The point of the axis line through the focal point closest to the
         // eye: the centre of the eye's circle.
         const ZtLPos3f c = focal + axis * axis.Dot(eye - focal);
-        // A known half angle (finite, checked above) about a unit axis builds
-        // the turn without trigonometry.
-        ZtLRotation3f r;
-        if (half && ZtLVec::IsUnitLength2(axis.Length2()))
-            r.SetHalfAngle(axis, half[0], half[1]);
-        else
-            r.SetValue(axis, angle);
-        // An eye so far out that the turn overflows keeps its pose: a
-        // finite view never becomes a non-finite one.
-        const ZtLPos3f turned = c + (eye - c) * r;
-        if (IsFinite(turned)) {
-            Turn(camera, r);
-            camera->SetPosition(turned);
-        }
+        TurnEyeAbout(c, axis, angle, half);
     }
     PostEdit(0);
+}
+
+void ZtNvNavBase::TurnEyeAbout(const ZtLPos3f& c, const ZtLVec3f& axis, double angle,
+                               const double* half)
+{
+    ZtNvCamera* camera = viewPoint.EditCamera();
+    const ZtLPos3f eye = camera->GetPosition();
+    // A known half angle (finite, checked by the caller) about a unit axis
+    // builds the turn without trigonometry.
+    ZtLRotation3f r;
+    if (half && ZtLVec::IsUnitLength2(axis.Length2()))
+        r.SetHalfAngle(axis, half[0], half[1]);
+    else
+        r.SetValue(axis, angle);
+    // An eye so far out that the turn overflows keeps its pose: a finite
+    // view never becomes a non-finite one.
+    const ZtLPos3f turned = c + (eye - c) * r;
+    if (IsFinite(turned)) {
+        Turn(camera, r);
+        camera->SetPosition(turned);
+    }
 }
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)

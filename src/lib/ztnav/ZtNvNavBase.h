@@ -959,6 +959,11 @@ private:
     /// OrbitUnitAxisTurn while an orbit centre is set: the same turn about
     /// the centre, without the focal distance.
     void OrbitCentreTurn(const ZtLVec3f& axis, double angle, const double* half);
+    /// Turns the eye about the line through `c` along `axis` (the rotation
+    /// from `half`, sin and cos of angle / 2, when given and the axis is unit
+    /// length); a turn that would overflow the eye keeps the pose. No edit
+    /// cycle.
+    void TurnEyeAbout(const ZtLPos3f& c, const ZtLVec3f& axis, double angle, const double* half);
     /** @} */
 
     //! @name Reference-direction rule

@@ -316,23 +316,6 @@ int ZtNvNavBase::IsPickOrbitCentre() const { return pickOrbitCentre; }
 void ZtNvNavBase::OrbitCentreTurn(const ZtLVec3f& axis, double angle, const double* half)
 {
     PreEdit();
-    if (angle != 0.0 && !axis.IsZero()) {
-        ZtNvCamera* camera = viewPoint.EditCamera();
-        const ZtLPos3f eye = camera->GetPosition();
-        const ZtLPos3f c = orbitCentre;
-        // The turn as OrbitUnitAxisTurn builds it, about the line through
-        // the centre.
-        ZtLRotation3f r;
-        if (half && ZtLVec::IsUnitLength2(axis.Length2()))
-            r.SetHalfAngle(axis, half[0], half[1]);
-        else
-            r.SetValue(axis, angle);
-        // As in OrbitUnitAxisTurn, a turn that overflows keeps the pose.
-        const ZtLPos3f turned = c + (eye - c) * r;
-        if (IsFinite(turned)) {
-            *camera->EditRotation() *= r;
-            camera->SetPosition(turned);
-        }
-    }
+    if (angle != 0.0 && !axis.IsZero()) TurnEyeAbout(orbitCentre, axis, angle, half);
     PostEdit(0);
 }
