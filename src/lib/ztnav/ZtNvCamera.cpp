@@ -538,27 +538,14 @@ void ZtNvCamera::ViewAll(const ZtLBox2f& rect, double nearDepth, double farDepth
 namespace {
 // tan(heightField / 2) of the last perspective camera projected on this
 // thread: the dolly and wheel steps project every step with a camera whose
-// view angle they leave as it is. Keyed by the bit pattern of the angle, so
-// the value is always the one computed for it.
-struct HalfHeightTangent
-{
-    std::uint64_t heightBits = 0;  // the bits of 0.0, whose tangent is 0.0
-    double tangent = 0.0;
-};
-ZTNAV_THREAD_LOCAL HalfHeightTangent t_halfHeightTangent;
+// view angle they leave as it is.
+ZTNAV_THREAD_LOCAL ZtNvThreadLocal::HalfAngleTangent t_halfHeightTangent;
 }  // namespace
 
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect) const
 {
     if (projection == PROJECTION_ORTHO) return ProjectToScreen(box, aspect, 0.0);
-    HalfHeightTangent& cache = t_halfHeightTangent;
-    std::uint64_t bits;
-    std::memcpy(&bits, &heightField, sizeof bits);
-    if (bits != cache.heightBits) {
-        cache.heightBits = bits;
-        cache.tangent = std::tan(heightField * 0.5);
-    }
-    return ProjectToScreen(box, aspect, cache.tangent);
+    return ProjectToScreen(box, aspect, ZtNvThreadLocal::TanHalf(t_halfHeightTangent, heightField));
 }
 
 ZtLBox2f ZtNvCamera::ProjectToScreen(const ZtLBox3f& box, double aspect, double tanHalfHeight) const

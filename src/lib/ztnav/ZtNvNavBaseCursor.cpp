@@ -20,26 +20,10 @@ using ZtNvNumbers::IsFinite;
 
 // tan(angle / 2) of the last perspective angle a ray was cast with on this
 // thread: the zoom to the cursor casts one at every wheel step, and the view
-// angle stays as it is between steps. Keyed by the bit pattern of the angle,
-// so the value is always the one computed for it.
-struct HalfAngleTangent
-{
-    std::uint64_t angleBits = 0;  // the bits of 0.0, whose tangent is 0.0
-    double tangent = 0.0;
-};
-ZTNAV_THREAD_LOCAL HalfAngleTangent t_halfAngleTangent;
+// angle stays as it is between steps.
+ZTNAV_THREAD_LOCAL ZtNvThreadLocal::HalfAngleTangent t_halfAngleTangent;
 
-double TanHalf(double angle)
-{
-    HalfAngleTangent& cache = t_halfAngleTangent;
-    std::uint64_t bits;
-    std::memcpy(&bits, &angle, sizeof bits);
-    if (bits != cache.angleBits) {
-        cache.angleBits = bits;
-        cache.tangent = std::tan(angle * 0.5);
-    }
-    return cache.tangent;
-}
+double TanHalf(double angle) { return ZtNvThreadLocal::TanHalf(t_halfAngleTangent, angle); }
 
 // Where the ray from `o` along the unit vector `d` enters `box`, when its
 // origin lies outside the box and the entry point is no farther than

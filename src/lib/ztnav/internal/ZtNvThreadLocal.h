@@ -15,4 +15,34 @@
 #define ZTNAV_THREAD_LOCAL thread_local
 #endif
 
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace ZtNvThreadLocal {
+
+/// tan(angle / 2) of the last angle asked of one cache, keyed by the bit
+/// pattern of the angle so that the value is always the one computed for it.
+/// A unit keeps one per thread (ZTNAV_THREAD_LOCAL) where its steps ask for
+/// the same angle again and again.
+struct HalfAngleTangent
+{
+    std::uint64_t angleBits = 0;  ///< the bits of 0.0, whose tangent is 0.0
+    double tangent = 0.0;         ///< tan(angle / 2) for angleBits
+};
+
+/// tan(angle / 2) through `cache`.
+inline double TanHalf(HalfAngleTangent& cache, double angle)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (bits != cache.angleBits) {
+        cache.angleBits = bits;
+        cache.tangent = std::tan(angle * 0.5);
+    }
+    return cache.tangent;
+}
+
+}  // namespace ZtNvThreadLocal
+
 #endif
