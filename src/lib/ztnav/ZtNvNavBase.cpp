@@ -101,6 +101,27 @@ double RollOf(const ZtNvCamera& camera, const ZtLVec3f& up)
 // so long chains of motions stay unit quaternions).
 void Turn(ZtNvCamera* camera, const ZtLRotation3f& r) { *camera->EditRotation() *= r; }
 
+// Turns the eye about the line through `c` along `axis` (the rotation from
+// `half`, sin and cos of angle / 2, when given and the axis is unit length).
+// An eye so far out that the turn overflows keeps its pose: a finite view
+// never becomes a non-finite one. Inline here, where the per-event orbits
+// call it.
+inline void TurnEyeAboutPoint(ZtNvCamera* camera, const ZtLPos3f& c, const ZtLVec3f& axis,
+                              double angle, const double* half)
+{
+    const ZtLPos3f eye = camera->GetPosition();
+    ZtLRotation3f r;
+    if (half && ZtLVec::IsUnitLength2(axis.Length2()))
+        r.SetHalfAngle(axis, half[0], half[1]);
+    else
+        r.SetValue(axis, angle);
+    const ZtLPos3f turned = c + (eye - c) * r;
+    if (ZtNvNumbers::IsFinite(turned)) {
+        Turn(camera, r);
+        camera->SetPosition(turned);
+    }
+}
+
 // Every number of the camera's pose and frustum is finite.
 bool IsFiniteCamera(const ZtNvCamera& c)
 {
@@ -1430,7 +1451,7 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
         // The point of the axis line through the focal point closest to the
         // eye: the centre of the eye's circle.
         const ZtLPos3f c = focal + axis * axis.Dot(eye - focal);
-        TurnEyeAbout(c, axis, angle, half);
+        TurnEyeAboutPoint(camera, c, axis, angle, half);
     }
     PostEdit(0);
 }
@@ -1438,22 +1459,7 @@ void ZtNvNavBase::OrbitUnitAxisTurn(const ZtLVec3f& axis, double angle, const do
 void ZtNvNavBase::TurnEyeAbout(const ZtLPos3f& c, const ZtLVec3f& axis, double angle,
                                const double* half)
 {
-    ZtNvCamera* camera = viewPoint.EditCamera();
-    const ZtLPos3f eye = camera->GetPosition();
-    // A known half angle (finite, checked by the caller) about a unit axis
-    // builds the turn without trigonometry.
-    ZtLRotation3f r;
-    if (half && ZtLVec::IsUnitLength2(axis.Length2()))
-        r.SetHalfAngle(axis, half[0], half[1]);
-    else
-        r.SetValue(axis, angle);
-    // An eye so far out that the turn overflows keeps its pose: a finite
-    // view never becomes a non-finite one.
-    const ZtLPos3f turned = c + (eye - c) * r;
-    if (IsFinite(turned)) {
-        Turn(camera, r);
-        camera->SetPosition(turned);
-    }
+    TurnEyeAboutPoint(viewPoint.EditCamera(), c, axis, angle, half);
 }
 
 void ZtNvNavBase::OrbitAxis(const ZtLUnitVec3f& axis, double v)
