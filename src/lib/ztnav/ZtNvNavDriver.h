@@ -60,7 +60,10 @@ public:
         STYLE_ZOOM_BOX = 17,
         /// Zoom towards the scene point under the cursor, keeping it there
         /// (ZtNvDollyToCursorWheelDriver, ZtNvDollyToCursorMouseDriver).
-        STYLE_DOLLY_TO_CURSOR = 18
+        STYLE_DOLLY_TO_CURSOR = 18,
+        /// Two fingers pan, zoom and roll about the grabbed point
+        /// (ZtNvPinchTouchDriver).
+        STYLE_PINCH = 19
     };
 
     /// Copies the style.
@@ -355,10 +358,12 @@ public:
     /// Kind of gesture; also the first component of a binding key.
     enum DriverType : int
     {
-        DRIVER_NONE = 0,   ///< no driver active
-        DRIVER_MOUSE = 1,  ///< mouse button held and dragged
-        DRIVER_KEY = 2,    ///< key held
-        DRIVER_WHEEL = 3   ///< one mouse-wheel step
+        DRIVER_NONE = 0,       ///< no driver active
+        DRIVER_MOUSE = 1,      ///< mouse button held and dragged
+        DRIVER_KEY = 2,        ///< key held
+        DRIVER_WHEEL = 3,      ///< one mouse-wheel step
+        DRIVER_TOUCH = 4,      ///< one or more fingers on a touch surface
+        DRIVER_TRANSITION = 5  ///< an animated transition to a target view
     };
 
     /// What the active driver is doing.
