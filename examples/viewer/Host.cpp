@@ -71,6 +71,18 @@ bool SetSpeed(ZtNvNavigator& nav, const std::string& argument, bool run, bool li
     return true;
 }
 
+// One of the walking switches, on or off.
+bool SetWalkSwitch(Host& host, bool WalkSettings::*field, const std::string& argument, bool run)
+{
+    if (argument != "on" && argument != "off") return false;
+    if (run) {
+        WalkSettings settings = host.Walking();
+        settings.*field = argument == "on";
+        host.SetWalking(settings);
+    }
+    return true;
+}
+
 // "TiltLocalForward" -> "tilt local forward".
 std::string Words(const char* camel)
 {
@@ -202,6 +214,12 @@ void Host::Setup(const Scene& scene, const std::vector<KeySet>& keys, const ZtLV
     // In third person the camera looks down at the avatar over its head.
     ZtNvViewer avatar;
     avatar.SetFirstToThirdAngle(0.3);
+    // The eye 0.1 below the top of the head, at the home eye's height of 1.7
+    // over the ground, so that a walk from home starts standing. A radius
+    // (the height a walker steps up, and how close it comes to a wall) of
+    // 0.25: under the default stair's run of 0.3 and over its rise of 0.2.
+    avatar.SetEyeHeightOffset(0.1);
+    avatar.SetRadius(0.25);
     const double diagonal = scene_.box.IsEmpty() ? 57.0 : scene_.box.GetSize().Length();
     if (diagonal > 0.0) avatar.ScaleBy(diagonal / 57.0);
     nav_.SetDefaultViewer(avatar);
@@ -289,6 +307,54 @@ void Host::GoHome()
     }
     nav_.SetViewPoint(home);
     if (!scene_.hasHomeEye) FrameAll();
+    ApplyWalking();
+}
+
+void Host::ApplyWalking()
+{
+    // The switches act on the avatar of a view in the walk tool, the only
+    // one whose motions walk; every other tool's avatar has them off, so
+    // that its view (its near plane included) is that of the avatar
+    // without them.
+    const ZtNvViewPoint& vp = nav_.GetViewPoint();
+    const bool walk = nav_.GetTool() == ZtNvTool::TOOL_NAVIGATOR_WALK;
+    const bool has = vp.HasPart(ZtNvViewPoint::PART_VIEWER) != 0;
+    if (!has && !walk) return;
+    ZtNvViewer viewer = has ? vp.GetViewer() : nav_.GetDefaultViewer();
+    const int collision = walk && walking_.collision;
+    const int gravity = walk && walking_.gravity;
+    const int crouch = walk && walking_.crouch;
+    // Crouching switched off stands the avatar up at once, the feet where
+    // they are.
+    const double rise = walk && !crouch ? viewer.GetHeight() - viewer.GetActualHeight() : 0.0;
+    if (has && viewer.IsCollisionDetection() == collision && viewer.IsGravity() == gravity &&
+        viewer.IsAutoCrouch() == crouch && !(rise != 0.0 && std::isfinite(rise))) {
+        return;
+    }
+    viewer.SetCollisionDetection(collision);
+    viewer.SetGravity(gravity);
+    viewer.SetAutoCrouch(crouch);
+    ZtNvViewPoint* edit = nav_.BeginEditing();
+    if (rise != 0.0 && std::isfinite(rise)) {
+        viewer.SetActualHeight(viewer.GetHeight());
+        ZtNvCamera* camera = edit->EditCamera();
+        camera->SetPosition(camera->GetPosition() + up_ * rise);
+    }
+    edit->SetViewer(viewer);
+    nav_.EndEditing(0);
+}
+
+void Host::SetWalking(const WalkSettings& settings)
+{
+    walking_ = settings;
+    ApplyWalking();
+}
+
+std::string Host::WalkingText() const
+{
+    auto word = [](bool on) { return on ? "on" : "off"; };
+    return std::string("collision ") + word(walking_.collision) + ", gravity " +
+           word(walking_.gravity) + ", crouch " + word(walking_.crouch);
 }
 
 void Host::FrameAll()
@@ -394,6 +460,9 @@ bool Host::RunCommand(const std::string& command, const std::string& argument, s
             "bad command \"" + command + (argument.empty() ? "" : " " + argument) + "\": " + reason;
         return false;
     }
+    // A command may have changed the tool or replaced the view (tool, home,
+    // view-restore): the walk tool's avatar gets the switches again.
+    if (run) ApplyWalking();
     return true;
 }
 
@@ -522,6 +591,19 @@ const std::vector<Host::Command>& Host::Commands()
              if (a != "on" && a != "off") return false;
              if (run) h.nav_.SetPickOrbitCentre(a == "on");
              return true;
+         }},
+        {"collision", "on|off",
+         "walking stops at walls and steps up stairs, or passes through everything",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             return SetWalkSwitch(h, &WalkSettings::collision, a, run);
+         }},
+        {"gravity", "on|off", "a walker falls to the ground and stays on it, or floats",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             return SetWalkSwitch(h, &WalkSettings::gravity, a, run);
+         }},
+        {"crouch", "on|off", "a walker crouches under a low ceiling, or keeps its height",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             return SetWalkSwitch(h, &WalkSettings::crouch, a, run);
          }},
         {"view-save", "[NAME]", "adds the current view to the saved viewpoints",
          [](Host& h, const std::string& a, bool run, std::string*) {

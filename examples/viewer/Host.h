@@ -25,6 +25,9 @@
 //    are on (switched by the commands cursor-zoom and pick-centre), the
 //    middle button pans in every tool that navigates, and while a gesture
 //    orbits about a picked point the frame marks it;
+//  - the walk tool walks with collision and gravity, crouching when
+//    switched on (commands collision, gravity, crouch), answered by the
+//    same ray callback;
 //  - the camera's aspect ratio follows the view's size;
 //  - the commands of event logs and controls, one table (Commands()).
 //
@@ -53,6 +56,18 @@ struct KeySet
 {
     unsigned short forward, backward, left, right;
     const char* names[4];
+};
+
+// How the walk tool's avatar walks. The navigator applies each through the
+// ray callback: collision keeps it one radius from what the rays meet, slides
+// it along walls and lifts it up steps no higher than its radius; gravity
+// lets it fall to the ground below; crouching lowers it under a ceiling
+// lower than its height.
+struct WalkSettings
+{
+    bool collision = true;
+    bool gravity = true;
+    bool crouch = false;
 };
 
 // One row of the help panel: a gesture and what each modifier does with it.
@@ -132,6 +147,15 @@ public:
     // The bindings of the current tool, read from the navigator's tables.
     std::vector<BindingRow> CurrentBindings() const;
 
+    // The walking switches (commands collision, gravity, crouch): collision
+    // and gravity on, crouching off until switched. They are set on the
+    // avatar of the view while its tool is walk, and are off on every other
+    // tool's; switching crouching off stands a crouched avatar up.
+    const WalkSettings& Walking() const { return walking_; }
+    void SetWalking(const WalkSettings& settings);
+    // "collision on, gravity on, crouch off", for the status line.
+    std::string WalkingText() const;
+
     // The saved viewpoints (commands view-save, view-restore, view-delete).
     ViewList& Views() { return views_; }
 
@@ -201,6 +225,10 @@ private:
                     bool run);
     void SetViewSize(int width, int height);
     void GoHome();
+    // Gives the view's avatar the walking switches when the tool is walk,
+    // and turns them off on it otherwise; edits the view only when it
+    // differs.
+    void ApplyWalking();
     // The library's ViewAll, then a step back so that the box keeps a margin.
     void FrameAll();
     void RegisterNames();
@@ -222,6 +250,7 @@ private:
     bool redrawRequested_ = true;
     ZtLPos2f pressPosition_;  // where the held mouse gesture began (rubber band)
     ViewList views_;
+    WalkSettings walking_;
     std::map<const ZtNvDriver*, std::string> driverNames_;
 };
 

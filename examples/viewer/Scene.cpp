@@ -343,9 +343,12 @@ Scene BuildDefaultScene()
     const double x0 = -12.0, x1 = -2.0, z0 = -6.0, z1 = 2.0;
     const double floor1 = 3.4;  // bottom of the upper floor slab
     b.Slab(x0, x1, z0, z1, 0.0, 0.2, {}, slab);
-    // The upper floor has an opening above the stair.
-    b.Slab(x0 + 0.1, x1 - 0.1, z0 + 0.1, z1 - 0.1, floor1, floor1 + 0.2, {{-7.7, -2.1, -5.9, -4.7}},
-           slab);
+    // The upper floor has an opening above the stair. Beside the lower half
+    // of the stair it widens to z = -4: an edge without a railing, 3.4 above
+    // the ground floor, from which a walker falls. Beside the upper steps the
+    // floor reaches the stair, so that one steps off the top onto it.
+    b.Slab(x0 + 0.1, x1 - 0.1, z0 + 0.1, z1 - 0.1, floor1, floor1 + 0.2,
+           {{-7.7, -2.1, -5.9, -4.8}, {-7.7, -4.0, -4.8, -4.0}}, slab);
     b.Slab(x0, x1, z0, z1, 6.8, 7.0, {}, roof);
 
     // Outer walls. The front (z = 2) faces the home eye: a door and windows
@@ -366,13 +369,18 @@ Scene BuildDefaultScene()
     b.WallAlongX(-2.0, x0 + 0.2, x1 - 0.2, floor1 + 0.2, 6.8,
                  {{-6.0, -4.8, floor1 + 0.2, floor1 + 2.4}}, inner);
 
-    // The stair: 17 solid steps of 0.2 rise and 0.28 run along the back wall
-    // of the east room, from the ground floor up to the upper floor.
+    // The stair: 17 solid steps of 0.2 rise and 0.3 run along the back wall
+    // of the east room, from the ground floor (x = -7.4) up to the upper
+    // floor (x = -2.3), leaving room to stand in front of the first step.
+    // Sized for the viewer's walking avatar (Host.cpp): the rise is below
+    // its radius, the height it steps up, and the run above it, so that the
+    // walker, kept one radius from the riser beyond the next step, already
+    // stands over the next step and is lifted onto it.
     const int steps = 17;
     const double rise = (floor1 + 0.2 - 0.2) / steps;
-    const double run = 0.28;
+    const double run = 0.3;
     for (int i = 0; i < steps; ++i) {
-        const double sx = -7.6 + run * i;
+        const double sx = -7.4 + run * i;
         b.Box(sx, 0.2, -5.8, sx + run, 0.2 + rise * (i + 1), -4.8, stair);
     }
 

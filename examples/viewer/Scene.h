@@ -86,6 +86,11 @@ struct Scene
 // windows and a stair between the floors; and an object on a pedestal (east
 // of the origin). Its box is (-20, 0, -20)..(20, 7, 20), whose diagonal is
 // exactly 57 units. The home eye stands at (0, 1.7, 16) looking along -Z.
+// It is walkable by the viewer's avatar: the ground floor's top is at
+// y = 0.2, the upper floor's at 3.6; the stair's 17 steps (rise 0.2, run
+// 0.3) climb along +X from x = -7.4 to -2.3 over z = -5.8..-4.8 at the back
+// of the east room, under an opening of the upper floor that widens to
+// z = -4 for x < -4, a ledge over the ground floor.
 Scene BuildDefaultScene();
 
 // How far a model's loading has come, 0 to 1, in the library's callback

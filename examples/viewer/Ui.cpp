@@ -1,10 +1,12 @@
-// The controls: a tool bar with every navigator tool, the view corrections
-// and the switches of the zoom to the cursor and the picked orbit centre
-// (its items wrap onto as many rows as the window's width needs), settings,
-// saved viewpoints, the help panel with the current tool's bindings (read
-// from the navigator's tables) and the status line. Settings and help start
-// collapsed to their titles, so that the view is free. Every action is
-// submitted as a command event, so recordings hold it.
+// The controls: a tool bar with every navigator tool, the view corrections,
+// the switches of the zoom to the cursor, the picked orbit centre and
+// walking (collision, gravity, crouching; the status line shows the last
+// three beside the walk tool), its items wrapping onto as many rows as the
+// window's width needs; settings, saved viewpoints, the help panel with the
+// current tool's bindings (read from the navigator's tables) and the status
+// line. Settings and help start collapsed to their titles, so that the view
+// is free. Every action is submitted as a command event, so recordings hold
+// it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -152,6 +154,19 @@ void ToolBar(App& app, float width)
     bool pickCentre = nav.IsPickOrbitCentre() != 0;
     if (row.Checkbox("Orbit picked point", &pickCentre))
         app.Submit(Event::Command("pick-centre", pickCentre ? "on" : "off"));
+    // How the walk tool walks: collision and gravity on by default,
+    // crouching under low ceilings when switched on.
+    row.Gap();
+    const WalkSettings& walking = host.Walking();
+    bool collision = walking.collision;
+    if (row.Checkbox("Collision", &collision))
+        app.Submit(Event::Command("collision", collision ? "on" : "off"));
+    bool gravity = walking.gravity;
+    if (row.Checkbox("Gravity", &gravity))
+        app.Submit(Event::Command("gravity", gravity ? "on" : "off"));
+    bool crouch = walking.crouch;
+    if (row.Checkbox("Crouch", &crouch))
+        app.Submit(Event::Command("crouch", crouch ? "on" : "off"));
     row.Gap();
     row.Checkbox("Settings", &app.showSettings);
     row.Checkbox("Viewpoints", &app.showViews);
@@ -365,9 +380,13 @@ void StatusLine(App& app, float width, float height)
     NoteWindow(app);
     const bool ortho =
         nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO;
-    ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s",
-                host.ToolName(nav.GetTool()).c_str(), ortho ? "Orthographic" : "Perspective",
-                host.StateText().c_str(), app.frameMilliseconds, host.GetScene().name.c_str(),
+    // The walking switches beside the walk tool, the one they act on.
+    const std::string tool = nav.GetTool() == ZtNvTool::TOOL_NAVIGATOR_WALK
+                                 ? host.ToolName(nav.GetTool()) + " (" + host.WalkingText() + ")"
+                                 : host.ToolName(nav.GetTool());
+    ImGui::Text("Tool: %s | %s | Driver: %s | %.2f ms | %s, %zu triangles%s%s", tool.c_str(),
+                ortho ? "Orthographic" : "Perspective", host.StateText().c_str(),
+                app.frameMilliseconds, host.GetScene().name.c_str(),
                 host.GetScene().TriangleCount(), app.message.empty() ? "" : " | ",
                 app.message.c_str());
     ImGui::End();

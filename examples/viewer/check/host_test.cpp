@@ -455,6 +455,20 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
         EXPECT_NEAR(t.View().GetFocalDistance(), depth, 1e-9 * depth);
     };
 
+    // The host's walking switches and the walk tool's avatar agree.
+    auto walking = [](int collision, int gravity, int crouch) {
+        return [=](HostTest& t) {
+            ASSERT_EQ(t.Nav().GetTool(), ZtNvTool::TOOL_NAVIGATOR_WALK);
+            const ZtNvViewer& avatar = t.View().GetViewer();
+            EXPECT_EQ(avatar.IsCollisionDetection(), collision);
+            EXPECT_EQ(avatar.IsGravity(), gravity);
+            EXPECT_EQ(avatar.IsAutoCrouch(), crouch);
+            EXPECT_EQ(t.host->Walking().collision, collision != 0);
+            EXPECT_EQ(t.host->Walking().gravity, gravity != 0);
+            EXPECT_EQ(t.host->Walking().crouch, crouch != 0);
+        };
+    };
+
     std::vector<CommandCase> cases = {
         {"size", "800 400", nullptr,
          [](HostTest& t) {
@@ -560,6 +574,13 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
          [](HostTest& t) { EXPECT_EQ(t.Nav().IsPickOrbitCentre(), 0); }},
         {"pick-centre", "on", [](HostTest& t) { t.Run("pick-centre", "off"); },
          [](HostTest& t) { EXPECT_EQ(t.Nav().IsPickOrbitCentre(), 1); }},
+        // The walking switches, on the avatar of the start tool, walk.
+        {"collision", "off", nullptr, walking(0, 1, 0)},
+        {"collision", "on", [](HostTest& t) { t.Run("collision", "off"); }, walking(1, 1, 0)},
+        {"gravity", "off", nullptr, walking(1, 0, 0)},
+        {"gravity", "on", [](HostTest& t) { t.Run("gravity", "off"); }, walking(1, 1, 0)},
+        {"crouch", "on", nullptr, walking(1, 1, 1)},
+        {"crouch", "off", [](HostTest& t) { t.Run("crouch", "on"); }, walking(1, 1, 0)},
         {"view-save", "front", nullptr,
          [](HostTest& t) {
              ASSERT_EQ(t.host->Views().items.size(), 1u);
@@ -677,6 +698,7 @@ TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing)
         {"animation", "maybe", "bad command \"animation maybe\": animation on|off", true},
         {"cursor-zoom", "", "bad command \"cursor-zoom\": cursor-zoom on|off", true},
         {"pick-centre", "1", "bad command \"pick-centre 1\": pick-centre on|off", true},
+        {"gravity", "", "bad command \"gravity\": gravity on|off", true},
         {"view-restore", "0", "bad command \"view-restore 0\": view-restore NUMBER (from 1)", true},
         {"view-restore", "3", "bad command \"view-restore 3\": there is no viewpoint 3", false},
         {"view-delete", "1.5", "bad command \"view-delete 1.5\": view-delete NUMBER (from 1)",
@@ -1130,6 +1152,50 @@ TEST_F(HostTest, OrbitTurnsAboutThePickedPointAndTheFrameMarksIt)
         Run("stop");
         EXPECT_FALSE(host->MakeFrame().drawCentre);
     }
+}
+
+// ---------------------------------------------------------------------------
+// Walking in the default scene
+// ---------------------------------------------------------------------------
+
+// The switches act on the walk tool's avatar and on no other tool's; a
+// saved walk view restored, or the home view, gets them again. Switching
+// crouching off stands a crouched avatar up with its feet where they were.
+TEST_F(HostTest, WalkSwitchesActOnTheWalkToolsAvatarOnly)
+{
+    auto flags = [this]() {
+        const ZtNvViewer& a = View().GetViewer();
+        return std::vector<int>{a.IsCollisionDetection(), a.IsGravity(), a.IsAutoCrouch()};
+    };
+    const std::vector<int> off = {0, 0, 0};
+    ASSERT_EQ(Nav().GetTool(), ZtNvTool::TOOL_NAVIGATOR_WALK);
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 0}));
+    Run("view-save", "walking");
+    Run("tool", "examine");
+    EXPECT_EQ(flags(), off);
+    Run("crouch", "on");
+    EXPECT_EQ(flags(), off);
+    Run("tool", "walk");
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1}));
+    Run("collision", "off");
+    Run("tool", "fly");
+    EXPECT_EQ(flags(), off);
+    Run("view-restore", "1");  // saved with crouching off
+    EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1}));
+    Run("home");
+    EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1}));
+
+    ZtNvViewPoint crouched = View();
+    ZtNvViewer avatar = crouched.GetViewer();
+    avatar.SetActualHeight(0.5 * avatar.GetHeight());
+    crouched.SetViewer(avatar);
+    Nav().SetViewPoint(crouched);
+    const double feet =
+        Camera().GetPosition().y - (0.5 * avatar.GetHeight() - avatar.GetEyeHeightOffset());
+    Run("crouch", "off");
+    EXPECT_EQ(View().GetViewer().GetActualHeight(), avatar.GetHeight());
+    EXPECT_NEAR(Camera().GetPosition().y - (avatar.GetHeight() - avatar.GetEyeHeightOffset()), feet,
+                1e-12);
 }
 
 }  // namespace

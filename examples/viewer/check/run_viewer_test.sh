@@ -191,9 +191,9 @@ open)
 ui)
     # The controls over screenshots (--ui), as the demo takes them: at the
     # start they leave the view free (the panels collapsed to their titles),
-    # and in a narrow window the tool bar wraps onto more rows (four at 640
+    # and in a narrow window the tool bar wraps onto more rows (five at 640
     # pixels, three at 1024) instead of running off its edge.
-    for size in 1024x768:0.2:40 640x480:0.35:85; do
+    for size in 1024x768:0.2:40 640x480:0.37:85; do
         dims=${size%%:*}
         limits=${size#*:}
         run_viewer --size "$dims" --screenshot "$out/plain-$dims.png"
