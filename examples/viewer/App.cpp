@@ -15,6 +15,14 @@ namespace viewer {
 
 namespace {
 
+// A number of seconds as a command argument that reads back the same.
+std::string Seconds(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof(buffer), "%.17g", value);
+    return buffer;
+}
+
 bool MakeDirectory(const std::string& path)
 {
     struct stat st;
@@ -174,8 +182,11 @@ int App::Run()
     host_->SetDistanceSource(&App::RenderedDistance, &renderer_);
     SetupHost(width, height);
     // The command line's choices, as commands so that a recording holds them.
-    const Event settings[] = {Event::Command("cursor-zoom", options_.cursorZoom ? "on" : "off"),
-                              Event::Command("pick-centre", options_.pickCentre ? "on" : "off")};
+    const Event settings[] = {
+        Event::Command("cursor-zoom", options_.cursorZoom ? "on" : "off"),
+        Event::Command("pick-centre", options_.pickCentre ? "on" : "off"),
+        Event::Command("animation-duration", Seconds(options_.animationDuration)),
+        Event::Command("inertia", Seconds(options_.inertia))};
     for (const Event& e : settings) host_->Apply(e, &error);
 
     // Every command of the log is checked before anything runs.

@@ -305,8 +305,8 @@ void Host::GoHome()
         viewer.SetCameraMode(current.GetViewer().GetCameraMode());
         home.SetViewer(viewer);
     }
-    nav_.SetViewPoint(home);
-    if (!scene_.hasHomeEye) FrameAll();
+    // A model without a home eye is framed from the canonical direction.
+    nav_.SetViewPoint(scene_.hasHomeEye ? home : FramedView(home));
     ApplyWalking();
 }
 
@@ -357,42 +357,76 @@ std::string Host::WalkingText() const
            word(walking_.gravity) + ", crouch " + word(walking_.crouch);
 }
 
-void Host::FrameAll()
+void Host::FrameAll() { AnimateTo(FramedView(nav_.GetViewPoint())); }
+
+ZtNvViewPoint Host::FramedView(ZtNvViewPoint view) const
 {
-    nav_.ViewAll();
-    // The library fits the box's outline into the view with a hair's margin;
-    // a model whose outline is its box (most CAD parts) then touches the
-    // view's edges. The box's outline on the screen, widened about its
-    // centre, is framed once more with the library's own fit of a screen
-    // rectangle, so that the box fills kFrameFill of the view and stays
-    // centred as the library centres it.
+    // The library's fit of the box first, on the copy, as ViewAll fits it:
+    // the box's outline fills the view with a hair's margin. A model whose
+    // outline is its box (most CAD parts) would then touch the view's edges.
+    // The box's outline on the screen, widened about its centre, is framed
+    // once more with the library's own fit of a screen rectangle, so that the
+    // box fills kFrameFill of the view and stays centred as the library
+    // centres it.
     const ZtLBox3f& box = scene_.box;
-    if (box.IsEmpty()) return;
+    if (box.IsEmpty() || !view.HasPart(ZtNvViewPoint::PART_CAMERA)) return view;
     const double aspect = nav_.GetExternalAspectRatio();
-    ZtNvViewPoint* vp = nav_.BeginEditing();
-    ZtNvCamera* camera = vp->EditCamera();
+    ZtNvCamera* camera = view.EditCamera();
+    camera->ViewAll(box, aspect);
     const ZtLBox2f outline = camera->ProjectToScreen(box, aspect);
-    if (!outline.IsEmpty()) {
-        ZtLVec3f dir = camera->ViewDir();
-        dir.Normalize();
-        double nearDepth = 0.0, farDepth = 0.0;
-        for (int corner = 0; corner < 8; ++corner) {
-            const ZtLPos3f p((corner & 1) ? box.GetMax().x : box.GetMin().x,
-                             (corner & 2) ? box.GetMax().y : box.GetMin().y,
-                             (corner & 4) ? box.GetMax().z : box.GetMin().z);
-            const double depth = (p - camera->GetPosition()).Dot(dir);
-            nearDepth = corner == 0 ? depth : std::min(nearDepth, depth);
-            farDepth = corner == 0 ? depth : std::max(farDepth, depth);
-        }
-        const ZtLPos2f c = outline.GetCenter();
-        const ZtLVec2f half = outline.GetSize() * (0.5 / kFrameFill);
-        camera->ViewAll(ZtLBox2f(c - half, c + half), nearDepth, farDepth, aspect);
-        // The focal distance at the plane through the box's centre again.
-        const double focal = (box.GetCenter() - camera->GetPosition()).Dot(dir);
-        if (std::isfinite(focal)) vp->SetFocalDistance(focal);
+    if (outline.IsEmpty()) return view;
+    ZtLVec3f dir = camera->ViewDir();
+    dir.Normalize();
+    double nearDepth = 0.0, farDepth = 0.0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const ZtLPos3f p((corner & 1) ? box.GetMax().x : box.GetMin().x,
+                         (corner & 2) ? box.GetMax().y : box.GetMin().y,
+                         (corner & 4) ? box.GetMax().z : box.GetMin().z);
+        const double depth = (p - camera->GetPosition()).Dot(dir);
+        nearDepth = corner == 0 ? depth : std::min(nearDepth, depth);
+        farDepth = corner == 0 ? depth : std::max(farDepth, depth);
     }
-    nav_.EndEditing(0);
+    const ZtLPos2f c = outline.GetCenter();
+    const ZtLVec2f half = outline.GetSize() * (0.5 / kFrameFill);
+    camera->ViewAll(ZtLBox2f(c - half, c + half), nearDepth, farDepth, aspect);
+    // The focal distance at the plane through the box's centre.
+    const double focal = (box.GetCenter() - camera->GetPosition()).Dot(dir);
+    if (std::isfinite(focal)) view.SetFocalDistance(focal);
+    return view;
 }
+
+const std::vector<Host::StandardView>& Host::StandardViews()
+{
+    static const std::vector<StandardView> views = {
+        {"front", "Front", '1', ZtLVec3f(0.0, 0.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0)},
+        {"back", "Back", '2', ZtLVec3f(0.0, 0.0, 1.0), ZtLVec3f(0.0, 1.0, 0.0)},
+        {"left", "Left", '3', ZtLVec3f(1.0, 0.0, 0.0), ZtLVec3f(0.0, 1.0, 0.0)},
+        {"right", "Right", '4', ZtLVec3f(-1.0, 0.0, 0.0), ZtLVec3f(0.0, 1.0, 0.0)},
+        {"top", "Top", '5', ZtLVec3f(0.0, -1.0, 0.0), ZtLVec3f(0.0, 0.0, -1.0)},
+        {"bottom", "Bottom", '6', ZtLVec3f(0.0, 1.0, 0.0), ZtLVec3f(0.0, 0.0, 1.0)},
+        // From the front, right and top, the three faces seen alike.
+        {"iso", "Isometric", '7', ZtLVec3f(-1.0, -1.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0)},
+    };
+    return views;
+}
+
+ZtNvViewPoint Host::StandardViewPoint(const StandardView& standard) const
+{
+    // The canonical directions are given for +Y up; the rotation that takes
+    // +Y to the scene's up axis carries them onto it, as for the home view.
+    const ZtLRotation3f toUp(ZtLVec3f(0.0, 1.0, 0.0), up_);
+    ZtNvViewPoint view = nav_.GetViewPoint();
+    view.EditCamera()->Align(standard.direction * toUp, standard.up * toUp);
+    return FramedView(view);
+}
+
+void Host::AnimateTo(const ZtNvViewPoint& target)
+{
+    // Seam to the navigator's transitions: at once until they are wired.
+    nav_.SetViewPoint(target);
+}
+
+double Host::Inertia() const { return inertia_; }
 
 bool Host::TakeRedrawRequest()
 {
@@ -490,6 +524,30 @@ const std::vector<Host::Command>& Host::Commands()
         {"viewall", "", "frames the scene box with a margin, keeping the view direction",
          [](Host& h, const std::string&, bool run, std::string*) {
              if (run) h.FrameAll();
+             return true;
+         }},
+        {"view", Alternatives(StandardViews()),
+         "looks at the scene box along a world axis (isometric: along -1 -1 -1), framed as by "
+         "viewall",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             const StandardView* v = FindName(StandardViews(), a);
+             if (v && run) h.AnimateTo(h.StandardViewPoint(*v));
+             return v != nullptr;
+         }},
+        {"animation-duration", "SECONDS (not negative)",
+         "how long viewall, view and view-restore take to get there; 0 jumps",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             double v = 0.0;
+             if (!ParseDouble(a, &v) || v < 0.0) return false;
+             if (run) h.animationDuration_ = v;
+             return true;
+         }},
+        {"inertia", "SECONDS (not negative)",
+         "half-life of a flick's spin, a released pan and a wheel step; 0 spins on, no glide",
+         [](Host& h, const std::string& a, bool run, std::string*) {
+             double v = 0.0;
+             if (!ParseDouble(a, &v) || v < 0.0) return false;
+             if (run) h.inertia_ = v;
              return true;
          }},
         {"straighten", "",
@@ -631,7 +689,7 @@ const std::vector<Host::Command>& Host::Commands()
                  restored.EditCamera()->SetAspectRatio(static_cast<double>(h.viewWidth_) /
                                                        h.viewHeight_);
              }
-             h.nav_.SetViewPoint(restored);
+             h.AnimateTo(restored);
              return true;
          }},
         {"view-delete", "NUMBER (from 1)", "removes a saved viewpoint",

@@ -29,6 +29,11 @@
 //    switched on (commands collision, gravity, crouch), answered by the
 //    same ray callback;
 //  - the camera's aspect ratio follows the view's size;
+//  - View all, a restored viewpoint and the standard views (front, back,
+//    left, right, top, bottom, isometric) glide to their view over the
+//    animation duration (a transition), and a flick, a pan's release and a
+//    wheel step go on with inertia; the time events of both come through
+//    the same time-event callback as a spin's;
 //  - the commands of event logs and controls, one table (Commands()).
 //
 // The window code turns its events into Event values and hands them to
@@ -171,6 +176,44 @@ public:
     // quarter turn or a fourfold zoom, far too much for one notch.
     double wheelStep = 0.125;
 
+    // How long View all, a restored viewpoint and the standard views take to
+    // reach their view, in seconds; 0 goes there at once. The command
+    // animation-duration sets it.
+    double AnimationDuration() const { return animationDuration_; }
+    static constexpr double kDefaultAnimationDuration = 0.5;
+    // The half-life, in seconds, of what goes on after a gesture: the spin
+    // after a flick slows down, a pan released while moving glides on, a
+    // wheel step eases in. 0 is the library's behaviour without inertia (a
+    // flick spins on until stopped). The command inertia sets it.
+    double Inertia() const;
+    static constexpr double kDefaultInertia = 0.25;
+
+    // The standard views of the scene box, in the order of the tool bar and
+    // of the number keys. Each looks along `direction` with `up` as the
+    // picture's up, both given for +Y up and carried onto the scene's up
+    // axis. Front looks along -Z; top and bottom keep front's right vector
+    // (+X), so that top has the scene's back at the top of the picture and
+    // bottom its front.
+    struct StandardView
+    {
+        const char* name;   // command argument ("front")
+        const char* label;  // tool bar label ("Front")
+        char key;           // number key ('1')
+        ZtLVec3f direction, up;
+    };
+    static const std::vector<StandardView>& StandardViews();
+    // The number key of View all.
+    static constexpr char kViewAllKey = '0';
+
+    // The current view looking along `view`, the scene box framed in it as
+    // View all frames it; the navigator is not changed.
+    ZtNvViewPoint StandardViewPoint(const StandardView& view) const;
+    // `view` with its camera moved (orthographic: its height field set) so
+    // that the scene box fills kFrameFill of the picture, centred, keeping
+    // the view direction, and the focal distance at the plane through the
+    // box's centre. Without a box `view` is returned as it is.
+    ZtNvViewPoint FramedView(ZtNvViewPoint view) const;
+
     // The navigator tools the tool bar offers, in order, with their command
     // names.
     struct ToolEntry
@@ -229,8 +272,12 @@ private:
     // and turns them off on it otherwise; edits the view only when it
     // differs.
     void ApplyWalking();
-    // The library's ViewAll, then a step back so that the box keeps a margin.
+    // Frames the scene box with a margin (FramedView), keeping the view
+    // direction; animated as AnimateTo.
     void FrameAll();
+    // Goes to `target`: a transition over the animation duration, or at
+    // once with a duration of 0.
+    void AnimateTo(const ZtNvViewPoint& target);
     void RegisterNames();
     // Binds the middle button to the pan that keeps the grabbed point under
     // the cursor, with every modifier, in every tool that navigates.
@@ -251,6 +298,8 @@ private:
     ZtLPos2f pressPosition_;  // where the held mouse gesture began (rubber band)
     ViewList views_;
     WalkSettings walking_;
+    double animationDuration_ = kDefaultAnimationDuration;
+    double inertia_ = kDefaultInertia;
     std::map<const ZtNvDriver*, std::string> driverNames_;
 };
 

@@ -1,6 +1,8 @@
 #include "Options.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace viewer {
 
@@ -26,6 +28,14 @@ const char* kUsage = "usage: ztnav-viewer [options] [MODEL]\n"
                      "                       under the cursor (default on), or along the view\n"
                      "  --pick-centre on|off the orbits turn about the point picked at the press\n"
                      "                       (default on), or about the focal point\n"
+                     "  --animation-duration SECONDS\n"
+                     "                       how long View all, a restored viewpoint and the\n"
+                     "                       standard views (keys 0 to 7) take to get there\n"
+                     "                       (default 0.5)\n"
+                     "  --no-animation       they jump there at once (--animation-duration 0)\n"
+                     "  --inertia SECONDS    half-life of the spin after a flick, of a pan\n"
+                     "                       released while moving and of a wheel step's ease\n"
+                     "                       (default 0.25); 0: a flick spins on until stopped\n"
                      "  --up x|y|z           the model's up axis (default y)\n"
                      "  --size WxH           window size (default 1024x768)\n"
                      "  --help               this text\n"
@@ -75,6 +85,18 @@ int ParseOptions(int argc, char** argv, Options* o)
                 return 2;
             }
             (a == "--cursor-zoom" ? o->cursorZoom : o->pickCentre) = onOff == "on";
+        } else if (a == "--animation-duration" || a == "--inertia") {
+            std::string text;
+            if (!value(&text)) return 2;
+            char* end = nullptr;
+            const double seconds = std::strtod(text.c_str(), &end);
+            if (text.empty() || *end != 0 || !std::isfinite(seconds) || seconds < 0.0) {
+                std::fprintf(stderr, "ztnav-viewer: %s takes seconds, 0 or more\n", a.c_str());
+                return 2;
+            }
+            (a == "--inertia" ? o->inertia : o->animationDuration) = seconds;
+        } else if (a == "--no-animation") {
+            o->animationDuration = 0.0;
         } else if (a == "--up") {
             std::string axis;
             if (!value(&axis)) return 2;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Host.h"
 #include "ztlinear/ZtLVec3f.h"
 
 namespace viewer {
@@ -21,6 +22,9 @@ struct Options
     bool ui = false;         // screenshots show the controls
     bool cursorZoom = true;  // --cursor-zoom on|off
     bool pickCentre = true;  // --pick-centre on|off
+    // --animation-duration SECONDS (--no-animation: 0)
+    double animationDuration = Host::kDefaultAnimationDuration;
+    double inertia = Host::kDefaultInertia;  // --inertia SECONDS
     ZtLVec3f up = ZtLVec3f(0.0, 1.0, 0.0);
     int width = 1024;
     int height = 768;

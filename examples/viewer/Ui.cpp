@@ -1,12 +1,12 @@
 // The controls: a tool bar with every navigator tool, the view corrections,
-// the switches of the zoom to the cursor, the picked orbit centre and
-// walking (collision, gravity, crouching; the status line shows the last
-// three beside the walk tool), its items wrapping onto as many rows as the
-// window's width needs; settings, saved viewpoints, the help panel with the
-// current tool's bindings (read from the navigator's tables) and the status
-// line. Settings and help start collapsed to their titles, so that the view
-// is free. Every action is submitted as a command event, so recordings hold
-// it.
+// the standard views, the transition time and the inertia, the switches of
+// the zoom to the cursor, the picked orbit centre and walking (collision,
+// gravity, crouching; the status line shows the last three beside the walk
+// tool), its items wrapping onto as many rows as the window's width needs;
+// settings, saved viewpoints, the help panel with the current tool's
+// bindings (read from the navigator's tables) and the status line. Settings
+// and help start collapsed to their titles, so that the view is free. Every
+// action is submitted as a command event, so recordings hold it.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,10 +84,26 @@ public:
         Next(MarkWidth(label));
         return ImGui::RadioButton(label, active);
     }
+    // Places an item of `width` pixels that the caller then draws.
+    void Place(float width) { Next(width); }
+    // A number field of `fieldWidth` pixels, dragged or typed into, with its
+    // label after it.
+    bool Field(const char* label, float* value, float lo, float hi, const char* format,
+               float fieldWidth)
+    {
+        Next(fieldWidth + ImGui::GetStyle().ItemInnerSpacing.x + LabelWidth(label));
+        ImGui::SetNextItemWidth(fieldWidth);
+        return ImGui::DragFloat(label, value, 0.01f, lo, hi, format, ImGuiSliderFlags_AlwaysClamp);
+    }
     // A gap between groups of items (none at the start of a row).
     void Gap() { gap_ = true; }
 
 private:
+    // The visible part of a label (up to a "##").
+    static float LabelWidth(const char* label)
+    {
+        return ImGui::CalcTextSize(label, nullptr, true).x;
+    }
     static float MarkWidth(const char* label)
     {
         return ImGui::GetFrameHeight() + ImGui::GetStyle().ItemInnerSpacing.x +
@@ -125,6 +141,19 @@ void ToolBar(App& app, float width)
     }
     row.Gap();
     if (row.Button("View all")) app.Submit(Event::Command("viewall"));
+    // The standard views in a drop-down list, each with its number key.
+    const char* viewsLabel = "Views";
+    const float viewsWidth = ImGui::CalcTextSize(viewsLabel).x + ImGui::GetFrameHeight() +
+                             2.0f * ImGui::GetStyle().FramePadding.x;
+    row.Place(viewsWidth);
+    ImGui::SetNextItemWidth(viewsWidth);
+    if (ImGui::BeginCombo("##views", viewsLabel)) {
+        for (const Host::StandardView& v : Host::StandardViews()) {
+            const char key[2] = {v.key, 0};
+            if (ImGui::MenuItem(v.label, key)) app.Submit(Event::Command("view", v.name));
+        }
+        ImGui::EndCombo();
+    }
     if (row.Button("Home")) app.Submit(Event::Command("home"));
     if (row.Button("Straighten")) app.Submit(Event::Command("straighten"));
     if (row.Button("Remove roll")) app.Submit(Event::Command("removeroll"));
@@ -154,6 +183,16 @@ void ToolBar(App& app, float width)
     bool pickCentre = nav.IsPickOrbitCentre() != 0;
     if (row.Checkbox("Orbit picked point", &pickCentre))
         app.Submit(Event::Command("pick-centre", pickCentre ? "on" : "off"));
+    // How long the views above take to get there, and the half-life of the
+    // motion after a gesture (0: none, a flick spins on).
+    row.Gap();
+    const float fieldWidth = 4.0f * ImGui::GetFontSize();
+    float duration = static_cast<float>(host.AnimationDuration());
+    if (row.Field("Transition", &duration, 0.0f, 5.0f, "%.2f s", fieldWidth))
+        app.Submit(Event::Command("animation-duration", Number(duration)));
+    float inertia = static_cast<float>(host.Inertia());
+    if (row.Field("Inertia", &inertia, 0.0f, 2.0f, "%.2f s", fieldWidth))
+        app.Submit(Event::Command("inertia", Number(inertia)));
     // How the walk tool walks: collision and gravity on by default,
     // crouching under low ceilings when switched on.
     row.Gap();
@@ -354,6 +393,15 @@ void Help(App& app)
         ImGui::EndTable();
     }
     ImGui::TextUnformatted("Shift is the faster gear (2.5 times). Esc stops a spin, Ctrl+Q quits.");
+    // The number keys, from the host's table of standard views, on two lines.
+    std::string keys[2] = {std::string(1, Host::kViewAllKey) + " View all", ""};
+    const std::vector<Host::StandardView>& views = Host::StandardViews();
+    for (size_t i = 0; i < views.size(); ++i) {
+        std::string& line = keys[i < 4 ? 0 : 1];
+        line += std::string(line.empty() ? "" : ", ") + views[i].key + " " + views[i].label;
+    }
+    ImGui::Text("Number keys: %s,", keys[0].c_str());
+    ImGui::Text("%s; over the Transition time, a press stops them.", keys[1].c_str());
     ImGui::TextUnformatted("Drop a model file on the window to open it; F5 reads it again.");
     ImGui::TextUnformatted("Mouse buttons: 1 left, 2 right, 3 middle.");
     // What an event log (--replay) may say besides input, from the host's

@@ -368,6 +368,24 @@ void Window::OnKey(int key, int scancode, int action, int mods)
             glfwSetWindowShouldClose(window_, GLFW_TRUE);
             return;
         }
+        // The number keys, of the top row or the keypad, without a
+        // modifier: View all and the standard views.
+        const int digit = key >= GLFW_KEY_0 && key <= GLFW_KEY_9         ? key - GLFW_KEY_0
+                          : key >= GLFW_KEY_KP_0 && key <= GLFW_KEY_KP_9 ? key - GLFW_KEY_KP_0
+                                                                         : -1;
+        if (digit >= 0 && CurrentModifier() == 0) {
+            const char name = static_cast<char>('0' + digit);
+            if (name == Host::kViewAllKey) {
+                app_.Submit(Event::Command("viewall"));
+                return;
+            }
+            for (const Host::StandardView& v : Host::StandardViews()) {
+                if (v.key == name) {
+                    app_.Submit(Event::Command("view", v.name));
+                    return;
+                }
+            }
+        }
         keysDown_.insert(key);
         e.kind = Event::KEY_DOWN;
         app_.Submit(e);

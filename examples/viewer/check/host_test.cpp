@@ -413,6 +413,19 @@ public:  // the command cases reach the fixture through a reference
         Nav().SetViewPoint(vp);
     }
 
+    // Answers the time events the navigator asks for, one per frame of
+    // 1/60 s, until it asks for none (at most `frames`); returns how many.
+    int Settle(int frames = 1200)
+    {
+        int n = 0;
+        while (host->IsTimeEventRequested() && n < frames) {
+            now += 1.0 / 60.0;
+            Do(Kind(Event::TIME));
+            ++n;
+        }
+        return n;
+    }
+
     ZtNvNavigator& Nav() { return host->Navigator(); }
     const ZtNvViewPoint& View() { return Nav().GetViewPoint(); }
     const ZtNvCamera& Camera() { return View().GetCamera(); }
@@ -421,6 +434,23 @@ public:  // the command cases reach the fixture through a reference
     Probe probe;
     std::unique_ptr<Host> host;
 };
+
+// The whole scene box on the screen of `view` with a margin on every side,
+// filling most of it in one direction, and the focal distance at the plane
+// through the box's centre.
+void ExpectFramed(const ZtNvViewPoint& view)
+{
+    const ZtNvCamera& camera = view.GetCamera();
+    const ZtLBox2f extent = camera.ProjectToScreen(DefaultScene().box, camera.GetAspectRatio());
+    EXPECT_GE(extent.GetMin().x, 0.03);
+    EXPECT_GE(extent.GetMin().y, 0.03);
+    EXPECT_LE(extent.GetMax().x, 0.97);
+    EXPECT_LE(extent.GetMax().y, 0.97);
+    EXPECT_GT(std::max(extent.GetSize().x, extent.GetSize().y), 0.7);
+    const ZtLVec3f toCentre = DefaultScene().box.GetCenter() - camera.GetPosition();
+    const double depth = toCentre.Dot(Unit(camera.ViewDir()));
+    EXPECT_NEAR(view.GetFocalDistance(), depth, 1e-9 * depth);
+}
 
 // Every command of the table, checked and then run on a fresh host; a check
 // never changes the view.
@@ -439,20 +469,10 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
     const ZtLVec3f skewedUp = Unit(ZtLVec3f(0.1, 1.0, 0.0));
     const ZtLPos3f away(30.0, 20.0, 30.0);
     auto skew = [=](HostTest& t) { t.Place(ZtLPos3f(0.0, 1.7, 16.0), skewedDir, skewedUp); };
-    // The whole box on the screen with a margin on every side, filling most
-    // of it in one direction, and the focal distance at the plane through
-    // the box's centre.
+    // The views that glide there are looked at where they arrive.
     auto framed = [](HostTest& t) {
-        const ZtLBox2f extent =
-            t.Camera().ProjectToScreen(DefaultScene().box, t.Camera().GetAspectRatio());
-        EXPECT_GE(extent.GetMin().x, 0.03);
-        EXPECT_GE(extent.GetMin().y, 0.03);
-        EXPECT_LE(extent.GetMax().x, 0.97);
-        EXPECT_LE(extent.GetMax().y, 0.97);
-        EXPECT_GT(std::max(extent.GetSize().x, extent.GetSize().y), 0.7);
-        const ZtLVec3f toCentre = DefaultScene().box.GetCenter() - t.Camera().GetPosition();
-        const double depth = toCentre.Dot(Unit(t.Camera().ViewDir()));
-        EXPECT_NEAR(t.View().GetFocalDistance(), depth, 1e-9 * depth);
+        t.Settle();
+        ExpectFramed(t.View());
     };
 
     // The host's walking switches and the walk tool's avatar agree.
@@ -481,10 +501,19 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
              t.Place(away, Unit(ZtLVec3f(-1.0, -0.5, -1.0)), ZtLVec3f(0.0, 1.0, 0.0));
          },
          [=](HostTest& t) {
+             framed(t);
              ExpectNear(Unit(t.Camera().ViewDir()), Unit(ZtLVec3f(-1.0, -0.5, -1.0)), 1e-9,
                         "view direction");
-             framed(t);
          }},
+        {"view", "top", nullptr,
+         [=](HostTest& t) {
+             framed(t);
+             ExpectNear(Unit(t.Camera().ViewDir()), ZtLVec3f(0.0, -1.0, 0.0), 1e-12,
+                        "view direction");
+         }},
+        {"animation-duration", "1.5", nullptr,
+         [](HostTest& t) { EXPECT_EQ(t.host->AnimationDuration(), 1.5); }},
+        {"inertia", "0", nullptr, [](HostTest& t) { EXPECT_EQ(t.host->Inertia(), 0.0); }},
         {"viewall", "",
          [=](HostTest& t) {
              t.Run("tool", "examine");
@@ -599,6 +628,7 @@ TEST_F(HostTest, EveryCommandReachesTheNavigator)
              t.Run("size", "800 400");
          },
          [](HostTest& t) {
+             t.Settle();
              const ZtNvCamera& saved = t.host->Views().items[0].view.GetCamera();
              EXPECT_TRUE(t.Camera().GetPosition() == saved.GetPosition());
              EXPECT_TRUE(t.Camera().GetRotation() == saved.GetRotation());
@@ -700,6 +730,11 @@ TEST_F(HostTest, RefusedCommandsSayWhyAndChangeNothing)
         {"pick-centre", "1", "bad command \"pick-centre 1\": pick-centre on|off", true},
         {"gravity", "", "bad command \"gravity\": gravity on|off", true},
         {"view-restore", "0", "bad command \"view-restore 0\": view-restore NUMBER (from 1)", true},
+        {"view", "up", "bad command \"view up\": view front|back|left|right|top|bottom|iso", true},
+        {"animation-duration", "-0.5",
+         "bad command \"animation-duration -0.5\": animation-duration SECONDS (not negative)",
+         true},
+        {"inertia", "nan", "bad command \"inertia nan\": inertia SECONDS (not negative)", true},
         {"view-restore", "3", "bad command \"view-restore 3\": there is no viewpoint 3", false},
         {"view-delete", "1.5", "bad command \"view-delete 1.5\": view-delete NUMBER (from 1)",
          true},
@@ -1196,6 +1231,56 @@ TEST_F(HostTest, WalkSwitchesActOnTheWalkToolsAvatarOnly)
     EXPECT_EQ(View().GetViewer().GetActualHeight(), avatar.GetHeight());
     EXPECT_NEAR(Camera().GetPosition().y - (avatar.GetHeight() - avatar.GetEyeHeightOffset()), feet,
                 1e-12);
+}
+
+// ---------------------------------------------------------------------------
+// Standard views, transitions and inertia
+// ---------------------------------------------------------------------------
+
+// Each standard view looks along its world axis with the scene's up as the
+// picture's up (top and bottom: the picture's right stays +X), for a scene
+// with +Y up and one with +Z up, and frames the scene box as View all does:
+// View all from there changes nothing.
+TEST_F(HostTest, StandardViewsLookAlongTheWorldAxesAndFrameTheScene)
+{
+    struct Case
+    {
+        const char* name;
+        ZtLVec3f yUpDir, yUpUp;  // scene up +Y
+        ZtLVec3f zUpDir, zUpUp;  // scene up +Z
+    };
+    const Case cases[] = {
+        {"front", {0, 0, -1}, {0, 1, 0}, {0, 1, 0}, {0, 0, 1}},
+        {"back", {0, 0, 1}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}},
+        {"left", {1, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"right", {-1, 0, 0}, {0, 1, 0}, {-1, 0, 0}, {0, 0, 1}},
+        {"top", {0, -1, 0}, {0, 0, -1}, {0, 0, -1}, {0, 1, 0}},
+        {"bottom", {0, 1, 0}, {0, 0, 1}, {0, 0, 1}, {0, -1, 0}},
+        {"iso", Unit({-1, -1, -1}), Unit({-1, 2, -1}), Unit({-1, 1, -1}), Unit({-1, 1, 2})},
+    };
+    ASSERT_EQ(Host::StandardViews().size(), sizeof(cases) / sizeof(cases[0]));
+    for (const bool zUp : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (zUp ? ", +Z up" : ", +Y up"));
+            host->Setup(DefaultScene(), LogKeys(), zUp ? ZtLVec3f(0, 0, 1) : ZtLVec3f(0, 1, 0),
+                        1024, 768);
+            Run("animation-duration", "0");
+            Run("view", c.name);
+            const ZtLVec3f dir = zUp ? c.zUpDir : c.yUpDir, up = zUp ? c.zUpUp : c.yUpUp;
+            ExpectNear(Unit(Camera().ViewDir()), dir, 1e-12, "view direction");
+            ExpectNear(Unit(Camera().UpVector()), up, 1e-12, "up direction");
+            ExpectNear(Unit(Camera().RightVector()),
+                       std::string(c.name) == "top" || std::string(c.name) == "bottom"
+                           ? ZtLVec3f(1, 0, 0)
+                           : Unit(dir.Cross(up)),
+                       1e-12, "right direction");
+            ExpectFramed(View());
+            const ZtNvCamera standard = Camera();
+            Run("viewall");
+            ExpectNear(Camera().GetPosition().GetVec(), standard.GetPosition().GetVec(),
+                       1e-9 * standard.GetPosition().GetVec().Length(), "eye after View all");
+        }
+    }
 }
 
 }  // namespace

@@ -21,7 +21,8 @@
 #   ui          screenshots with the controls (--ui) at two window widths: the
 #               view stays mostly free and the tool bar wraps
 #   record      replay a short session while recording it, then replay the
-#               recording: both end in the same viewpoint
+#               recording: both end in the same viewpoint; the options of
+#               the transition time and the inertia are recorded
 #
 # Exit status 77 (skipped) when Xvfb is not installed.
 set -eu
@@ -210,6 +211,18 @@ record)
     fi
     run_viewer --replay "$out/recorded.events" --print-viewpoint >"$out/second.xml"
     "$check" viewpoint "$out/second.xml" "$out/first.xml" 1e-9
+    # The command line's transition time and inertia reach the host as
+    # commands, which the recording holds; a negative time is wrong usage.
+    run_viewer --no-animation --inertia 0.5 --replay "$source_dir/check/record-replay.events" \
+        --record "$out/options.events"
+    if ! grep -q ' animation-duration 0$' "$out/options.events" ||
+            ! grep -q ' inertia 0.5$' "$out/options.events"; then
+        echo "check failed: --no-animation and --inertia 0.5 are not in the recording"
+        exit 1
+    fi
+    rc=0
+    run_viewer --inertia -1 --print-viewpoint >/dev/null 2>&1 || rc=$?
+    [ "$rc" -eq 2 ] || { echo "check failed: --inertia -1 gave status $rc, not 2"; exit 1; }
     ;;
 *)
     echo "unknown test case $case_name"
