@@ -18,7 +18,8 @@ target_compile_options(ztnav_build_flags INTERFACE -Wall -Wextra)
 # exported functions of the same library.
 # Nothing here reads errno after a math function, so square roots compile
 # to the instruction alone (results are the same).
-if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+# (The WebAssembly target has no symbol interposition to turn off.)
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT EMSCRIPTEN)
   target_compile_options(ztnav_build_flags INTERFACE -fno-semantic-interposition -fno-math-errno)
 endif()
 

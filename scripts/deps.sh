@@ -6,6 +6,7 @@ set -euo pipefail
 
 packages=(cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libpugixml-dev
           clang-14 clang-format libclang-rt-14-dev valgrind
+          emscripten nlohmann-json3-dev
           libglfw3-dev libimgui-dev libassimp-dev libstb-dev libgl-dev libgl1-mesa-dri
           libembree-dev xvfb xauth doxygen)
 for extra in "$@"; do packages+=("$extra"); done

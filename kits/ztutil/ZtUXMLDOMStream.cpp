@@ -6,6 +6,7 @@
 #include <climits>
 #include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -231,6 +232,19 @@ bool ParseDouble(const char* text, double* value)
     }
     if (b == e) return false;
     double v = 0.0;
+#if ZTUTIL_NO_FLOAT_CHARCONV
+    // A standard library without from_chars for doubles (the WebAssembly
+    // build's): the C library reads the numeral in the C locale, which
+    // rounds as from_chars does; hexadecimal numerals, which from_chars
+    // refuses, are refused here as well.
+    if (std::find_if(b, e, [](char ch) { return ch == 'x' || ch == 'X'; }) != e) return false;
+    locale_t c = CLocale();
+    if (c == static_cast<locale_t>(0)) return false;
+    const std::string copy(b, e);
+    char* end = nullptr;
+    v = strtod_l(copy.c_str(), &end, c);
+    if (end != copy.c_str() + copy.size()) return false;
+#else
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
     if (r.ptr != e) return false;
     if (r.ec == std::errc::result_out_of_range) {
@@ -245,16 +259,68 @@ bool ParseDouble(const char* text, double* value)
     } else if (r.ec != std::errc()) {
         return false;
     }
+#endif
     if (std::isinf(v) && !SpellsInfinity(b, e)) return false;
     *value = v;
     return true;
 }
 
+#if ZTUTIL_NO_FLOAT_CHARCONV
+// The text std::to_chars gives a double (the shortest numeral that reads
+// back to it, in fixed or scientific notation, whichever is shorter, fixed
+// on a tie), for a standard library without it: the fewest significant
+// digits that read back exactly, laid out as to_chars lays them out.
+void FormatDouble(double value, char* buffer, size_t size)
+{
+    locale_t c = CLocale();
+    char sci[40];
+    if (!std::isfinite(value) || c == static_cast<locale_t>(0)) {
+        std::snprintf(sci, sizeof sci, "%g", value);  // inf, -inf, nan
+        std::snprintf(buffer, size, "%s", sci);
+        return;
+    }
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+        if (strtod_l(sci, nullptr, c) == value) break;
+    }
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+    // sci: [-]d[.ddd]e(+|-)XX[X]; the significant digits and the exponent.
+    const char* p = sci;
+    std::string sign, mantissa;
+    if (*p == '-') sign = *p++;
+    for (; *p && *p != 'e'; ++p)
+        if (*p != '.') mantissa += *p;
+    const int exponent = std::atoi(p + 1);
+    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
+    // Scientific: d[.ddd]e(+|-)XX, at least two exponent digits.
+    char expText[8];
+    std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    std::string scientific = sign + mantissa.substr(0, 1);
+    if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
+    scientific += expText;
+    // Fixed: the digits with the point moved, padded with zeros.
+    std::string fixed = sign;
+    const int n = static_cast<int>(mantissa.size());
+    if (exponent < 0) {
+        fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
+    } else if (exponent + 1 >= n) {
+        fixed += mantissa + std::string(static_cast<size_t>(exponent + 1 - n), '0');
+    } else {
+        fixed += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+                 mantissa.substr(static_cast<size_t>(exponent + 1));
+    }
+    const std::string& best = fixed.size() <= scientific.size() ? fixed : scientific;
+    std::snprintf(buffer, size, "%s", best.c_str());
+}
+#else
 void FormatDouble(double value, char* buffer, size_t size)
 {
     const auto r = std::to_chars(buffer, buffer + size - 1, value);
     *(r.ec == std::errc() ? r.ptr : buffer) = '\0';
 }
+#endif
 
 // Whether [b, e) holds exactly the zero-terminated `word`.
 bool IsWord(const char* b, const char* e, const char* word)
