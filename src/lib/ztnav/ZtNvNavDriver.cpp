@@ -418,6 +418,10 @@ void ZtNvNavDriver::InvokeStateCB()
 
 int ZtNvNavDriver::IsAnimationAllowed() const
 {
+    // A transition goes on whatever the animation mask says, as long as it
+    // asks for time events.
+    if (driverType == DRIVER_TRANSITION)
+        return currentDriver != nullptr && currentDriver == timeEventDriver ? 1 : 0;
     const unsigned int p = static_cast<unsigned int>(GetDriverParadigm());
     return p < 32 && ((driverAnimationEnabled >> p) & 1u) != 0 && currentDriver != nullptr &&
            currentDriver == timeEventDriver;
@@ -581,6 +585,7 @@ void ZtNvNavDriver::MouseDown(unsigned char mod, unsigned short button, const Zt
 {
     mod &= modifierMask;
     if (!IsUsable(position, time) || !CallEntry()) return;
+    InterruptTransition(time);
     const int fresh = StartDriver(DRIVER_MOUSE, mod, button, time);
     mousePosition = position;
     if (driverInstance) {
@@ -654,6 +659,7 @@ void ZtNvNavDriver::KeyDown(unsigned char mod, unsigned short key, double time)
 {
     mod &= modifierMask;
     if (!IsUsable(time) || !CallEntry()) return;
+    InterruptTransition(time);
     const int fresh = StartDriver(DRIVER_KEY, mod, key, time);
     if (driverInstance) {
         ZtNvBaseKeyDriver* instance = static_cast<ZtNvBaseKeyDriver*>(driverInstance);
@@ -720,6 +726,7 @@ void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsig
 {
     mod &= modifierMask;
     if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry()) return;
+    InterruptTransition(time);
     // A wheel step never continues an earlier one: even the same wheel
     // driver still animating is not STATE_ACTIVE, so it is ended and a
     // fresh clone started.

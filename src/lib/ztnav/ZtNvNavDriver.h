@@ -24,6 +24,7 @@
 #include "ztnav/ZtNvExport.h"
 #include "ztnav/ZtNvNavBase.h"
 #include "ztnav/ZtNvTool.h"
+#include "ztutil/ZtUTime.h"
 #include "ztutil/ZtUVoidPtrVector.h"
 
 class ZtNvNavDriver;
@@ -432,6 +433,55 @@ public:
     /// Ends the active driver, held or animating, with `time`.
     void EndDriver(double time);
 
+    // ---- Animated transitions. A transition carries the view from where it
+    // is to a target view over a duration, one step per time event, and is
+    // the active driver while it runs: GetDriverType() is DRIVER_TRANSITION,
+    // GetDriverState() STATE_ANIMATING and GetCurrentDriver()
+    // GetTransitionDriver(); the driver-state callback hears that prototype
+    // at the start and null at the end. The view at a moment depends only on
+    // the moment (the time event's time), not on how many time events came
+    // before. Centre and width follow the smooth zoom-and-pan path of van
+    // Wijk and Nuij (2003), the orientation turns along the shortest arc,
+    // both at the eased progress u^2 (3 - 2u); the last time event sets an
+    // exact copy of the target's parts. A press, key press or wheel step
+    // ends a transition where it is (the in-between view stays) and is then
+    // dispatched as usual; moves, releases and key repeats do not. Every
+    // operation that stops an animation (EndDriver, StopAnimation,
+    // SetViewPoint, SetTool, ViewAll, SetDriverAnimationEnabled, ...) ends
+    // it too. Transitions run whatever the animation mask.
+
+    /// Starts a transition from the current view to `target` over `duration`
+    /// seconds and returns 1; the view does not change at the call. Any
+    /// active driver or transition is ended first (as EndDriver), so a
+    /// transition started during another starts from its in-between view.
+    /// A target without PART_CAMERA, or a negative or non-finite duration,
+    /// does nothing and returns 0. A duration of 0, or a navigator without a
+    /// time-event function (which could never be called again), is
+    /// SetViewPoint(target). Parts the target lacks keep the current view's
+    /// values; a target without a focal distance ends with the focal
+    /// distance of the path's end. An orthographic start or target is
+    /// passed through as its perspective equivalent of the same picture
+    /// size at the focal distance (as ChangeProjection converts it); the
+    /// target's projection, avatar, tool, speeds and other parts are taken
+    /// at the end only.
+    int TransitionTo(const ZtNvViewPoint& target, double duration);
+    /// TransitionTo the view that ViewAll would give (computed on a copy,
+    /// changing nothing); with `duration` 0 it is ViewAll. Returns 0 and
+    /// does nothing for a negative or non-finite duration.
+    int TransitionViewAll(double duration);
+    /// The curvature of the transition path (rho of van Wijk and Nuij): how
+    /// strongly a long pan zooms out on the way. A value that is not finite
+    /// and positive is ignored. Applies to transitions started afterwards.
+    void SetTransitionRho(double rho);
+    double GetTransitionRho() const;  ///< The path curvature; sqrt(2) by default.
+    /// 1 while a transition runs, else 0.
+    int IsTransitioning() const;
+    /// The prototype of the transition driver (a ZtNvTransitionDriver): what
+    /// GetCurrentDriver() and the driver-state callback give while a
+    /// transition runs. Created on the first call; never deleted. Null only
+    /// when memory ran out on that call.
+    static ZtNvDriver* GetTransitionDriver();
+
     // ---- Settings and queries.
 
     /// Installs the host function that arranges time events and its `data`.
@@ -555,6 +605,9 @@ private:
     /// Whether `instance` is of the kind of driver that a gesture of `type`
     /// calls.
     int IsOfKind(DriverType type, ZtNvDriver* instance);
+    /// Ends a running transition where it is, with `time`: the first thing
+    /// every host event that starts a gesture does.
+    void InterruptTransition(double time);
 
     ZtNvDriverTable driverTables[PARADIGM_COUNT];
     NavTimeEventCB navTimeEventCB;
@@ -594,6 +647,64 @@ private:
     /// kind of gesture `kindCheckedFor`: the check is a look-up in the class
     /// tree, made once per driver class instead of once per gesture.
     DriverType kindCheckedFor;
+    /// The path curvature of the transitions started from now on.
+    double transitionRho = 1.4142135623730951;
+};
+
+///
+/// ZtNvTransitionDriver: the driver of an animated transition
+///
+///
+/// A transition (ZtNvNavDriver::TransitionTo) runs as an instance of this
+/// driver, started by the navigator rather than by a binding: it is never
+/// bound in a table, and its prototype is ZtNvNavDriver::GetTransitionDriver().
+/// Its style is STYLE_FLY: the camera flies from one view to another. Each
+/// time event sets the view of its moment and asks for the next; the time
+/// event at or after the end sets the target and asks for none. The
+/// instance holds the whole path, fixed when the transition starts, so a
+/// time event allocates nothing.
+class ZTNAV_EXPORT ZtNvTransitionDriver : public ZtNvDriver
+{
+public:
+    /// A driver with no transition: its time events change nothing.
+    ZtNvTransitionDriver();
+    ~ZtNvTransitionDriver() override;  ///< Holds nothing to release beyond its members.
+
+    /// A new driver with no transition (the navigator sets one up).
+    ZtNvDriver* Clone() override;
+    /// Sets the view of the moment `time` stands for and asks for the next
+    /// time event; at or after the end, sets the target's view instead and
+    /// asks for none.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
+
+private:
+    friend class ZtNvNavDriver;
+
+    /// Fixes the path from the current view of `nav` to `target`.
+    void SetUp(ZtNvNavDriver* nav, const ZtNvViewPoint& target, double duration, double rho);
+    /// The in-between view at eased progress `e` (0 to 1) into the camera
+    /// `camera`, with its focal distance in *focal.
+    void PoseAt(double e, ZtNvCamera* camera, double* focal) const;
+
+    int hasPath;            ///< 1 once SetUp ran.
+    int still;              ///< 1 when the camera does not move on the way.
+    int pureZoom;           ///< 1 when the centre stays (only the width changes).
+    ZtUTime startMoment;    ///< The moment the transition started.
+    double duration;        ///< Seconds.
+    double rho;             ///< Path curvature.
+    ZtLPos3f centre0;       ///< Focal point at the start.
+    ZtLVec3f axis;          ///< Unit direction from the start's focal point to the target's.
+    double width0;          ///< View height at the start's focal point.
+    double r0;              ///< Path constant at the start.
+    double pathLength;      ///< S, the path's total length.
+    double zoomSign;        ///< +1 or -1: the sense of a pure zoom.
+    double fov0;            ///< Vertical field of view at the start.
+    double fov1;            ///< Vertical field of view at the target.
+    double quat0[4];        ///< Start rotation (unit).
+    double quat1[4];        ///< Target rotation (unit, on the start's side).
+    double arcAngle;        ///< Angle between the two quaternions.
+    ZtNvCamera camera0;     ///< The start as a perspective camera.
+    ZtNvViewPoint endView;  ///< The view the transition ends with.
 };
 
 #endif
