@@ -8,6 +8,7 @@
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztnav/ZtNvWheelDriver.h"
 #include "ztnav/internal/ZtNvDriverKit.h"
+#include "ztnav/internal/ZtNvInertia.h"
 
 using namespace ZtNvDriverKit;
 
@@ -128,40 +129,55 @@ void ZtNvDollyToCursorWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
                                              double time)
 {
     if (!nav || !IsFinite(delta) || !IsFinite(time) || !IsFinite(pos)) return;
-    const double k = std::exp2(-2.0 * Geared(nav, delta));
+    // The step taken at once.
+    const auto step = [&] {
+        const double k = std::exp2(-2.0 * Geared(nav, delta));
 
-    // A tentative step, as the zoom towards the focal point: refused, it is
-    // taken back, and a focal distance the view did not hold is removed
-    // again.
-    MarkStep(nav, 1);
-    EditScope edit(nav);
-    const double f = nav->RequireFocalDistance();
-    ZtNvViewPoint* vp = edit.View();
-    ZtLPos3f target;
-    double applied = 1.0;
-    StepResult result = STEP_UNUSABLE;
-    if (CursorTarget(nav, pos, f, &target)) {
-        // The camera the step scales: the eye's own in first person, else
-        // the camera behind the avatar, which the eye then follows.
-        if (RendersFromBehind(*vp)) {
-            ZtNvCamera render = vp->GetRenderCamera();
-            result = ZoomStep(nav, &render, target, k, &applied);
-            if (result == STEP_MADE) vp->SetCameraFromRenderCamera(render);
-        } else {
-            result = ZoomStep(nav, vp->EditCamera(), target, k, &applied);
+        // A tentative step, as the zoom towards the focal point: refused, it is
+        // taken back, and a focal distance the view did not hold is removed
+        // again.
+        MarkStep(nav, 1);
+        EditScope edit(nav);
+        const double f = nav->RequireFocalDistance();
+        ZtNvViewPoint* vp = edit.View();
+        ZtLPos3f target;
+        double applied = 1.0;
+        StepResult result = STEP_UNUSABLE;
+        if (CursorTarget(nav, pos, f, &target)) {
+            // The camera the step scales: the eye's own in first person, else
+            // the camera behind the avatar, which the eye then follows.
+            if (RendersFromBehind(*vp)) {
+                ZtNvCamera render = vp->GetRenderCamera();
+                result = ZoomStep(nav, &render, target, k, &applied);
+                if (result == STEP_MADE) vp->SetCameraFromRenderCamera(render);
+            } else {
+                result = ZoomStep(nav, vp->EditCamera(), target, k, &applied);
+            }
         }
-    }
-    const double nf = FocalAfter(vp->GetCamera(), f, applied);
-    // No target, nothing to do, or numbers that overflow: the step changes
-    // nothing (the measured focal distance included), and no host hook sees
-    // it.
-    if (result != STEP_MADE || !IsFinite(nf)) {
-        EndStep(nav, 0);
+        const double nf = FocalAfter(vp->GetCamera(), f, applied);
+        // No target, nothing to do, or numbers that overflow: the step changes
+        // nothing (the measured focal distance included), and no host hook sees
+        // it.
+        if (result != STEP_MADE || !IsFinite(nf)) {
+            EndStep(nav, 0);
+            return;
+        }
+        vp->SetFocalDistance(nf);
+        if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
+        EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+    };
+    // With a half-life the view approaches the step's over time.
+    if (ZtNvInertiaKit::WheelApproachWanted(nav, this)) {
+        if (ZtNvInertiaKit::ApproachWheelStep(nav, this, -2.0 * Geared(nav, delta), time, step))
+            RequestTimeEvent(nav);
         return;
     }
-    vp->SetFocalDistance(nf);
-    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
-    EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+    step();
+}
+
+void ZtNvDollyToCursorWheelDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (ZtNvInertiaKit::WheelApproachStep(nav, this, time)) RequestTimeEvent(nav);
 }
 
 // ===========================================================================

@@ -4,6 +4,7 @@
 
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztnav/internal/ZtNvDriverKit.h"
+#include "ztnav/internal/ZtNvInertia.h"
 #include "ztnav/internal/ZtNvThreadLocal.h"
 #include "ztutil/ZtUComponent.h"
 
@@ -322,7 +323,16 @@ ZtLPos2f ProjectToDistance(const ZtNvCamera& camera, const ZtLPos2f& p, double d
 ZtNvPanLocalMouseDriver::ZtNvPanLocalMouseDriver()
     : ZtNvAbsMouseDriver(STYLE_PAN_LOCAL),
       grabPoint(),
-      grabDistance(0.0)
+      grabDistance(0.0),
+      pathPos(),
+      pathTime(),
+      pathFirst(0),
+      pathCount(0),
+      pathFromPress(0),
+      halfLife(0.0),
+      glideFrom(),
+      glideVelocity(),
+      releaseTime()
 {
 }
 
@@ -346,6 +356,121 @@ void ZtNvPanLocalMouseDriver::Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos)
     edit.View()->EditCamera()->SetPosition(GetStartCamera().GetPosition());
     nav->PanRightLocalDist(-d.x);
     nav->PanUpLocalDist(-d.y);
+}
+
+void ZtNvPanLocalMouseDriver::AddPathPoint(const ZtLPos2f& pos, const ZtUTime& at)
+{
+    // Moments out of order count as the latest one, so that the path runs
+    // forward in time.
+    ZtUTime t = at;
+    if (pathCount > 0) {
+        const ZtUTime& latest = pathTime[(pathFirst + pathCount - 1) % kPathPoints];
+        if (t < latest) t = latest;
+    }
+    if (pathCount == kPathPoints) {
+        // Full: the oldest point goes, however recent it is (then the
+        // velocity is measured over the span the path still covers).
+        pathFirst = (pathFirst + 1) % kPathPoints;
+        --pathCount;
+        pathFromPress = 0;
+    }
+    const int slot = (pathFirst + pathCount) % kPathPoints;
+    pathPos[slot] = pos;
+    pathTime[slot] = t;
+    ++pathCount;
+    // Points older than the one at or before the latest moment less 0.1 s
+    // are never read again.
+    const ZtUTime horizon = t - 0.1;
+    while (pathCount > 1 && pathTime[(pathFirst + 1) % kPathPoints] <= horizon) {
+        pathFirst = (pathFirst + 1) % kPathPoints;
+        --pathCount;
+        pathFromPress = 0;
+    }
+}
+
+ZtLPos2f ZtNvPanLocalMouseDriver::PathAt(const ZtUTime& at, double* span) const
+{
+    const ZtLPos2f& oldestPos = pathPos[pathFirst];
+    const ZtUTime& oldestTime = pathTime[pathFirst];
+    *span = 0.1;
+    if (at <= oldestTime) {
+        // Before the press the cursor was at the press position; a path cut
+        // short by its size covers only its own span.
+        if (!pathFromPress)
+            *span = pathTime[(pathFirst + pathCount - 1) % kPathPoints] - oldestTime;
+        return oldestPos;
+    }
+    for (int n = pathCount - 1; n > 0; --n) {
+        const int i = (pathFirst + n - 1) % kPathPoints;
+        const int j = (pathFirst + n) % kPathPoints;
+        if (pathTime[i] <= at) {
+            const double width = pathTime[j] - pathTime[i];
+            const double w = width > 0.0 ? (at - pathTime[i]) / width : 1.0;
+            return pathPos[i] + (pathPos[j] - pathPos[i]) * w;
+        }
+    }
+    return oldestPos;
+}
+
+void ZtNvPanLocalMouseDriver::MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvAbsMouseDriver::MouseDown(nav, pos, time);
+    pathCount = 0;
+    pathFirst = 0;
+    pathFromPress = 1;
+    if (IsFinite(pos)) AddPathPoint(pos, PressMoment(time));
+}
+
+void ZtNvPanLocalMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvAbsMouseDriver::MouseDrag(nav, pos, time);
+    if (!IsFinite(time) || !IsFinite(pos)) return;
+    // After a press at a position that is not finite this move took the
+    // press's place and starts the path.
+    if (pathCount == 0) pathFromPress = 1;
+    AddPathPoint(pos, EventMoment(time));
+}
+
+void ZtNvPanLocalMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvAbsMouseDriver::MouseUp(nav, pos, time);
+    const double h = nav->GetInertia();
+    if (!(h > 0.0) || !IsFinite(time) || !IsFinite(pos) || pathCount == 0) return;
+    const ZtUTime released = EventMoment(time);
+    AddPathPoint(pos, released);
+    double span = 0.0;
+    const ZtLPos2f before = PathAt(released - 0.1, &span);
+    // A release at the press moment, or a path cut short to nothing, gives
+    // no velocity.
+    if (!(span > 0.0)) return;
+    const ZtLVec2f v = (pos - before) * (1.0 / span);
+    // The velocity in view widths: a view height is 1 / aspect of them.
+    const double external = nav->GetExternalAspectRatio();
+    const double aspect =
+        external > 0.0 ? external : nav->GetViewPoint().GetRenderCamera().GetAspectRatio();
+    if (!(aspect > 0.0) || !IsFinite(aspect)) return;
+    const double speed = std::hypot(v.x, v.y / aspect);
+    if (!(speed > 0.05) || !IsFinite(speed)) return;
+    halfLife = h;
+    glideFrom = pos;
+    glideVelocity = v;
+    releaseTime = released;
+    RequestTimeEvent(nav);
+}
+
+void ZtNvPanLocalMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING || !(halfLife > 0.0)) return;
+    if (!IsFinite(time)) {
+        RequestTimeEvent(nav);
+        return;
+    }
+    // The cursor the grabbed point follows, where the decaying velocity has
+    // carried it by this moment; the pan is set from the press as for a
+    // move.
+    const double left = ZtNvInertia::Left(EventMoment(time) - releaseTime, halfLife);
+    Drag(nav, glideFrom + glideVelocity * ZtNvInertia::Reach(left, halfLife));
+    if (!(left < ZtNvInertia::kRateEnd)) RequestTimeEvent(nav);
 }
 
 ZtNvPanWorldAbsMouseDriver::ZtNvPanWorldAbsMouseDriver()
@@ -534,7 +659,10 @@ ZtNvAnimatedOrbitMouseDriver::ZtNvAnimatedOrbitMouseDriver(Style style)
       lastTime(),
       axis(),
       pickedCentre(),
-      pickedCentreSet(0)
+      pickedCentreSet(0),
+      halfLife(0.0),
+      releaseTime(),
+      spunAngle(0.0)
 {
 }
 
@@ -634,7 +762,8 @@ void ZtNvAnimatedOrbitMouseDriver::MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f&
 void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
 {
     if (!IsFinite(time) || !IsFinite(pos)) return;
-    const double dt = EventMoment(time) - lastTime;
+    const ZtUTime released = EventMoment(time);
+    const double dt = released - lastTime;
     const double a = OrbitStep(nav, pos);
     double still = (a != 0.0) ? 0.0 : dt;
     double sumA = a;
@@ -646,12 +775,23 @@ void ZtNvAnimatedOrbitMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& p
         if (sampleAngle[i] == 0.0) still += sampleTime[i];
     }
     angularVelocity = (sumT > 0.0) ? sumA / sumT : 0.0;
-    if (sumT * 0.5 > still && std::fabs(angularVelocity) > 0.1) RequestTimeEvent(nav);
+    if (sumT * 0.5 > still && std::fabs(angularVelocity) > 0.1) {
+        // The half-life at the release holds for the whole spin.
+        halfLife = nav->GetInertia();
+        releaseTime = released;
+        spunAngle = 0.0;
+        RequestTimeEvent(nav);
+    }
 }
 
 void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
 {
     if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) return;
+    if (halfLife > 0.0) {
+        if (IsFinite(time) && !DecayingSpinStep(nav, time)) return;
+        RequestTimeEvent(nav);
+        return;
+    }
     if (IsFinite(time)) {
         const double angle = Advance(&lastTime, time) * angularVelocity;
         EditScope edit(nav);
@@ -659,6 +799,31 @@ void ZtNvAnimatedOrbitMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
         CorrectCamera(nav);
     }
     RequestTimeEvent(nav);
+}
+
+bool ZtNvAnimatedOrbitMouseDriver::DecayingSpinStep(ZtNvNavDriver* nav, double time)
+{
+    // The angle reached at a moment is a function of the moment alone: at
+    // the release rate from the last drag (lastTime, which the release does
+    // not move) to the release, then the integral of the decaying rate. Each
+    // event turns by what it adds to the angle reached at the one before.
+    // Every turn is about the same axis and centre, so the turns commute
+    // and the view depends only on their sum; the orbit-world roll removal
+    // depends only on the view direction, which the roll does not change.
+    const ZtUTime now = EventMoment(time);
+    const double s = now - releaseTime;
+    const double left = ZtNvInertia::Left(s, halfLife);
+    const double seconds =
+        s > 0.0 ? (releaseTime - lastTime) + ZtNvInertia::Reach(left, halfLife) : now - lastTime;
+    const double reached = angularVelocity * seconds;
+    const double angle = reached - spunAngle;
+    spunAngle = reached;
+    {
+        EditScope edit(nav);
+        OrbitVecAxisAngle(nav, axis, angle);
+        CorrectCamera(nav);
+    }
+    return !(left < ZtNvInertia::kRateEnd);
 }
 
 // ===========================================================================

@@ -288,6 +288,18 @@ protected:
 /// view. Each move pans from the press position by the whole displacement,
 /// measured in the press camera's frustum, so returning to the press point
 /// restores the press position exactly.
+///
+/// With a half-life h (ZtNvNavDriver::SetInertia, read at the release) a
+/// quick release lets the view glide on: the cursor's velocity at the
+/// release is its displacement over the last 0.1 s divided by 0.1 s (along
+/// the path of the press, the moves and the release, straight between
+/// them, and at the press position before the press), with the vertical
+/// component divided by the aspect ratio the view is drawn with, so that
+/// both are in view widths per second. Above 0.05 view widths per second
+/// the grabbed point goes on moving on the screen with that velocity
+/// falling to half every h seconds, and the glide ends at the first time
+/// event at which the speed is below 1 % of the release speed. The view at
+/// a moment does not depend on how often time events come.
 class ZTNAV_EXPORT ZtNvPanLocalMouseDriver : public ZtNvAbsMouseDriver
 {
 public:
@@ -298,13 +310,41 @@ public:
     ~ZtNvPanLocalMouseDriver() override;
     ZtNvDriver* Clone() override;
 
+    /// One step of the glide after a quick release; otherwise nothing.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
+    /// The press, which also starts the cursor's path.
+    void MouseDown(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+    /// A move, which also extends the cursor's path.
+    void MouseDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+    /// The release; with a half-life, a quick one asks for a time event.
+    void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+
 protected:
     void Begin(ZtNvNavDriver* nav, const ZtLPos2f& pos) override;
     void Drag(ZtNvNavDriver* nav, const ZtLPos2f& pos) override;
 
 private:
-    ZtLPos2f grabPoint;   ///< camera-local (x, y) of the grabbed point
-    double grabDistance;  ///< scene distance picked at the press
+    /// The cursor's path kept for the velocity at the release: the latest
+    /// points, oldest first from pathFirst, as many as the last 0.1 s needs
+    /// up to this many.
+    static constexpr int kPathPoints = 128;
+    /// Adds the cursor at `pos` at the moment `at` to the path.
+    void AddPathPoint(const ZtLPos2f& pos, const ZtUTime& at);
+    /// The cursor on its path at the moment `at`, and in *span the seconds
+    /// the velocity is measured over: 0.1, or less for a path cut short.
+    ZtLPos2f PathAt(const ZtUTime& at, double* span) const;
+
+    ZtLPos2f grabPoint;             ///< camera-local (x, y) of the grabbed point
+    double grabDistance;            ///< scene distance picked at the press
+    ZtLPos2f pathPos[kPathPoints];  ///< the cursor's path: positions
+    ZtUTime pathTime[kPathPoints];  ///< and their moments
+    int pathFirst;                  ///< slot of the oldest point kept
+    int pathCount;                  ///< points kept
+    int pathFromPress;              ///< whether the oldest point is the press
+    double halfLife;                ///< half-life of the glide; 0: none
+    ZtLPos2f glideFrom;             ///< cursor position at the release
+    ZtLVec2f glideVelocity;         ///< its velocity, view fractions per second
+    ZtUTime releaseTime;            ///< moment of the release
 };
 
 /// As ZtNvPanLocalMouseDriver, but the displacement is applied along the
@@ -468,6 +508,15 @@ private:
 /// the axis of the last turning step, without damping. While the button is
 /// held, the view moves only when the mouse moves.
 ///
+/// With a half-life h (ZtNvNavDriver::SetInertia, read at the release) the
+/// spin slows down: its rate is the release rate until the release and
+/// falls to half every h seconds after it. Each time event turns the view
+/// by the angle the decaying rate covers since the previous one, so that
+/// the angle reached at a moment does not depend on how often time events
+/// come; the angle after the release tends to rate x h / ln 2. The first
+/// time event at which the rate is below 1 % of the release rate still
+/// turns the view and asks for no further one: the spin ends.
+///
 /// With the engine's pick setting on (ZtNvNavBase::SetPickOrbitCentre), the
 /// press picks the scene point under the cursor (ZtNvNavBase::PickPoint)
 /// and makes it the engine's orbit centre for the whole gesture, the spin
@@ -517,6 +566,8 @@ protected:
 
 private:
     double OrbitStep(ZtNvNavDriver* nav, const ZtLPos2f& pos);
+    /// One time event of the decaying spin; false once it has ended.
+    bool DecayingSpinStep(ZtNvNavDriver* nav, double time);
 
     double sampleAngle[2];   ///< angles of the two latest drag steps
     double sampleTime[2];    ///< their durations, seconds
@@ -527,6 +578,9 @@ private:
     ZtLVec3f axis;           ///< world axis of the latest turning step
     ZtLPos3f pickedCentre;   ///< orbit centre picked at the press
     int pickedCentreSet;     ///< whether the press picked one
+    double halfLife;         ///< half-life of the spin, seconds; 0: constant
+    ZtUTime releaseTime;     ///< moment of the release of a decaying spin
+    double spunAngle;        ///< angle the decaying spin has turned so far
 };
 
 /// A virtual trackball: a sphere of radius 0.4 view units centred in the

@@ -272,7 +272,9 @@ ZtNvNavDriver::ZtNvNavDriver()
       driverCallDepth(0),
       retiredRoom(0),
       kindCheckedType(nullptr),
-      kindCheckedFor(DRIVER_NONE)
+      kindCheckedFor(DRIVER_NONE),
+      inertia(0.0),
+      wheelApproach()
 {
 }
 
@@ -340,6 +342,13 @@ void ZtNvNavDriver::SetModifierMask(unsigned char mask) { modifierMask = mask; }
 unsigned char ZtNvNavDriver::GetModifierMask() const { return modifierMask; }
 unsigned short ZtNvNavDriver::GetValue() const { return value; }
 const ZtLPos2f& ZtNvNavDriver::GetMousePosition() const { return mousePosition; }
+
+void ZtNvNavDriver::SetInertia(double halfLife)
+{
+    if (ZtNvNumbers::IsFinite(halfLife) && halfLife >= 0.0) inertia = halfLife;
+}
+
+double ZtNvNavDriver::GetInertia() const { return inertia; }
 
 // ============================================================================
 // Binding tables
@@ -444,6 +453,8 @@ void ZtNvNavDriver::EndActiveDriver(double time, int tellHost)
     timeEventDriver = nullptr;
     driverState = STATE_NONE;
     driverType = DRIVER_NONE;
+    // An approach ends where it is with its instance.
+    wheelApproach.instance = nullptr;
 
     if (driverCallDepth > 1) {
         // One of the instance's own operations is still running (the end was
@@ -727,8 +738,21 @@ void ZtNvNavDriver::WheelDrag(unsigned char mod, const ZtLPos2f& position, unsig
     mod &= modifierMask;
     if (!IsUsable(position, time) || !IsUsable(delta) || !CallEntry()) return;
     InterruptTransition(time);
-    // A wheel step never continues an earlier one: even the same wheel
-    // driver still animating is not STATE_ACTIVE, so it is ended and a
+    // A wheel zoom still approaching the view of its steps takes a further
+    // step of its own binding itself, carrying on from where it is.
+    if (wheelApproach.instance && wheelApproach.instance == driverInstance &&
+        driverState == STATE_ANIMATING && driverType == DRIVER_WHEEL && mod == modifier &&
+        val == value && LookupDriver(DRIVER_WHEEL, mod, val) == currentDriver) {
+        ZtNvDriver* instance = driverInstance;
+        EnterDriverCall();
+        static_cast<ZtNvBaseWheelDriver*>(instance)->WheelDrag(this, position, delta, time);
+        LeaveDriverCall();
+        if (driverInstance == instance) EndDriverImpl(time, 0);
+        CallExit();
+        return;
+    }
+    // Otherwise a wheel step never continues an earlier one: even the same
+    // wheel driver still animating is not STATE_ACTIVE, so it is ended and a
     // fresh clone started.
     StartDriver(DRIVER_WHEEL, mod, val, time);
     if (driverInstance) {

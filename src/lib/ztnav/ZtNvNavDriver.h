@@ -354,6 +354,7 @@ private:
 class ZTNAV_EXPORT ZtNvNavDriver : public ZtNvNavBase
 {
     friend class ZtNvDriver;
+    friend struct ZtNvInertiaKit;
 
 public:
     /// Kind of gesture; also the first component of a binding key.
@@ -528,6 +529,26 @@ public:
     /// before the first.
     const ZtLPos2f& GetMousePosition() const;
 
+    /// Half-life in seconds of the motion that goes on after a gesture: the
+    /// spin of the orbit drivers after a flick, the glide of the grab pan
+    /// (ZtNvPanLocalMouseDriver) after a quick release, and the approach of
+    /// the wheel zooms (ZtNvRevDollyLocalWheelDriver,
+    /// ZtNvDollyToCursorWheelDriver) to the view of their step. With a
+    /// half-life h > 0 the spin's and the glide's rate falls to half every h
+    /// seconds from the release and the motion ends once the rate is below
+    /// 1 % of its start; a wheel step leaves half of its remaining zoom
+    /// factor (in logarithm) every h seconds and ends exactly on the view of
+    /// the step taken at once, and a further step of the same wheel binding
+    /// during the approach carries on from there. The view at a moment
+    /// depends only on the moment, not on the rate of time events. 0 (the
+    /// default) keeps a flick spinning at a constant rate, and moves nothing
+    /// after a pan or a wheel step. A negative or non-finite value is
+    /// ignored. Read when a gesture ends (a running animation keeps its
+    /// half-life).
+    void SetInertia(double halfLife);
+    /// The half-life of SetInertia, seconds; 0 by default.
+    double GetInertia() const;
+
     // ---- Binding tables, one per ZtNvTool::DriverParadigm (0 to 12).
 
     /// The table of `paradigm`. For a value outside 0 to 12 an empty table
@@ -649,6 +670,30 @@ private:
     DriverType kindCheckedFor;
     /// The path curvature of the transitions started from now on.
     double transitionRho = 1.4142135623730951;
+
+    /// Half-life of the motion after a gesture (SetInertia), seconds.
+    double inertia;
+    // A wheel zoom approaching the view of its steps over time: the running
+    // instance that takes the further steps of its binding (null when none),
+    // the view it started from at its latest step and the view the steps
+    // taken at once would give, the base-2 logarithm of the zoom factor left
+    // at that step, its moment and half-life, and the share of that
+    // logarithm still left in the view shown. Kept here, beside the running
+    // instance, because only one driver runs at a time.
+    struct WheelApproach
+    {
+        ZtNvDriver* instance;
+        ZtNvCamera from;
+        ZtNvCamera to;
+        double fromFocal;
+        double toFocal;
+        int toHasFocal;
+        double log2Factor;
+        double start;
+        double halfLife;
+        double left;
+    };
+    WheelApproach wheelApproach;
 };
 
 ///

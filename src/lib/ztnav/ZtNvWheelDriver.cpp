@@ -5,6 +5,7 @@
 #include "ztnav/ZtNvCamera.h"
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztnav/internal/ZtNvDriverKit.h"
+#include "ztnav/internal/ZtNvInertia.h"
 #include "ztutil/ZtUComponent.h"
 
 using namespace ZtNvDriverKit;
@@ -71,27 +72,42 @@ void ZtNvRevDollyLocalWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
                                              double time)
 {
     if (!IsUsable(nav, delta, time)) return;
-    const double k = std::exp2(-2.0 * Geared(nav, delta));
+    // The step taken at once.
+    const auto step = [&] {
+        const double k = std::exp2(-2.0 * Geared(nav, delta));
 
-    // A tentative step: refused, it is taken back (see EndStep); a focal
-    // distance the view did not hold is removed again.
-    MarkStep(nav, 1);
-    EditScope edit(nav);
-    const double f = nav->RequireFocalDistance();
-    const double nf = f * k;
+        // A tentative step: refused, it is taken back (see EndStep); a focal
+        // distance the view did not hold is removed again.
+        MarkStep(nav, 1);
+        EditScope edit(nav);
+        const double f = nav->RequireFocalDistance();
+        const double nf = f * k;
 
-    ZtNvViewPoint* vp = edit.View();
-    ZtNvCamera* camera = vp->EditCamera();
-    // The eye moves along the view so that the focal point stays put.
-    camera->SetPosition(camera->GetPosition() + camera->ViewDir() * (f - nf));
-    if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
-        camera->SetHeightField(camera->GetHeightField() * k);
-    vp->SetFocalDistance(nf);
-    if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
+        ZtNvViewPoint* vp = edit.View();
+        ZtNvCamera* camera = vp->EditCamera();
+        // The eye moves along the view so that the focal point stays put.
+        camera->SetPosition(camera->GetPosition() + camera->ViewDir() * (f - nf));
+        if (camera->GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
+            camera->SetHeightField(camera->GetHeightField() * k);
+        vp->SetFocalDistance(nf);
+        if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
 
-    // A view the step has made unusable (a focal distance that is not
-    // finite, say) loses the scene too.
-    EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+        // A view the step has made unusable (a focal distance that is not
+        // finite, say) loses the scene too.
+        EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
+    };
+    // With a half-life the view approaches the step's over time.
+    if (ZtNvInertiaKit::WheelApproachWanted(nav, this)) {
+        if (ZtNvInertiaKit::ApproachWheelStep(nav, this, -2.0 * Geared(nav, delta), time, step))
+            RequestTimeEvent(nav);
+        return;
+    }
+    step();
+}
+
+void ZtNvRevDollyLocalWheelDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (ZtNvInertiaKit::WheelApproachStep(nav, this, time)) RequestTimeEvent(nav);
 }
 
 // ===========================================================================

@@ -4,7 +4,10 @@
 /// One wheel step is a whole gesture: the dispatcher (ZtNvNavDriver) clones
 /// the prototype bound to the wheel, starts the clone, calls its WheelDrag
 /// once with the step's amount and ends and deletes it within the same call,
-/// since no wheel driver asks for a time event.
+/// since no wheel driver asks for a time event. The exception: with a
+/// half-life set (ZtNvNavDriver::SetInertia) the two zooms approach the
+/// view of their step over time events, and a further step of the same
+/// binding during the approach is handed to the running instance.
 ///
 /// Conventions shared by the drivers:
 ///  - `delta` is the signed wheel amount as the host passes it. The amount
@@ -67,6 +70,10 @@ public:
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
+    /// With a half-life set (ZtNvNavDriver::SetInertia) and animation
+    /// enabled for the paradigm, one time event of the approach to the
+    /// view of the steps: see ZtNvNavDriver::SetInertia. Otherwise nothing.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
 };
 
 /// Orbits the eye about the focal point and the world's horizontal right
@@ -119,6 +126,10 @@ public:
 
     ZtNvDriver* Clone() override;
     void WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f& pos, double delta, double time) override;
+    /// With a half-life set (ZtNvNavDriver::SetInertia) and animation
+    /// enabled for the paradigm, one time event of the approach to the
+    /// view of the steps: see ZtNvNavDriver::SetInertia. Otherwise nothing.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
 };
 
 // ---------------------------------------------------------------------------
