@@ -422,8 +422,10 @@ ZtNvViewPoint Host::StandardViewPoint(const StandardView& standard) const
 
 void Host::AnimateTo(const ZtNvViewPoint& target)
 {
-    // Seam to the navigator's transitions: at once until they are wired.
-    nav_.SetViewPoint(target);
+    // A transition asks for its time events as a spin does; with a duration
+    // of 0 it is SetViewPoint. A viewpoint without a camera (a saved one
+    // read from a file may lack it) has nothing to glide to: it is set.
+    if (!nav_.TransitionTo(target, animationDuration_)) nav_.SetViewPoint(target);
 }
 
 double Host::Inertia() const { return inertia_; }
@@ -454,12 +456,17 @@ bool Host::Apply(const Event& e, std::string* error)
     case Event::KEY_REPEAT: nav_.KeyDrag(mod, now); return true;
     case Event::KEY_UP: nav_.KeyUp(mod, value, now); return true;
     case Event::WHEEL: nav_.WheelDrag(mod, pos, value, e.delta, now); return true;
-    case Event::TIME:
+    case Event::TIME: {
         // Cleared first: the driver asks again from inside TimeEvent when
         // it wants to go on.
         timeEventRequested_ = false;
+        const bool transition = nav_.IsTransitioning() != 0;
         nav_.TimeEvent(now);
+        // A transition takes the target's tool and avatar at its end: the
+        // walk tool's avatar gets the switches again, as after a command.
+        if (transition && !nav_.IsTransitioning()) ApplyWalking();
         return true;
+    }
     case Event::END_DRIVER: nav_.EndDriver(now); return true;
     case Event::COMMAND: return RunCommand(e.command, e.argument, error, true);
     }
@@ -878,6 +885,7 @@ void Host::RegisterNames()
     ZTNAV_NAME(ZtNvWheelDriver, RevDollyLocal);
     ZTNAV_NAME(ZtNvWheelDriver, OrbitUpWorld);
 #undef ZTNAV_NAME
+    driverNames_[ZtNvNavDriver::GetTransitionDriver()] = "transition";
 }
 
 std::string Host::DriverName(const ZtNvDriver* driver) const

@@ -1216,6 +1216,7 @@ TEST_F(HostTest, WalkSwitchesActOnTheWalkToolsAvatarOnly)
     Run("tool", "fly");
     EXPECT_EQ(flags(), off);
     Run("view-restore", "1");  // saved with crouching off
+    Settle();
     EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1}));
     Run("home");
     EXPECT_EQ(flags(), (std::vector<int>{0, 1, 1}));
@@ -1280,6 +1281,63 @@ TEST_F(HostTest, StandardViewsLookAlongTheWorldAxesAndFrameTheScene)
             ExpectNear(Camera().GetPosition().GetVec(), standard.GetPosition().GetVec(),
                        1e-9 * standard.GetPosition().GetVec().Length(), "eye after View all");
         }
+    }
+}
+
+// View all, a standard view and a restored viewpoint: with the default
+// duration each starts a transition that leaves the view as it is at the
+// command, runs on the time events the host answers (about 30 frames of
+// 1/60 s for half a second) and ends on exactly the view that the command
+// gives at once with animation-duration 0 (as --no-animation sets it).
+TEST_F(HostTest, ViewCommandsGlideOnTimeEventsToWhereTheyJumpWithoutAnimation)
+{
+    struct Case
+    {
+        const char* command;
+        const char* argument;
+    };
+    const Case cases[] = {
+        {"viewall", ""}, {"view", "front"}, {"view", "iso"}, {"view-restore", "1"}};
+    auto prepare = [this]() {
+        Reset();
+        Run("view-save", "home");
+        Place(ZtLPos3f(-4.0, 1.2, 4.0), ZtLVec3f(1.0, -0.2, -1.0), ZtLVec3f(0.0, 1.0, 0.0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.argument);
+        prepare();
+        Run("animation-duration", "0");
+        Run(c.command, c.argument);
+        EXPECT_FALSE(Nav().IsTransitioning());
+        EXPECT_FALSE(host->IsTimeEventRequested());
+        const ZtNvViewPoint immediate = View();
+
+        prepare();
+        EXPECT_EQ(host->AnimationDuration(), Host::kDefaultAnimationDuration);
+        const ZtNvCamera start = Camera();
+        Run(c.command, c.argument);
+        ASSERT_TRUE(Nav().IsTransitioning());
+        EXPECT_TRUE(host->IsTimeEventRequested());
+        EXPECT_EQ(host->StateText(), "animating: transition");
+        EXPECT_TRUE(Camera() == start);
+        EXPECT_EQ(Settle(15), 15);
+        EXPECT_TRUE(Nav().IsTransitioning());
+        EXPECT_GT((Camera().GetPosition() - start.GetPosition()).Length(), 0.1);
+        EXPECT_GT((Camera().GetPosition() - immediate.GetCamera().GetPosition()).Length(), 0.1);
+        const int rest = Settle();
+        EXPECT_GE(rest, 15);
+        EXPECT_LE(rest, 16);
+        EXPECT_FALSE(Nav().IsTransitioning());
+        EXPECT_EQ(host->StateText(), "idle");
+        EXPECT_TRUE(Camera() == immediate.GetCamera());
+        // A target without a focal distance (the home view saved) ends with
+        // the path's own; every other part is the target's.
+        ZtNvViewPoint expected = immediate;
+        if (!immediate.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE)) {
+            ASSERT_TRUE(View().HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE));
+            expected.SetFocalDistance(View().GetFocalDistance());
+        }
+        EXPECT_TRUE(View() == expected);
     }
 }
 
