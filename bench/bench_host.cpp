@@ -2,6 +2,7 @@
 // a host application calls it.
 #include "bench_host.h"
 
+#include <cstdint>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -197,6 +198,50 @@ void BenchSpinTimeEvent(benchmark::State& state)
         state.SkipWithError("the spin stopped");
 }
 
+// One time event of a running transition between two views of the scene
+// (a pan with a turn, a zoom and a change of the field of view), played at
+// the host's 60 Hz timer. When a transition ends the next one starts back
+// the other way, outside the timing and the allocation count (starting one
+// allocates its driver).
+void BenchTransitionTimeEvent(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    ZtNvViewPoint ends[2] = {host.nav.GetViewPoint(), host.nav.GetViewPoint()};
+    ZtNvCamera* far = ends[1].EditCamera();
+    far->SetPosition(ZtLPos3f(-2.5, 0.4, 1.2));
+    far->Align(ZtLVec3f(1.0, -0.1, -0.6), ZtLVec3f(0.0, 1.0, 0.0));
+    far->SetHeightField(0.5);
+    ends[1].SetFocalDistance(2.0);
+    int next = 1;
+    std::uint64_t restartAllocs = 0;
+    auto restart = [&] {
+        const std::uint64_t before = ztalloc::Count();
+        host.nav.TransitionTo(ends[next], 2.0);
+        next = 1 - next;
+        restartAllocs += ztalloc::Count() - before;
+    };
+    restart();
+    for (int i = 0; i < kWarmUpEvents; ++i) {
+        host.Tick();
+        if (!host.nav.IsTransitioning()) restart();
+    }
+
+    restartAllocs = 0;
+    const std::uint64_t start = ztalloc::Count();
+    for (auto _ : state) {
+        host.Tick();
+        if (!host.nav.IsTransitioning()) {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(ztalloc::Count() - start - restartAllocs),
+                           benchmark::Counter::kAvgIterations);
+    if (!host.nav.IsTransitioning()) state.SkipWithError("the transition did not restart");
+}
+
 // One press and release of button 1 in examine at the same position: the
 // dispatcher clones the driver, starts it, ends it and deletes it.
 void BenchGestureStartEnd(benchmark::State& state)
@@ -252,6 +297,7 @@ void RegisterHostBenchmarks()
                                  [](benchmark::State& s) { BenchWheelToCursor(s, true); });
     benchmark::RegisterBenchmark("Host/SpinTimeEvent", BenchSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);
+    benchmark::RegisterBenchmark("Host/TransitionTimeEvent", BenchTransitionTimeEvent);
 
     // Growth of the examine drag's cost with the number of view-changed
     // callbacks and with the size of the scene.
