@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "ztnav/ZtNvTouchDriver.h"
 #include "ztnav/internal/ZtNvNumbers.h"
 #include "ztutil/ZtUComponent.h"
 #include "ztutil/ZtUError.h"
@@ -54,6 +55,7 @@ bool IsDriverOfKind(ZtNvNavDriver::DriverType type, ZtNvDriver* driver)
     case ZtNvNavDriver::DRIVER_MOUSE: return dynamic_cast<ZtNvBaseMouseDriver*>(driver) != nullptr;
     case ZtNvNavDriver::DRIVER_KEY: return dynamic_cast<ZtNvBaseKeyDriver*>(driver) != nullptr;
     case ZtNvNavDriver::DRIVER_WHEEL: return dynamic_cast<ZtNvBaseWheelDriver*>(driver) != nullptr;
+    case ZtNvNavDriver::DRIVER_TOUCH: return dynamic_cast<ZtNvBaseTouchDriver*>(driver) != nullptr;
     default: return false;
     }
 }
@@ -274,7 +276,12 @@ ZtNvNavDriver::ZtNvNavDriver()
       kindCheckedType(nullptr),
       kindCheckedFor(DRIVER_NONE),
       inertia(0.0),
-      wheelApproach()
+      wheelApproach(),
+      touchIds(),
+      touchPositions(),
+      touchCount(0),
+      touchMouseClone(nullptr),
+      touchMousePosition(-1.0, -1.0)
 {
 }
 
@@ -341,7 +348,10 @@ unsigned char ZtNvNavDriver::GetModifier() const { return modifier; }
 void ZtNvNavDriver::SetModifierMask(unsigned char mask) { modifierMask = mask; }
 unsigned char ZtNvNavDriver::GetModifierMask() const { return modifierMask; }
 unsigned short ZtNvNavDriver::GetValue() const { return value; }
-const ZtLPos2f& ZtNvNavDriver::GetMousePosition() const { return mousePosition; }
+const ZtLPos2f& ZtNvNavDriver::GetMousePosition() const
+{
+    return touchMouseClone ? touchMousePosition : mousePosition;
+}
 
 void ZtNvNavDriver::SetInertia(double halfLife)
 {
@@ -447,6 +457,9 @@ void ZtNvNavDriver::EndActiveDriver(double time, int tellHost)
     EnterDriverCall();
     instance->End(this, time);
     endingInstance = nullptr;
+    // A mouse touch driver withdraws its clone in End; no other may leave
+    // one behind.
+    touchMouseClone = nullptr;
 
     driverInstance = nullptr;
     currentDriver = nullptr;
@@ -777,6 +790,8 @@ void ZtNvNavDriver::EndDriver(double time)
 
 void ZtNvNavDriver::RequestTimeEvent(ZtNvDriver* driver)
 {
+    // The mouse driver a one-finger touch driver plays asks for the player.
+    if (driver && driver == touchMouseClone) driver = driverInstance;
     if (!driver || driver != driverInstance) return;
     if (!navTimeEventCB) {
         PostWarning("Driver requested time event, no callback installed");
@@ -794,6 +809,7 @@ void ZtNvNavDriver::CancelTimeEvent(ZtNvDriver* driver)
     // Only the active instance has a request to withdraw; an instance that
     // was ended while its own call still runs must not withdraw the request
     // of a driver started after it.
+    if (driver && driver == touchMouseClone) driver = driverInstance;
     if (!driver || driver != driverInstance) return;
     if (currentDriver == timeEventDriver)
         timeEventDriver = nullptr;
@@ -821,4 +837,110 @@ void ZtNvNavDriver::TimeEvent(double time)
         PostWarning("Time Event received, doesn't match driver");
         timeEventDriver = nullptr;
     }
+}
+
+// ============================================================================
+// Touch events
+// ============================================================================
+// The fingers down are kept in arrival order; a change of their number hands
+// the gesture over from the driver bound for the old number to the one bound
+// for the new, each seeing the fingers as they are at its end or start, so
+// that the hand-over itself moves nothing.
+
+int ZtNvNavDriver::FindTouch(unsigned int touchId) const
+{
+    for (int i = 0; i < touchCount; ++i)
+        if (touchIds[i] == touchId) return i;
+    return -1;
+}
+
+void ZtNvNavDriver::EndTouchDriver(double time, int remaining)
+{
+    if (driverState != STATE_ACTIVE || driverType != DRIVER_TOUCH) return;
+    ZtNvDriver* instance = driverInstance;
+    EnterDriverCall();
+    static_cast<ZtNvBaseTouchDriver*>(instance)->TouchEnd(this, touchPositions, time);
+    LeaveDriverCall();
+    // TouchEnd may have ended its own instance (from a host callback).
+    if (driverInstance != instance) return;
+    if (remaining == 0)
+        EndDriverImpl(time, 0);
+    else
+        EndActiveDriver(time, 1);
+}
+
+void ZtNvNavDriver::StartTouchDriver(unsigned char mod, double time)
+{
+    if (touchCount == 0) return;
+    StartDriver(DRIVER_TOUCH, mod, static_cast<unsigned short>(touchCount), time);
+    if (!driverInstance || driverType != DRIVER_TOUCH) return;
+    EnterDriverCall();
+    static_cast<ZtNvBaseTouchDriver*>(driverInstance)
+        ->TouchBegin(this, touchCount, touchPositions, time);
+    LeaveDriverCall();
+}
+
+void ZtNvNavDriver::TouchDown(unsigned char mod, unsigned int touchId, const ZtLPos2f& position,
+                              double time)
+{
+    mod &= modifierMask;
+    if (!IsUsable(position, time) || !CallEntry()) return;
+    InterruptTransition(time);
+    if (touchCount < TOUCH_MAX && FindTouch(touchId) < 0) {
+        EndTouchDriver(time, touchCount + 1);
+        touchIds[touchCount] = touchId;
+        touchPositions[touchCount] = position;
+        ++touchCount;
+        StartTouchDriver(mod, time);
+    }
+    CallExit();
+}
+
+void ZtNvNavDriver::TouchMove(unsigned char mod, unsigned int touchId, const ZtLPos2f& position,
+                              double time)
+{
+    mod &= modifierMask;
+    if (!IsUsable(position, time) || !CallEntry()) return;
+    const int slot = FindTouch(touchId);
+    if (slot >= 0) {
+        touchPositions[slot] = position;
+        if (driverState == STATE_ACTIVE && driverType == DRIVER_TOUCH) {
+            modifier = mod;
+            EnterDriverCall();
+            static_cast<ZtNvBaseTouchDriver*>(driverInstance)
+                ->TouchMove(this, touchCount, touchPositions, time);
+            LeaveDriverCall();
+        }
+    }
+    CallExit();
+}
+
+void ZtNvNavDriver::TouchUp(unsigned char mod, unsigned int touchId, const ZtLPos2f& position,
+                            double time)
+{
+    mod &= modifierMask;
+    if (!CallEntry()) return;
+    const int slot = FindTouch(touchId);
+    if (slot >= 0) {
+        // Where or when the finger lifted may be unknown: then it lifts where
+        // it was last seen, now.
+        if (ZtNvNumbers::IsFinite(position)) touchPositions[slot] = position;
+        const double t = IsUsable(time) ? time : 0.0;
+        EndTouchDriver(t, touchCount - 1);
+        for (int i = slot + 1; i < touchCount; ++i) {
+            touchIds[i - 1] = touchIds[i];
+            touchPositions[i - 1] = touchPositions[i];
+        }
+        --touchCount;
+        StartTouchDriver(mod, t);
+    }
+    CallExit();
+}
+
+void ZtNvNavDriver::TouchCancel(double time)
+{
+    if (!CallEntry()) return;
+    touchCount = 0;
+    if (driverType == DRIVER_TOUCH) EndActiveDriver(IsUsable(time) ? time : 0.0, 1);
+    CallExit();
 }

@@ -355,6 +355,7 @@ class ZTNAV_EXPORT ZtNvNavDriver : public ZtNvNavBase
 {
     friend class ZtNvDriver;
     friend struct ZtNvInertiaKit;
+    friend class ZtNvMouseTouchDriver;
 
 public:
     /// Kind of gesture; also the first component of a binding key.
@@ -483,6 +484,44 @@ public:
     /// when memory ran out on that call.
     static ZtNvDriver* GetTransitionDriver();
 
+    // ---- Touch events: fingers on a touch screen or trackpad, each named by
+    // the host's `touchId` (any value, unique among the fingers down).
+    //
+    // The dispatcher keeps the fingers down in order of arrival, at most ten.
+    // An eleventh finger, a down with an id already down, a move or up of an
+    // id that is not down, and a down or move whose position or time is not
+    // finite are ignored. An up whose position is not finite lifts the
+    // finger at its last position (one whose time is not finite, at time
+    // 0.0). The touch binding is (DRIVER_TOUCH, modifier, number of fingers
+    // down).
+    //
+    // Whenever the number of fingers changes, a touch driver that is held
+    // receives TouchEnd with the fingers as they were before the change and
+    // ends without animation (after the last finger's up it may go on
+    // animating, as a released mouse driver does); then the driver bound to
+    // the new number starts with TouchBegin from the fingers' current
+    // positions, so the view does not move at the hand-over.
+    //
+    // Touch and mouse gestures exclude each other by the rule that holds for
+    // every gesture: one driver runs at a time, and a gesture start ends any
+    // other driver. A finger count change during a held mouse gesture ends
+    // that gesture; a mouse press during a touch gesture ends the touch
+    // driver, the fingers staying down (their moves then reach no driver
+    // until the number of fingers changes again).
+
+    /// A finger touches down at `pos` (fractions of the view). Like a press,
+    /// it first ends a running transition where it is.
+    void TouchDown(unsigned char modifier, unsigned int touchId, const ZtLPos2f& pos, double time);
+    /// A finger down moves to `pos`; a held touch driver receives TouchMove
+    /// with every finger.
+    void TouchMove(unsigned char modifier, unsigned int touchId, const ZtLPos2f& pos, double time);
+    /// A finger lifts at `pos`.
+    void TouchUp(unsigned char modifier, unsigned int touchId, const ZtLPos2f& pos, double time);
+    /// The platform withdrew the touch sequence: every finger is lifted and a
+    /// touch driver, held or animating, ends without animation and without
+    /// TouchEnd (time 0.0 when `time` is not finite).
+    void TouchCancel(double time);
+
     // ---- Settings and queries.
 
     /// Installs the host function that arranges time events and its `data`.
@@ -526,7 +565,8 @@ public:
     /// Button, key or wheel value of the latest gesture start.
     unsigned short GetValue() const;
     /// Latest position of a mouse-button or mouse-move event; (-1, -1)
-    /// before the first.
+    /// before the first. While a one-finger touch driver plays a mouse
+    /// driver (ZtNvMouseTouchDriver), its first finger's position.
     const ZtLPos2f& GetMousePosition() const;
 
     /// Half-life in seconds of the motion that goes on after a gesture: the
@@ -694,6 +734,31 @@ private:
         double left;
     };
     WheelApproach wheelApproach;
+    enum
+    {
+        TOUCH_MAX = 10  ///< fingers kept at most
+    };
+    /// The slot of finger `touchId` among the fingers down, or -1.
+    int FindTouch(unsigned int touchId) const;
+    /// Before a change of the number of fingers: a held touch driver gets
+    /// TouchEnd with the fingers as they are, then ends; with animation
+    /// allowed only when `remaining` (the number after the change) is 0.
+    void EndTouchDriver(double time, int remaining);
+    /// After the change: the driver bound to the new number of fingers
+    /// starts from their positions (none for no finger).
+    void StartTouchDriver(unsigned char modifier, double time);
+    /// The ids of the fingers down, in order of arrival.
+    unsigned int touchIds[TOUCH_MAX];
+    /// Their latest positions, in the same order.
+    ZtLPos2f touchPositions[TOUCH_MAX];
+    /// How many fingers are down.
+    int touchCount;
+    /// While a mouse touch driver runs: the mouse driver it plays, whose
+    /// time-event requests count as the active instance's; null otherwise.
+    ZtNvDriver* touchMouseClone;
+    /// While touchMouseClone is set: the position GetMousePosition reports
+    /// (its first finger's).
+    ZtLPos2f touchMousePosition;
 };
 
 ///

@@ -2,6 +2,7 @@
 
 #include "ztnav/ZtNvKeyDriver.h"
 #include "ztnav/ZtNvMouseDriver.h"
+#include "ztnav/ZtNvTouchDriver.h"
 #include "ztnav/ZtNvWheelDriver.h"
 #include "ztutil/ZtUComponent.h"
 #include "ztutil/ZtUError.h"
@@ -314,6 +315,30 @@ void ZtNvNavigator::ApplyCursorCentredZoom()
         for (int p = 0; p < kParadigmCount; ++p) {
             ZtNvDriverTable* table = EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(p));
             if (table) table->ReplaceDriver(from[i], to[i]);
+        }
+    }
+}
+
+void ZtNvNavigator::RegisterTouchDrivers()
+{
+    for (int p = ZtNvTool::PARADIGM_SWIVEL; p <= ZtNvTool::PARADIGM_ZOOMBOX; ++p) {
+        if (p == ZtNvTool::PARADIGM_APP) continue;
+        ZtNvDriverTable* table = EditDriverTable(static_cast<ZtNvTool::DriverParadigm>(p));
+        if (!table) continue;
+        ZtNvBaseMouseDriver* button =
+            dynamic_cast<ZtNvBaseMouseDriver*>(table->GetDriver(DRIVER_MOUSE, 0, 1));
+        ZtNvDriver* const touch[2] = {button ? ZtNvTouchDriver::GetMouseTouchDriver(button)
+                                             : nullptr,
+                                      ZtNvTouchDriver::GetPinchDriver()};
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0 && !button) continue;
+            if (!touch[i]) {
+                ZtUError::Post(ZtUSysError::SEVERITY_ERROR, &s_component,
+                               "out of memory: a touch driver prototype was not created, its "
+                               "gesture not bound");
+                continue;
+            }
+            table->SetDriver(DRIVER_TOUCH, 0, static_cast<unsigned short>(i + 1), touch[i]);
         }
     }
 }

@@ -109,6 +109,17 @@ public:
     void SetCursorCentredZoom(int on);
     /// 1 while the zoom goes to the cursor, else 0.
     int IsCursorCentredZoom() const;
+    /// Binds touch gestures (ZtNvTouchDriver) in the table of every
+    /// navigation paradigm from PARADIGM_SWIVEL to PARADIGM_ZOOMBOX other
+    /// than PARADIGM_APP: one finger (modifier 0) to the mouse touch driver
+    /// playing the driver bound to mouse button 1 with modifier 0 in that
+    /// table, when one is bound, and two fingers (modifier 0) to the pinch
+    /// driver. Call it after RegisterDrivers (or after binding button 1
+    /// yourself): the one-finger binding plays what button 1 is bound to at
+    /// this call. Nothing else changes. A prototype that cannot be created
+    /// for want of memory is not bound and the failure is posted through
+    /// ZtUError.
+    void RegisterTouchDrivers();
 
     /// Component "ZtNvNavigator": its first initialisation brings up the key,
     /// mouse and wheel registries (and through them the dispatcher and the

@@ -14,6 +14,7 @@
 #include "ztnav/ZtNvNavDriver.h"
 #include "ztnav/ZtNvNavigator.h"
 #include "ztnav/ZtNvTool.h"
+#include "ztnav/ZtNvTouchDriver.h"
 #include "ztnav/ZtNvVersion.h"
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztnav/ZtNvWheelDriver.h"
