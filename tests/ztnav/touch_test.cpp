@@ -326,17 +326,28 @@ TEST_F(TouchNavigatorTest, OneFingerGivesTheViewOfTheMouseDriverBitForBit)
     {
         ZtNvTool::Tool tool;
         int ortho;
+        double inertia;  // half-life of the spin and of the pan's glide
     } tools[] = {
-        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0},      {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 1},
-        {ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD, 0},  {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, 0},
-        {ZtNvTool::TOOL_NAVIGATOR_WALK, 0},         {ZtNvTool::TOOL_NAVIGATOR_FLY, 0},
-        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 1},    {ZtNvTool::TOOL_NAVIGATOR_ZOOM, 0},
-        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL, 0},       {ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD, 0},
-        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 1, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.05},
+        {ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_WALK, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_FLY, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 1, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 0, 0.05},
+        {ZtNvTool::TOOL_NAVIGATOR_ZOOM, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD, 0, 0.0},
     };
     for (const auto& t : tools) {
-        SCOPED_TRACE(::testing::Message() << "tool " << t.tool << " ortho " << t.ortho);
+        SCOPED_TRACE(::testing::Message()
+                     << "tool " << t.tool << " ortho " << t.ortho << " inertia " << t.inertia);
         PrepareBoth(t.tool, t.ortho);
+        nav.SetInertia(t.inertia);
+        mouseNav.SetInertia(t.inertia);
         requests[0] = requests[1] = 0;
         int moved = 0;
         std::vector<double> before = ViewNumbers(nav);
