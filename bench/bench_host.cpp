@@ -242,6 +242,44 @@ void BenchTransitionTimeEvent(benchmark::State& state)
     if (!host.nav.IsTransitioning()) state.SkipWithError("the transition did not restart");
 }
 
+// One timer call while an examine orbit spins after a flick with a
+// half-life (SetInertia): the spin slows down and ends by itself, so the
+// flick is played again, outside the timing and the allocation count,
+// whenever it has ended. A long half-life keeps that rare.
+void BenchInertiaSpinTimeEvent(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    host.nav.SetInertia(30.0);
+    const auto flick = [&host] {
+        host.Press(ZtLPos2f(0.4, 0.5));
+        host.Drag(ZtLPos2f(0.45, 0.5));
+        host.Drag(ZtLPos2f(0.5, 0.5));
+        host.Release(ZtLPos2f(0.55, 0.5));
+    };
+    flick();
+    if (host.nav.GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) {
+        state.SkipWithError("the flick did not start a spin");
+        return;
+    }
+    for (int i = 0; i < kWarmUpEvents; ++i) host.Tick();
+
+    const std::uint64_t start = ztalloc::Count();
+    std::uint64_t restarts = 0;
+    for (auto _ : state) {
+        host.Tick();
+        if (host.nav.GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) {
+            state.PauseTiming();
+            const std::uint64_t before = ztalloc::Count();
+            flick();
+            restarts += ztalloc::Count() - before;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(ztalloc::Count() - start - restarts),
+                           benchmark::Counter::kAvgIterations);
+}
+
 // One press and release of button 1 in examine at the same position: the
 // dispatcher clones the driver, starts it, ends it and deletes it.
 void BenchGestureStartEnd(benchmark::State& state)
@@ -296,6 +334,7 @@ void RegisterHostBenchmarks()
     benchmark::RegisterBenchmark("Host/WheelToCursorRay",
                                  [](benchmark::State& s) { BenchWheelToCursor(s, true); });
     benchmark::RegisterBenchmark("Host/SpinTimeEvent", BenchSpinTimeEvent);
+    benchmark::RegisterBenchmark("Host/InertiaSpinTimeEvent", BenchInertiaSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);
     benchmark::RegisterBenchmark("Host/TransitionTimeEvent", BenchTransitionTimeEvent);
 

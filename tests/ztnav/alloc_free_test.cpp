@@ -338,6 +338,61 @@ TEST_F(AllocFreeTest, SpinningOrbitTimeEventsAllocateNothing)
     EXPECT_EQ(viewChanges - changesBefore, kEvents);
 }
 
+// With a half-life the decaying spin, the pan glide and the wheel approach
+// allocate nothing per time event, and a further wheel step of the same
+// binding during the approach is taken by the running driver, without a
+// clone. The half-life is long enough for none of them to end here.
+TEST_F(AllocFreeTest, InertiaTimeEventsAllocateNothing)
+{
+    enum Motion
+    {
+        SPIN,
+        GLIDE,
+        APPROACH
+    };
+    for (Motion motion : {SPIN, GLIDE, APPROACH}) {
+        SCOPED_TRACE(motion);
+        nav.SetInertia(30.0);
+        UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+        const unsigned short button = motion == SPIN ? 1 : 2;
+        if (motion == APPROACH) {
+            Step();
+            nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 0.5, 0.0);
+        } else {
+            Step();
+            nav.MouseDown(0, button, ZtLPos2f(0.4, 0.5), 0.0);
+            for (double x : {0.45, 0.5}) {
+                Step();
+                nav.MouseDrag(0, ZtLPos2f(x, 0.5), 0.0);
+            }
+            Step();
+            nav.MouseUp(0, button, ZtLPos2f(0.55, 0.5), 0.0);
+        }
+        ASSERT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        for (int n = 0; n < kWarmUp; ++n) {
+            Step();
+            nav.TimeEvent(0.0);
+        }
+
+        const long changesBefore = viewChanges;
+        Counting count;
+        for (int n = 0; n < kEvents; ++n) {
+            Step();
+            nav.TimeEvent(0.0);
+            if (motion == APPROACH && n % 10 == 0)
+                nav.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, n % 20 ? 0.1 : -0.1, 0.0);
+        }
+        count.Stop();
+
+        EXPECT_EQ(count.news, 0);
+        EXPECT_EQ(count.deletes, 0);
+        EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        EXPECT_EQ(viewChanges - changesBefore, kEvents);
+        nav.EndDriver(0.0);
+    }
+    nav.SetInertia(0.0);
+}
+
 TEST_F(AllocFreeTest, WheelStepClonesAtMostOneDriverAndFreesIt)
 {
     UseTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
