@@ -155,6 +155,9 @@ Host::Host()
     // pointing at a detail expects. Both answer from the ray callback.
     nav_.SetCursorCentredZoom(1);
     nav_.SetPickOrbitCentre(1);
+    // A flick's spin slows down to rest, a pan released while moving glides
+    // on and a wheel step eases in, instead of a spin that never stops.
+    nav_.SetInertia(kDefaultInertia);
     RegisterNames();
 }
 
@@ -428,7 +431,7 @@ void Host::AnimateTo(const ZtNvViewPoint& target)
     if (!nav_.TransitionTo(target, animationDuration_)) nav_.SetViewPoint(target);
 }
 
-double Host::Inertia() const { return inertia_; }
+double Host::Inertia() const { return nav_.GetInertia(); }
 
 bool Host::TakeRedrawRequest()
 {
@@ -554,7 +557,7 @@ const std::vector<Host::Command>& Host::Commands()
          [](Host& h, const std::string& a, bool run, std::string*) {
              double v = 0.0;
              if (!ParseDouble(a, &v) || v < 0.0) return false;
-             if (run) h.inertia_ = v;
+             if (run) h.nav_.SetInertia(v);
              return true;
          }},
         {"straighten", "",

@@ -184,7 +184,8 @@ public:
     // The half-life, in seconds, of what goes on after a gesture: the spin
     // after a flick slows down, a pan released while moving glides on, a
     // wheel step eases in. 0 is the library's behaviour without inertia (a
-    // flick spins on until stopped). The command inertia sets it.
+    // flick spins on until stopped). The navigator's setting; the command
+    // inertia sets it.
     double Inertia() const;
     static constexpr double kDefaultInertia = 0.25;
 
@@ -299,7 +300,6 @@ private:
     ViewList views_;
     WalkSettings walking_;
     double animationDuration_ = kDefaultAnimationDuration;
-    double inertia_ = kDefaultInertia;
     std::map<const ZtNvDriver*, std::string> driverNames_;
 };
 

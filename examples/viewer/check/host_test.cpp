@@ -123,8 +123,9 @@ struct ReplayResult
     std::vector<ZtNvCamera> cameras;  // after every event the host was given
     std::vector<std::string> shots;   // the screenshot lines' names, in order
     std::vector<ZtNvViewPoint> shotViews;
-    std::vector<Frame> shotFrames;  // what the screenshots draw
-    ZtNvViewPoint final;            // after the replay, animation stopped
+    std::vector<Frame> shotFrames;        // what the screenshots draw
+    std::vector<std::string> shotStates;  // the status line's driver state
+    ZtNvViewPoint final;                  // after the replay, animation stopped
 };
 
 struct Delivery
@@ -145,6 +146,7 @@ bool Deliver(const Event& e, void* data)
         d->result->shots.push_back(e.argument);
         d->result->shotViews.push_back(d->host->Navigator().GetViewPoint());
         d->result->shotFrames.push_back(d->host->MakeFrame());
+        d->result->shotStates.push_back(d->host->StateText());
         return true;
     }
     if (!d->host->Apply(e, &d->result->error)) return false;
@@ -294,6 +296,55 @@ TEST(HostReplay, TourZoomsToTheBallAndOrbitsAboutThePickedPoint)
     const double turned =
         std::acos(std::min(1.0, Unit(held.camera.ViewDir()).Dot(Unit(zoomed.ViewDir()))));
     EXPECT_GT(turned, 0.3);
+}
+
+// The tour's end, with the viewer's transitions and inertia: the picture of
+// the glide to the isometric view is taken halfway, the orientation turned
+// as far from the walk's end as it has left to the isometric view (eased
+// progress 0.5 on the shortest arc); the flick's spin has come to rest by
+// its picture; the glide back ends on the saved walk's end exactly.
+TEST(HostReplay, TourGlidesAndItsSpinComesToRest)
+{
+    const EventLog log = LoadLog(gSourceDir + "/tour/tour.events");
+    Probe probe;
+    const ReplayResult run = ReplayLog(log, &probe);
+    ASSERT_TRUE(run.ok) << run.error;
+    auto shot = [&](const std::string& name) -> size_t {
+        for (size_t i = 0; i < run.shots.size(); ++i) {
+            if (run.shots[i] == name) return i;
+        }
+        ADD_FAILURE() << "no screenshot " << name;
+        return run.shots.size();
+    };
+    const size_t walkEnd = shot("10-walk-end"), middle = shot("11-transition-middle"),
+                 rest = shot("12-spin-at-rest");
+    ASSERT_LT(std::max(walkEnd, std::max(middle, rest)), run.shots.size());
+    EXPECT_EQ(run.shotStates[middle], "animating: transition");
+    EXPECT_EQ(run.shotStates[rest], "idle");
+
+    Host host;
+    host.Setup(DefaultScene(), LogKeys(), ZtLVec3f(0.0, 1.0, 0.0), 1024, 768);
+    const ZtNvViewPoint& start = run.shotViews[walkEnd];
+    host.Navigator().SetViewPoint(start);
+    const ZtLRotation3f iso =
+        host.StandardViewPoint(Host::StandardViews().back()).GetCamera().GetRotation();
+    auto angle = [](const ZtLRotation3f& a, const ZtLRotation3f& b) {
+        const double* p = a.GetValue();
+        const double* q = b.GetValue();
+        const double dot = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] + p[3] * q[3];
+        return 2.0 * std::acos(std::min(1.0, std::abs(dot)));
+    };
+    const ZtLRotation3f& between = run.shotViews[middle].GetCamera().GetRotation();
+    const double total = angle(start.GetCamera().GetRotation(), iso);
+    EXPECT_GT(total, 0.5);
+    EXPECT_NEAR(angle(start.GetCamera().GetRotation(), between), 0.5 * total, 1e-6);
+    EXPECT_NEAR(angle(between, iso), 0.5 * total, 1e-6);
+
+    // The walk's end has no focal distance: the glide's end gives the path's.
+    ZtNvViewPoint expected = start;
+    ASSERT_FALSE(start.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE));
+    expected.SetFocalDistance(run.final.GetFocalDistance());
+    EXPECT_TRUE(run.final == expected);
 }
 
 // Recording a replay writes what reached the host, the virtual frames' time
@@ -1122,6 +1173,9 @@ TEST_F(HostTest, WheelZoomsToTheWallPointUnderTheCursor)
         wheel.y = at.y;
         wheel.delta = 0.125;
         Do(wheel);
+        // With inertia the step eases in on time events; where it comes to
+        // rest is the step's view.
+        Settle();
         const ZtLPos2f after = ScreenOf(Camera(), wall);
         const double distance = (wall - Camera().GetPosition()).Length();
         if (std::string(setting) == "on") {
@@ -1339,6 +1393,46 @@ TEST_F(HostTest, ViewCommandsGlideOnTimeEventsToWhereTheyJumpWithoutAnimation)
         }
         EXPECT_TRUE(View() == expected);
     }
+}
+
+// The half-life reaches the navigator (0.25 s unless set). A flick in
+// examine then spins on at a falling rate and stops by itself once the rate
+// is below 1 % of the release's, about log2(100) = 6.64 half-lives later;
+// the turn to rest grows with the half-life (twice the half-life, twice the
+// turn). Without inertia the same flick spins on until stopped.
+TEST_F(HostTest, InertiaReachesTheNavigatorAndAFlickComesToRest)
+{
+    EXPECT_EQ(Nav().GetInertia(), Host::kDefaultInertia);
+    auto angle = [](const ZtLRotation3f& a, const ZtLRotation3f& b) {
+        const double* p = a.GetValue();
+        const double* q = b.GetValue();
+        const double dot = p[0] * q[0] + p[1] * q[1] + p[2] * q[2] + p[3] * q[3];
+        return 2.0 * std::acos(std::min(1.0, std::abs(dot)));
+    };
+    std::vector<double> turns;
+    for (const double halfLife : {0.25, 0.5, 0.0}) {
+        SCOPED_TRACE(halfLife);
+        Reset();
+        Run("inertia", std::to_string(halfLife));
+        EXPECT_EQ(Nav().GetInertia(), halfLife);
+        Run("tool", "examine");
+        Drag(0.48, 0.5, 0.52, 0.5, 4);
+        ASSERT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+        const ZtLRotation3f released = Camera().GetRotation();
+        const int frames = Settle(600);
+        if (halfLife == 0.0) {
+            EXPECT_EQ(frames, 600);
+            EXPECT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_ANIMATING);
+            continue;
+        }
+        EXPECT_NEAR(frames, std::log2(100.0) * halfLife * 60.0, 2.0);
+        EXPECT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_NONE);
+        EXPECT_EQ(host->StateText(), "idle");
+        turns.push_back(angle(released, Camera().GetRotation()));
+    }
+    ASSERT_EQ(turns.size(), 2u);
+    EXPECT_GT(turns[0], 0.05);
+    EXPECT_NEAR(turns[1] / turns[0], 2.0, 0.05);
 }
 
 }  // namespace
