@@ -44,10 +44,8 @@ export class Viewer {
     const nav = navigator;
     this.pin(performance.now());
     nav.setSceneBox(scene.boxMin, scene.boxMax);
-    // The same keys twice, as the desktop viewer registers them: W/S/A/D
-    // and the arrows.
-    nav.setMovementKeys(87, 83, 65, 68);
-    nav.setMovementKeys(38, 40, 37, 39);
+    // W/S/A/D and the arrow keys are bound from the start, under their
+    // KeyboardEvent.keyCode values, which the input sends (input.js).
     nav.onViewChanged(() => this.viewChanged());
     nav.onTimeEventRequest((delay) => this.timeEventRequest(delay));
     nav.setRayCallback((origin, direction, maxDistance) => this.rays.cast(origin, direction, maxDistance));
