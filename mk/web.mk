@@ -28,7 +28,7 @@ web: web-module configure
 	mkdir -p $(WEB_SITE)/js $(WEB_SITE)/assets
 	cp examples/web/index.html examples/web/style.css $(WEB_SITE)/
 	cp examples/web/js/*.js $(WEB_SITE)/js/
-	cp $(WEB_BUILD)/ztnav.js $(WEB_BUILD)/ztnav.wasm $(WEB_SITE)/
+	cp $(WEB_BUILD)/package/ztnav.js $(WEB_BUILD)/package/ztnav.wasm $(WEB_SITE)/
 	$(BUILD)/examples/web/ztnav-web-scene $(WEB_SITE)/assets
 	@echo "web viewer: $(abspath $(WEB_SITE))/index.html"
 
@@ -42,7 +42,7 @@ bench-web: web-module
 	rm -rf $(WEB_BENCH_SITE)
 	mkdir -p $(WEB_BENCH_SITE)/vendor
 	cp bench/web/index.html bench/web/bench.js $(WEB_BENCH_SITE)/
-	cp $(WEB_BUILD)/ztnav.js $(WEB_BUILD)/ztnav.wasm $(WEB_BENCH_SITE)/
+	cp $(WEB_BUILD)/package/ztnav.js $(WEB_BUILD)/package/ztnav.wasm $(WEB_BENCH_SITE)/
 	cp tests/browser/node_modules/three/build/three.module.js \
 	   tests/browser/node_modules/three/build/three.core.js \
 	   tests/browser/node_modules/three/examples/jsm/controls/OrbitControls.js \

@@ -207,18 +207,35 @@ test('the ray callback answers from the scene triangles', async () => {
   await context.close();
 });
 
-test('a mouse drag orbits, as the native library does', async () => {
+// The scene point a press picked: the ray answer given during the press
+// (the line before the press's own in the log) along the ray through the
+// press from the camera before it.
+function pickedPoint(log, press, before) {
+  const lines = log.split('\n');
+  const at = lines.findIndex((l) => l.includes(`"call":"${press}"`));
+  assert.ok(at > 0, `the page passed the ${press} on`);
+  const answer = JSON.parse(lines[at - 1]);
+  assert.equal(answer.call, 'rayAnswer', `the ${press} picked through the page's rays`);
+  assert.notEqual(answer.args[0], null, `the ${press} picked a point of the scene`);
+  const args = JSON.parse(lines[at]).args;
+  const [x, y] = args.slice(2, 4);
+  const ray = rayThrough(before, x, y);
+  return before.position.map((p, i) => p + answer.args[0] * ray[i]);
+}
+
+test('a mouse drag orbits about the picked point, as the native library does', async () => {
   const { page, at, context } = await openViewer({ record: true });
   assert.equal(await setTool(page, 'examine'), true);
   const before = await camera(page);
-  await mouseDrag(page, at(0.45, 0.5), at(0.65, 0.55), 12);
+  // The press on the building's front.
+  await mouseDrag(page, at(0.3, 0.45), at(0.5, 0.5), 12);
   await settle(page);
   const after = await camera(page);
-  assert.ok(angle(before.direction, after.direction) > 0.1, 'the view turned');
-  assert.ok(norm(sub(before.position, after.position)) > 0.5, 'the eye moved round');
   const log = await compareWithNative(page, 'mouse-drag');
-  assert.match(log, /"call":"mouseDown"/);
-  assert.match(log, /"call":"mouseMove"/);
+  const centre = pickedPoint(log, 'mouseDown', before);
+  assert.ok(angle(before.direction, after.direction) > 0.1, 'the view turned');
+  const [r0, r1] = [norm(sub(before.position, centre)), norm(sub(after.position, centre))];
+  assert.ok(Math.abs(r1 - r0) < 1e-9 * r0, `the eye kept its distance from the picked point: ${r0} ${r1}`);
   await context.close();
 });
 
@@ -226,23 +243,26 @@ test('a wheel step zooms to the point under the cursor, as the native library do
   const { page, at, context } = await openViewer({ record: true });
   assert.equal(await setTool(page, 'examine'), true);
   const before = await camera(page);
-  // A point of the building's front, left of the view's centre.
-  const cursor = [0.3, 0.55];
-  const hit = await page.evaluate(
-    ([o, d]) => window.ztnavViewer.viewer.rays.cast(o, d, 1000),
-    [before.position, rayThrough(before, ...cursor)]);
-  assert.ok(hit, 'the cursor is over the scene');
-  const point = before.position.map((p, i) => p + hit.distance * rayThrough(before, ...cursor)[i]);
-  await page.mouse.move(...at(...cursor));
+  // Over the building's front, left of the view's centre.
+  await page.mouse.move(...at(0.3, 0.55));
   await page.mouse.wheel(0, -100);
   await settle(page);
   const after = await camera(page);
-  const shown = project(after, point);
-  assert.ok(Math.abs(shown[0] - cursor[0]) < 1e-6 && Math.abs(shown[1] - cursor[1]) < 1e-6,
-            `the point under the cursor stays there: ${shown}`);
-  assert.ok(norm(sub(after.position, point)) < 0.95 * norm(sub(before.position, point)), 'the eye came closer');
   const log = await compareWithNative(page, 'wheel-to-cursor');
-  assert.match(log, /"call":"wheel"/);
+  // Where the page saw the cursor (whole pixels of the page), and the
+  // scene point there before the step.
+  const wheel = log.split('\n').find((l) => l.includes('"call":"wheel"'));
+  assert.ok(wheel, 'the page passed the wheel step on');
+  const [, , delta, x, y] = JSON.parse(wheel).args;
+  assert.equal(delta, 0.125);
+  const ray = rayThrough(before, x, y);
+  const hit = await page.evaluate(([o, d]) => window.ztnavViewer.viewer.rays.cast(o, d, 1000), [before.position, ray]);
+  assert.ok(hit, 'the cursor is over the scene');
+  const point = before.position.map((p, i) => p + hit.distance * ray[i]);
+  const shown = project(after, point);
+  assert.ok(Math.abs(shown[0] - x) < 1e-9 && Math.abs(shown[1] - y) < 1e-9,
+            `the point under the cursor stays there: ${shown} against ${[x, y]}`);
+  assert.ok(norm(sub(after.position, point)) < 0.95 * norm(sub(before.position, point)), 'the eye came closer');
   await context.close();
 });
 

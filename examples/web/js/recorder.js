@@ -5,10 +5,12 @@
 // its address; the log and the cameras the page read are then in
 // window.ztnavViewer.recording.
 //
-// The callbacks cannot be replayed as functions: the log says which of them
-// is installed, and every answer the ray callback gave is logged where it
-// was given ({"call": "rayAnswer", "args": [distance, normal]} or [null]
-// for a miss), so that a replay answers the same.
+// Every call is logged when it returns, so that what happened inside it
+// comes first. The callbacks cannot be replayed as functions: the log says
+// whether the ray callback is installed, and every answer it gave is
+// logged ({"call": "rayAnswer", "args": [distance, normal]}, or [null] for
+// a miss) before the line of the call during which it was given: a replay
+// queues the answers and gives them, in order, to the rays that call casts.
 
 // The calls that change or read the navigator, in the contract's order.
 const kCalls = [
@@ -46,8 +48,8 @@ export function recordingNavigator(navigator, recording) {
   const wrapped = {};
   for (const name of kCalls) {
     wrapped[name] = (...args) => {
-      recording.log(name, args);
       const result = navigator[name](...args);
+      recording.log(name, args);
       if (name === 'camera') recording.cameras.push(result);
       return result;
     };
@@ -56,7 +58,7 @@ export function recordingNavigator(navigator, recording) {
   wrapped.setRayCallback = (fn) => {
     recording.log('setRayCallback', [fn ? 'recorded' : null]);
     if (!fn) return navigator.setRayCallback(null);
-    return navigator.setRayCallback((origin, direction, maxDistance) => {
+    navigator.setRayCallback((origin, direction, maxDistance) => {
       const answer = fn(origin, direction, maxDistance);
       recording.log('rayAnswer', answer ? [answer.distance, answer.normal || null] : [null]);
       return answer;
@@ -68,7 +70,7 @@ export function recordingNavigator(navigator, recording) {
 /** The module's setClock, logged. */
 export function recordingClock(module, recording) {
   return (seconds) => {
-    recording.log('setClock', [seconds]);
     module.setClock(seconds);
+    recording.log('setClock', [seconds]);
   };
 }

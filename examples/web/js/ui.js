@@ -98,18 +98,36 @@ export function buildUi(viewer, parts) {
     status.textContent = textLine;
   }
 
+  // The help: one row per gesture, what it does plain and with each
+  // modifier ("Shift+Ctrl+left button" is the left button's last column).
+  const kModifiers = ['', 'Shift', 'Ctrl', 'Shift+Ctrl'];
+  let helpOpen = true;
   function refresh() {
     const current = nav.getTool();
     for (const [name, button] of toolButtons) button.setAttribute('aria-pressed', String(name === current));
-    help.replaceChildren();
-    help.append(element('h2', {}, `${label(current)}`));
-    const table = element('table');
+    const rows = new Map();
     for (const { gesture, action: what } of nav.bindings()) {
+      const parts = gesture.split('+');
+      const mods = parts.filter((p) => p === 'Shift' || p === 'Ctrl');
+      const base = parts.slice(mods.length).join('+');
+      if (!rows.has(base)) rows.set(base, ['', '', '', '']);
+      rows.get(base)[kModifiers.indexOf(mods.join('+'))] = what;
+    }
+    const details = element('details');
+    details.open = helpOpen;
+    details.addEventListener('toggle', () => (helpOpen = details.open));
+    details.append(element('summary', {}, `${label(current)}: help`));
+    const table = element('table');
+    const head = element('tr');
+    for (const h of ['', 'plain', 'Shift', 'Ctrl', 'Shift+Ctrl']) head.append(element('th', {}, h));
+    table.append(head);
+    for (const [gesture, actions] of rows) {
       const row = element('tr');
-      row.append(element('td', {}, gesture), element('td', {}, what));
+      row.append(element('td', {}, gesture), ...actions.map((a) => element('td', {}, a)));
       table.append(row);
     }
-    help.append(table);
+    details.append(table);
+    help.replaceChildren(details);
   }
 
   let shownTool = '';
