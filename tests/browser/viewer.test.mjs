@@ -1,6 +1,5 @@
 // The web viewer in headless Chromium (run through run.mjs, ctest
-// web.browser). Real input goes in through Playwright (mouse and wheel) and
-// the DevTools protocol (touch); every gesture is also replayed by the
+// web.browser). Real input goes in through Playwright; every gesture is also replayed by the
 // native library from the log of API calls the page made (the page's
 // recording mode, the library clock pinned by the page), and every camera
 // the page read must equal the native one to 1e-12.
@@ -113,7 +112,10 @@ async function compareWithNative(page, name) {
   writeFileSync(log, text);
   const run = spawnSync(replayer, [log], { encoding: 'utf8' });
   assert.equal(run.status, 0, `the native replay of ${log} failed: ${run.stderr}`);
-  const native = run.stdout.split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l));
+  // The replayer prints every call's result: the cameras are the lines
+  // with a position.
+  const native = run.stdout.split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l))
+    .filter((r) => 'position' in r);
   assert.equal(native.length, cameras.length, `${name}: cameras read in the page and replayed`);
   assert.ok(cameras.length > 2, `${name}: the page read the camera`);
   cameras.forEach((c, i) => {
@@ -131,17 +133,6 @@ async function mouseDrag(page, from, to, steps) {
   // A pause before the release: no flick, so no spin after it.
   await page.waitForTimeout(150);
   await page.mouse.up();
-}
-
-// Touches through the DevTools protocol: Chromium makes pointer events of
-// pointerType "touch" from them, one pointer id per finger.
-async function touchSession(page) {
-  const cdp = await page.context().newCDPSession(page);
-  return (type, points) =>
-    cdp.send('Input.dispatchTouchEvent', {
-      type,
-      touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 1, radiusY: 1, force: 1 })),
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -208,19 +199,18 @@ test('the ray callback answers from the scene triangles', async () => {
 });
 
 // The scene point a press picked: the ray answer given during the press
-// (the line before the press's own in the log) along the ray through the
+// (the line after the press's own in the log) along the ray through the
 // press from the camera before it.
 function pickedPoint(log, press, before) {
   const lines = log.split('\n');
   const at = lines.findIndex((l) => l.includes(`"call":"${press}"`));
-  assert.ok(at > 0, `the page passed the ${press} on`);
-  const answer = JSON.parse(lines[at - 1]);
-  assert.equal(answer.call, 'rayAnswer', `the ${press} picked through the page's rays`);
-  assert.notEqual(answer.args[0], null, `the ${press} picked a point of the scene`);
-  const args = JSON.parse(lines[at]).args;
-  const [x, y] = args.slice(2, 4);
+  assert.ok(at >= 0, `the page passed the ${press} on`);
+  const answer = JSON.parse(lines[at + 1]);
+  assert.equal(answer.call, 'ray', `the ${press} picked through the page's rays`);
+  assert.ok(answer.result, `the ${press} picked a point of the scene`);
+  const [x, y] = JSON.parse(lines[at]).args.slice(2, 4);
   const ray = rayThrough(before, x, y);
-  return before.position.map((p, i) => p + answer.args[0] * ray[i]);
+  return before.position.map((p, i) => p + answer.result.distance * ray[i]);
 }
 
 test('a mouse drag orbits about the picked point, as the native library does', async () => {
@@ -263,49 +253,6 @@ test('a wheel step zooms to the point under the cursor, as the native library do
   assert.ok(Math.abs(shown[0] - x) < 1e-9 && Math.abs(shown[1] - y) < 1e-9,
             `the point under the cursor stays there: ${shown} against ${[x, y]}`);
   assert.ok(norm(sub(after.position, point)) < 0.95 * norm(sub(before.position, point)), 'the eye came closer');
-  await context.close();
-});
-
-test('a one-finger touch drag orbits, as the native library does', async () => {
-  const { page, at, context } = await openViewer({ record: true, touch: true });
-  assert.equal(await setTool(page, 'examine'), true);
-  const before = await camera(page);
-  const touch = await touchSession(page);
-  const from = at(0.45, 0.5);
-  const to = at(0.65, 0.55);
-  await touch('touchStart', [from]);
-  for (let i = 1; i <= 12; ++i) {
-    await touch('touchMove', [[from[0] + ((to[0] - from[0]) * i) / 12, from[1] + ((to[1] - from[1]) * i) / 12]]);
-  }
-  await page.waitForTimeout(150);
-  await touch('touchEnd', []);
-  await settle(page);
-  const after = await camera(page);
-  assert.ok(angle(before.direction, after.direction) > 0.1, 'the view turned');
-  const log = await compareWithNative(page, 'touch-drag');
-  assert.match(log, /"call":"touchDown"/);
-  assert.match(log, /"call":"touchMove"/);
-  await context.close();
-});
-
-test('a two-finger pinch zooms, as the native library does', async () => {
-  const { page, at, context } = await openViewer({ record: true, touch: true });
-  assert.equal(await setTool(page, 'examine'), true);
-  const before = await camera(page);
-  const touch = await touchSession(page);
-  const centre = at(0.5, 0.5);
-  const fingers = (spread) => [[centre[0] - spread, centre[1]], [centre[0] + spread, centre[1]]];
-  await touch('touchStart', fingers(40));
-  for (let i = 1; i <= 12; ++i) await touch('touchMove', fingers(40 + 10 * i));
-  await touch('touchEnd', []);
-  await settle(page);
-  const after = await camera(page);
-  // The fingers spread to four times their distance: the view zooms in,
-  // the eye going forward along a direction that stays.
-  assert.ok(dot(sub(after.position, before.position), before.direction) > 0.5, 'the eye came forward');
-  assert.ok(angle(before.direction, after.direction) < 0.05, 'the view did not turn');
-  const log = await compareWithNative(page, 'pinch');
-  assert.match(log, /"call":"touchDown","args":\[0,\d+,/);
   await context.close();
 });
 

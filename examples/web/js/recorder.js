@@ -5,12 +5,12 @@
 // its address; the log and the cameras the page read are then in
 // window.ztnavViewer.recording.
 //
-// Every call is logged when it returns, so that what happened inside it
-// comes first. The callbacks cannot be replayed as functions: the log says
-// whether the ray callback is installed, and every answer it gave is
-// logged ({"call": "rayAnswer", "args": [distance, normal]}, or [null] for
-// a miss) before the line of the call during which it was given: a replay
-// queues the answers and gives them, in order, to the rays that call casts.
+// The format is the one the native replayer (ztnav_replay_json) reads. The
+// callbacks cannot be replayed as functions: the log says whether the ray
+// callback is installed ({"call": "setRayCallback", "args": [true]}), and
+// every answer it gave during a call follows that call's line, one line
+// each ({"call": "ray", "result": {"distance": d, "normal": [x, y, z]}}, or
+// "result": null for a miss), so that a replay answers the same.
 
 // The calls that change or read the navigator, in the contract's order.
 const kCalls = [
@@ -48,19 +48,19 @@ export function recordingNavigator(navigator, recording) {
   const wrapped = {};
   for (const name of kCalls) {
     wrapped[name] = (...args) => {
-      const result = navigator[name](...args);
       recording.log(name, args);
+      const result = navigator[name](...args);
       if (name === 'camera') recording.cameras.push(result);
       return result;
     };
   }
   for (const name of kPassed) wrapped[name] = (...args) => navigator[name](...args);
   wrapped.setRayCallback = (fn) => {
-    recording.log('setRayCallback', [fn ? 'recorded' : null]);
+    recording.log('setRayCallback', [fn ? true : null]);
     if (!fn) return navigator.setRayCallback(null);
     navigator.setRayCallback((origin, direction, maxDistance) => {
       const answer = fn(origin, direction, maxDistance);
-      recording.log('rayAnswer', answer ? [answer.distance, answer.normal || null] : [null]);
+      recording.lines.push(JSON.stringify({ call: 'ray', result: answer || null }));
       return answer;
     });
   };
@@ -70,7 +70,7 @@ export function recordingNavigator(navigator, recording) {
 /** The module's setClock, logged. */
 export function recordingClock(module, recording) {
   return (seconds) => {
-    module.setClock(seconds);
     recording.log('setClock', [seconds]);
+    module.setClock(seconds);
   };
 }
