@@ -236,14 +236,25 @@ bool ParseDouble(const char* text, double* value)
     // A standard library without from_chars for doubles (the WebAssembly
     // build's): the C library reads the numeral in the C locale, which
     // rounds as from_chars does; hexadecimal numerals, which from_chars
-    // refuses, are refused here as well.
+    // refuses, are refused here as well. A numeral that fits is copied to
+    // the stack, so that reading allocates nothing.
     if (std::find_if(b, e, [](char ch) { return ch == 'x' || ch == 'X'; }) != e) return false;
     locale_t c = CLocale();
     if (c == static_cast<locale_t>(0)) return false;
-    const std::string copy(b, e);
+    const size_t length = static_cast<size_t>(e - b);
+    char local[128];
+    std::string heap;
+    const char* copy = local;
+    if (length < sizeof local) {
+        std::memcpy(local, b, length);
+        local[length] = '\0';
+    } else {
+        heap.assign(b, e);
+        copy = heap.c_str();
+    }
     char* end = nullptr;
-    v = strtod_l(copy.c_str(), &end, c);
-    if (end != copy.c_str() + copy.size()) return false;
+    v = strtod_l(copy, &end, c);
+    if (end != copy + length) return false;
 #else
     const auto r = std::from_chars(b, e, v, std::chars_format::general);
     if (r.ptr != e) return false;
@@ -270,49 +281,72 @@ bool ParseDouble(const char* text, double* value)
 // back to it, in fixed or scientific notation, whichever is shorter, fixed
 // on a tie), for a standard library without it: the fewest significant
 // digits that read back exactly, laid out as to_chars lays them out.
+// Allocates nothing.
 void FormatDouble(double value, char* buffer, size_t size)
 {
     locale_t c = CLocale();
-    char sci[40];
     if (!std::isfinite(value) || c == static_cast<locale_t>(0)) {
-        std::snprintf(sci, sizeof sci, "%g", value);  // inf, -inf, nan
-        std::snprintf(buffer, size, "%s", sci);
+        std::snprintf(buffer, size, "%g", value);  // inf, -inf, nan
         return;
     }
-    int digits = 1;
-    for (; digits < 17; ++digits) {
-        std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
+    char sci[40];
+    int precision = 1;
+    for (; precision < 17; ++precision) {
+        std::snprintf(sci, sizeof sci, "%.*e", precision - 1, value);
         if (strtod_l(sci, nullptr, c) == value) break;
     }
-    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, value);
-    // sci: [-]d[.ddd]e(+|-)XX[X]; the significant digits and the exponent.
+    std::snprintf(sci, sizeof sci, "%.*e", precision - 1, value);
+    // sci is [-]d[.ddd]e(+|-)XX[X]: the sign, the significant digits (less
+    // trailing zeros) and the exponent.
     const char* p = sci;
-    std::string sign, mantissa;
-    if (*p == '-') sign = *p++;
-    for (; *p && *p != 'e'; ++p)
-        if (*p != '.') mantissa += *p;
-    const int exponent = std::atoi(p + 1);
-    while (mantissa.size() > 1 && mantissa.back() == '0') mantissa.pop_back();
-    // Scientific: d[.ddd]e(+|-)XX, at least two exponent digits.
-    char expText[8];
-    std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+',
-                  exponent < 0 ? -exponent : exponent);
-    std::string scientific = sign + mantissa.substr(0, 1);
-    if (mantissa.size() > 1) scientific += "." + mantissa.substr(1);
-    scientific += expText;
-    // Fixed: the digits with the point moved, padded with zeros.
-    std::string fixed = sign;
-    const int n = static_cast<int>(mantissa.size());
-    if (exponent < 0) {
-        fixed += "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + mantissa;
-    } else if (exponent + 1 >= n) {
-        fixed += mantissa + std::string(static_cast<size_t>(exponent + 1 - n), '0');
-    } else {
-        fixed += mantissa.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-                 mantissa.substr(static_cast<size_t>(exponent + 1));
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[24];
+    int n = 0;
+    for (; *p && *p != 'e'; ++p) {
+        if (*p != '.' && n < 23) digits[n++] = *p;
     }
-    const std::string& best = fixed.size() <= scientific.size() ? fixed : scientific;
-    std::snprintf(buffer, size, "%s", best.c_str());
+    const int exponent = std::atoi(p + 1);
+    while (n > 1 && digits[n - 1] == '0') --n;
+    digits[n] = '\0';
+    // Scientific: d[.ddd]e(+|-)XX, at least two exponent digits.
+    char scientific[48];
+    std::snprintf(scientific, sizeof scientific, "%s%c%s%s%se%c%02d", negative ? "-" : "",
+                  digits[0], n > 1 ? "." : "", digits + 1, "", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    // Fixed: the digits with the point moved (built only when it is not
+    // longer than the scientific form).
+    char fixed[48];
+    bool fixedFits = false;
+    const int fixedLength = (negative ? 1 : 0) + (exponent < 0        ? 1 - exponent + n
+                                                  : exponent + 1 >= n ? exponent + 1
+                                                                      : n + 1);
+    if (fixedLength <= static_cast<int>(std::strlen(scientific)) &&
+        fixedLength < static_cast<int>(sizeof fixed)) {
+        char* q = fixed;
+        if (negative) *q++ = '-';
+        if (exponent < 0) {
+            *q++ = '0';
+            *q++ = '.';
+            for (int i = 0; i < -exponent - 1; ++i) *q++ = '0';
+            for (int i = 0; i < n; ++i) *q++ = digits[i];
+        } else if (exponent + 1 >= n) {
+            // A whole number: every digit before the point, those past the
+            // significant ones as the exact value has them (as to_chars
+            // writes them), not zeros.
+            std::snprintf(q, sizeof fixed - static_cast<size_t>(q - fixed), "%.0f",
+                          negative ? -value : value);
+            q += std::strlen(q);
+        } else {
+            for (int i = 0; i <= exponent || i < n; ++i) {
+                if (i == exponent + 1) *q++ = '.';
+                *q++ = i < n ? digits[i] : '0';
+            }
+        }
+        *q = '\0';
+        fixedFits = true;
+    }
+    std::snprintf(buffer, size, "%s", fixedFits ? fixed : scientific);
 }
 #else
 void FormatDouble(double value, char* buffer, size_t size)

@@ -2,6 +2,7 @@
 // input.
 #include <unistd.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -158,6 +159,73 @@ TEST(ZtUXMLDOMStreamTest, SpecialDoublesUsePlainWords)
         out.SerialiseDouble(L"x", &v);
         EXPECT_NE(std::string::npos, Save(out).find(std::string("x=") + c.text));
     }
+}
+
+// The shortest numeral that reads back, in fixed or scientific notation,
+// whichever is shorter (fixed on a tie; a whole number in fixed notation
+// with all its exact digits), as std::to_chars writes it; the
+// stream's own layout for standard libraries without it
+// (ZTUTIL_NO_FLOAT_CHARCONV) must write the same text.
+TEST(ZtUXMLDOMStreamTest, DoublesAreWrittenAsTheShortestNumeral)
+{
+    const struct
+    {
+        double value;
+        const char* text;
+    } cases[] = {
+        {0.1, "0.1"},
+        {100.0, "100"},
+        {123.456, "123.456"},
+        {-2.5, "-2.5"},
+        {0.001, "0.001"},   // a tie: fixed
+        {0.0001, "1e-04"},  // shorter in scientific
+        {1e15, "1e+15"},
+        {1.2345678901234568e20, "123456789012345683968"},  // shorter in fixed: exact digits
+        {0.30000000000000004, "0.30000000000000004"},      // seventeen digits
+        {1.7976931348623157e308, "1.7976931348623157e+308"},
+        {5e-324, "5e-324"},
+        {-1e-7, "-1e-07"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+        double v = c.value;
+        out.SerialiseDouble(L"x", &v);
+        EXPECT_NE(std::string::npos, Save(out).find(std::string("x=\"") + c.text + "\""))
+            << Save(out);
+    }
+}
+
+// The same over many doubles: random bit patterns (every magnitude) and
+// short decimals (where the notations compete), against std::to_chars of
+// this test's own standard library.
+TEST(ZtUXMLDOMStreamTest, DoublesAreWrittenAsToCharsWritesThem)
+{
+    std::mt19937_64 random(20270102);
+    std::vector<double> values;
+    for (int i = 0; i < 4000; ++i) {
+        const double v = FromBits(random());
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    for (int i = 0; i < 4000; ++i) {
+        const int digits = static_cast<int>(random() % 7);
+        const int exponent = static_cast<int>(random() % 50) - 25;
+        values.push_back(static_cast<double>(random() % 10000000) / std::pow(10.0, digits) *
+                         std::pow(10.0, exponent));
+    }
+    ZtUXMLDOMStream out(ZtUXMLDOMStream::MODE_WRITE);
+    std::string expected;
+    for (size_t i = 0; i < values.size(); ++i) {
+        double v = values[i];
+        ASSERT_TRUE(out.SerialiseDouble(Name("v", i).c_str(), &v));
+        char text[64];
+        const auto r = std::to_chars(text, text + sizeof text, values[i]);
+        expected += " v" + std::to_string(i) + "=\"" + std::string(text, r.ptr) + "\"";
+    }
+    const std::string saved = Save(out);
+    const size_t start = saved.find(" v0=");
+    ASSERT_NE(std::string::npos, start);
+    EXPECT_EQ(expected, saved.substr(start, expected.size()));
 }
 
 TEST(ZtUXMLDOMStreamTest, ReadingParsesNumbersAndBooleansStrictly)
