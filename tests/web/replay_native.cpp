@@ -35,9 +35,11 @@
 // the log cannot be read.
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,23 +114,41 @@ std::string CameraJson(const ZtNvWebHost::Camera& c)
            ",\"aspect\":" + Number(c.aspect) + "}";
 }
 
-// Argument i as a number as JavaScript's unary plus gives it to the module:
-// a missing one or null NaN-like (refused by the host), true 1, false 0.
-double Arg(const json& args, size_t i)
+// A JSON value as a number the way the module receives it from JavaScript
+// (ToNumber): null 0, true 1, false 0, a string by its numeral ("NaN",
+// "Infinity" and "-Infinity" included, which is how logs carry the numbers
+// JSON cannot hold), anything else NaN.
+double ToNumber(const json& v)
 {
-    if (!args.is_array() || i >= args.size()) return std::nan("");
-    const json& a = args[i];
-    if (a.is_number()) return a.get<double>();
-    if (a.is_boolean()) return a.get<bool>() ? 1.0 : 0.0;
-    if (a.is_null()) return 0.0;
-    return std::nan("");
+    if (v.is_number()) return v.get<double>();
+    if (v.is_boolean()) return v.get<bool>() ? 1.0 : 0.0;
+    if (v.is_null()) return 0.0;
+    if (v.is_string()) {
+        const std::string s = v.get<std::string>();
+        if (s == "Infinity" || s == "+Infinity") return std::numeric_limits<double>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<double>::infinity();
+        char* end = nullptr;
+        const double d = std::strtod(s.c_str(), &end);
+        if (!s.empty() && end == s.c_str() + s.size() && std::isfinite(d)) return d;
+    }
+    return std::numeric_limits<double>::quiet_NaN();
 }
 
+// Argument i as a number; a missing one NaN (the module refuses a call with
+// too few arguments; here the host refuses the NaN).
+double Arg(const json& args, size_t i)
+{
+    if (!args.is_array() || i >= args.size()) return std::numeric_limits<double>::quiet_NaN();
+    return ToNumber(args[i]);
+}
+
+// Argument i as a point ([x, y, z], each converted as ToNumber does); false
+// when it is not an array of at least three.
 bool Vec3(const json& args, size_t i, double out[3])
 {
     if (!args.is_array() || i >= args.size() || !args[i].is_array() || args[i].size() < 3)
         return false;
-    for (size_t k = 0; k < 3; ++k) out[k] = args[i][k].is_number() ? args[i][k].get<double>() : NAN;
+    for (size_t k = 0; k < 3; ++k) out[k] = ToNumber(args[i][k]);
     return true;
 }
 

@@ -1,0 +1,58 @@
+// Records the calls a page makes on a ztnav module as the JSON-lines log
+// that ztnav_replay_json (tests/web/replay_native.cpp) replays natively.
+//
+//   const log = [];
+//   const nav = recordCalls(module, new module.Navigator(), log);
+//   nav.mouseDown(0, 1, 0.5, 0.5, 0);      // runs, and appends a line
+//   logText(log);                          // the log, one JSON object a line
+//
+// Every Navigator method called through the returned object, and the
+// module's setClock (replaced on `module`), is appended as
+// {"call": name, "args": [...]}. Functions cannot be logged: callbacks are
+// logged as true (set) or null (removed), and the answers of the ray
+// callback are appended after the line of the call during which the
+// navigator asked, as {"call": "ray", "result": ...}.
+
+export function recordCalls(module, navigator, log) {
+  const setClock = module.setClock;
+  if (!setClock.recorded) {
+    module.setClock = Object.assign((seconds) => {
+      log.push({ call: 'setClock', args: [seconds === undefined ? null : seconds] });
+      setClock(seconds);
+    }, { recorded: true });
+  }
+  return new Proxy(navigator, {
+    get(target, name) {
+      const value = target[name];
+      if (typeof value !== 'function' || typeof name !== 'string' || name.startsWith('_') ||
+          name === 'delete') {
+        return typeof value === 'function' ? value.bind(target) : value;
+      }
+      return (...args) => {
+        if (name === 'setRayCallback') {
+          const fn = args[0];
+          log.push({ call: name, args: [typeof fn === 'function' ? true : null] });
+          if (typeof fn !== 'function') return target.setRayCallback(null);
+          return target.setRayCallback((origin, direction, maxDistance) => {
+            const hit = fn(origin, direction, maxDistance);
+            log.push({ call: 'ray', result: hit ?? null });
+            return hit;
+          });
+        }
+        const logged = args.map((a) => (typeof a === 'function' ? true : a));
+        log.push(args.length ? { call: name, args: logged } : { call: name });
+        return target[name](...args);
+      };
+    },
+  });
+}
+
+// The log as text: one JSON object a line. NaN and the infinities, which
+// JSON cannot hold, are written as the strings "NaN", "Infinity" and
+// "-Infinity", which the replayer turns back into those numbers (as the
+// module's own conversion of a string argument would).
+export function logText(log) {
+  const replacer = (key, value) =>
+    typeof value === 'number' && !Number.isFinite(value) ? String(value) : value;
+  return log.map((line) => JSON.stringify(line, replacer)).join('\n') + '\n';
+}
