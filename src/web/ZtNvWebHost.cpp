@@ -89,6 +89,14 @@ bool Code(double v, unsigned short* out)
     return true;
 }
 
+// A pointer id as the dispatcher's touch ids take it.
+bool TouchId(double v, unsigned int* out)
+{
+    if (!InRange(v, 4294967295.0)) return false;
+    *out = static_cast<unsigned int>(v);
+    return true;
+}
+
 // The clock of SetClock(true, t).
 double s_fixedTime = 0.0;
 double FixedClock(void*) { return s_fixedTime; }
@@ -143,6 +151,8 @@ ZtNvWebHost::ZtNvWebHost(Listener* l)
     nav.RegisterDrivers(kKeyW, kKeyS, kKeyA, kKeyD);
     nav.RegisterDrivers(kArrowUp, kArrowDown, kArrowLeft, kArrowRight);
     BindMiddleButton();
+    // One finger plays the left button, two pinch.
+    nav.RegisterTouchDrivers();
     nav.SetDefaultTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
     nav.SetDefaultWorldUpTool(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
     nav.AddViewChangedCB(&ZtNvWebHost::OnViewChanged, this);
@@ -352,16 +362,58 @@ void ZtNvWebHost::TimeEvent(double time) { nav.TimeEvent(time); }
 void ZtNvWebHost::EndDriver() { nav.EndDriver(0.0); }
 
 // ----------------------------------------------------------------------------
-// Touch, transitions, inertia: not in the library yet
+// Touch, transitions, inertia
 // ----------------------------------------------------------------------------
-bool ZtNvWebHost::TouchDown(double, double, double, double, double) { return false; }
-bool ZtNvWebHost::TouchMove(double, double, double, double, double) { return false; }
-bool ZtNvWebHost::TouchUp(double, double, double, double, double) { return false; }
-bool ZtNvWebHost::TouchCancel(double) { return false; }
-bool ZtNvWebHost::SetInertia(double) { return false; }
-bool ZtNvWebHost::TransitionTo(const std::string&, double) { return false; }
-bool ZtNvWebHost::TransitionViewAll(double) { return false; }
-bool ZtNvWebHost::IsTransitioning() const { return false; }
+void ZtNvWebHost::TouchDown(double modifier, double id, double x, double y, double time)
+{
+    unsigned char m;
+    unsigned int i;
+    if (!Modifier(modifier, &m) || !TouchId(id, &i)) return;
+    nav.TouchDown(m, i, ZtLPos2f(x, y), time);
+}
+
+void ZtNvWebHost::TouchMove(double modifier, double id, double x, double y, double time)
+{
+    unsigned char m;
+    unsigned int i;
+    if (!Modifier(modifier, &m) || !TouchId(id, &i)) return;
+    nav.TouchMove(m, i, ZtLPos2f(x, y), time);
+}
+
+void ZtNvWebHost::TouchUp(double modifier, double id, double x, double y, double time)
+{
+    unsigned char m;
+    unsigned int i;
+    if (!Modifier(modifier, &m) || !TouchId(id, &i)) return;
+    nav.TouchUp(m, i, ZtLPos2f(x, y), time);
+}
+
+void ZtNvWebHost::TouchCancel(double time) { nav.TouchCancel(time); }
+
+bool ZtNvWebHost::SetInertia(double halfLifeSeconds)
+{
+    if (!Finite(halfLifeSeconds) || halfLifeSeconds < 0.0) return false;
+    nav.SetInertia(halfLifeSeconds);
+    return true;
+}
+
+bool ZtNvWebHost::TransitionTo(const std::string& viewPointXml, double duration, std::string* error)
+{
+    ZtNvViewPoint target;
+    if (!ReadViewPoint(viewPointXml, &target, error)) return false;
+    if (!Finite(duration) || duration < 0.0) {
+        if (error) *error = "the duration is not a finite number of seconds of at least 0";
+        return false;
+    }
+    return nav.TransitionTo(target, duration) != 0;
+}
+
+bool ZtNvWebHost::TransitionViewAll(double duration)
+{
+    return nav.TransitionViewAll(duration) != 0;
+}
+
+bool ZtNvWebHost::IsTransitioning() const { return nav.IsTransitioning() != 0; }
 
 // ----------------------------------------------------------------------------
 // Viewpoints
@@ -376,26 +428,29 @@ std::string ZtNvWebHost::SaveViewPoint() const
     return text.GetString();
 }
 
-bool ZtNvWebHost::LoadViewPoint(const std::string& xml, std::string* error)
+bool ZtNvWebHost::ReadViewPoint(const std::string& xml, ZtNvViewPoint* vp, std::string* error)
 {
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_READ);
     stream.LoadFromString(xml.data(), xml.size());
-    ZtNvViewPoint scratch;
-    const ZtNvViewPoint::ReadResult result = scratch.ReadXML(&stream);
+    const ZtNvViewPoint::ReadResult result = vp->ReadXML(&stream);
     const char* why = nullptr;
     if (result != ZtNvViewPoint::READ_OK) {
         why = ReadError(result);
-    } else if (!scratch.HasPart(ZtNvViewPoint::PART_CAMERA)) {
+    } else if (!vp->HasPart(ZtNvViewPoint::PART_CAMERA)) {
         why = "the viewpoint holds no camera";
-    } else if (!CameraIsFinite(scratch.GetCamera()) ||
-               (scratch.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) &&
-                !Finite(scratch.GetFocalDistance()))) {
+    } else if (!CameraIsFinite(vp->GetCamera()) ||
+               (vp->HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) &&
+                !Finite(vp->GetFocalDistance()))) {
         why = "the viewpoint's camera holds a number that is not finite";
     }
-    if (why) {
-        if (error) *error = why;
-        return false;
-    }
+    if (why && error) *error = why;
+    return !why;
+}
+
+bool ZtNvWebHost::LoadViewPoint(const std::string& xml, std::string* error)
+{
+    ZtNvViewPoint scratch;
+    if (!ReadViewPoint(xml, &scratch, error)) return false;
     nav.SetViewPoint(scratch);
     return true;
 }

@@ -15,7 +15,9 @@
 /// - buttons: 1 left, 2 right, 3 middle (the middle button pans in every
 ///   tool that navigates);
 /// - keys are the host's codes; W, S, A, D and the arrow keys are bound with
-///   their KeyboardEvent.keyCode values from the start.
+///   their KeyboardEvent.keyCode values from the start;
+/// - touch: fingers named by the pointer ids, one finger plays the left
+///   button, two fingers pinch.
 ///
 /// Bad input never reaches the library as a failure: a number that is not
 /// finite, a modifier, button or key outside its range, an unknown tool or
@@ -123,17 +125,25 @@ public:
     /** @} */
 
     //! @name Touch, transitions and inertia
-    //! Answered when the library offers them; until then refused (false) and
-    //! the events ignored.
     /** @{ */
-    bool TouchDown(double modifier, double id, double x, double y, double time);  ///< a finger down
-    bool TouchMove(double modifier, double id, double x, double y,
-                   double time);                                                ///< a finger moved
-    bool TouchUp(double modifier, double id, double x, double y, double time);  ///< a finger up
-    bool TouchCancel(double time);            ///< every finger lifted without effect
-    bool SetInertia(double halfLifeSeconds);  ///< release spin decay
-    bool TransitionTo(const std::string& viewPointXml, double duration);  ///< animate to a view
-    bool TransitionViewAll(double duration);  ///< animate to the framed scene
+    /// A finger (the pointer's id, a whole number from 0 to 2^32 - 1) touches
+    /// down. One finger plays the left button's driver, two pinch (pan, zoom
+    /// about the grabbed point, roll).
+    void TouchDown(double modifier, double id, double x, double y, double time);
+    void TouchMove(double modifier, double id, double x, double y, double time);  ///< a move
+    void TouchUp(double modifier, double id, double x, double y, double time);    ///< a lift
+    void TouchCancel(double time);  ///< every finger lifted without effect
+    /// The half-life of the motion after a gesture (0: spins go on, pans and
+    /// wheel steps stop at once); false for a value that is not finite or is
+    /// negative.
+    bool SetInertia(double halfLifeSeconds);
+    /// An animated move to the view in `viewPointXml` over `duration`
+    /// seconds; false (nothing changes, *error says why when not null) for a
+    /// viewpoint that cannot be read as LoadViewPoint reads it or a duration
+    /// that is not finite or is negative.
+    bool TransitionTo(const std::string& viewPointXml, double duration,
+                      std::string* error = nullptr);
+    bool TransitionViewAll(double duration);  ///< an animated View all; false when refused
     bool IsTransitioning() const;             ///< a transition runs
     /** @} */
 
@@ -200,6 +210,9 @@ private:
     static int OnCastRay(const ZtNvNavBase* engine, const ZtLPos3f& origin,
                          const ZtLUnitVec3f& direction, double maxDistance, double* hitDistance,
                          ZtLVec3f* hitNormal, void* data);
+    /// Reads a viewpoint that holds a finite camera from `xml` into *vp;
+    /// false with *error (when not null) otherwise.
+    static bool ReadViewPoint(const std::string& xml, ZtNvViewPoint* vp, std::string* error);
     /// Binds the middle button to pan in every tool that navigates.
     void BindMiddleButton();
 

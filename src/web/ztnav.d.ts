@@ -103,8 +103,9 @@ export interface Navigator {
   /** A key release. */
   keyUp(modifier: number, key: number, time: number): void;
   /**
-   * A finger (pointer id) touches the view. Touch is answered once the library offers it; until
-   * then the touch events are ignored.
+   * A finger touches the view, named by its PointerEvent.pointerId (a whole number, 0 to
+   * 2^32 - 1). One finger plays the left button's motion (examine in the examine tool), two
+   * fingers pinch: pan, zoom about the point between them, roll. At most ten fingers count.
    */
   touchDown(modifier: number, id: number, x: number, y: number, time: number): void;
   /** A touching finger moved. */
@@ -146,13 +147,20 @@ export interface Navigator {
   /** The orbits turn about the scene point picked at the press (default off). */
   setPickedOrbitCentre(on: boolean): void;
   /**
-   * The decay of a released motion's speed (half-life in seconds). false when refused (a value
-   * that is not finite and positive, or a library without inertia).
+   * The half-life (seconds) of the motion after a gesture: a flicked orbit's spin and a quick
+   * pan's glide slow to half every halfLifeSeconds, and a wheel step eases onto its view. 0, the
+   * default, keeps a flick spinning and stops pans and wheel steps at once. false (nothing
+   * changes) for a value that is not finite or is negative.
    */
   setInertia(halfLifeSeconds: number): boolean;
-  /** An animated move to the view in viewPointXml over duration seconds; false when refused. */
+  /**
+   * An animated move from the current view to the view in viewPointXml (as saveViewPoint writes
+   * it) over duration seconds, driven by time events; a press, key press, wheel step or touch
+   * ends it where it is. false (nothing changes) for a viewpoint loadViewPoint would refuse or a
+   * duration that is not finite or is negative; 0 jumps at once.
+   */
   transitionTo(viewPointXml: string, duration: number): boolean;
-  /** An animated move to the framed scene over duration seconds; false when refused. */
+  /** An animated View all over duration seconds; false (nothing changes) when refused. */
   transitionViewAll(duration: number): boolean;
   /** true while a transition runs. */
   isTransitioning(): boolean;

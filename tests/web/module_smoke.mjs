@@ -103,6 +103,50 @@ for (let i = 0; i < 3; i++) {
 nav.setRayCallback(null);
 camera();
 
+// Touch: one finger orbits, two fingers pinch; inertia for the release.
+check('inertia taken', nav.setInertia(0.25) === true);
+check('negative inertia refused', nav.setInertia(-1) === false);
+nav.touchDown(0, 11, 0.5, 0.5, 0);
+for (let i = 1; i <= 5; i++) {
+  tick(0.016);
+  nav.touchMove(0, 11, 0.5 - 0.02 * i, 0.5, 0);
+}
+nav.touchUp(0, 11, 0.4, 0.5, 0);
+for (let i = 0; i < 5; i++) {
+  tick(0.05);
+  nav.timeEvent(0);
+}
+nav.endDriver();
+camera();
+nav.touchDown(0, 21, 0.4, 0.5, 0);
+nav.touchDown(0, 22, 0.6, 0.5, 0);
+for (let i = 1; i <= 5; i++) {
+  tick(0.016);
+  nav.touchMove(0, 21, 0.4 - 0.02 * i, 0.5, 0);
+  nav.touchMove(0, 22, 0.6 + 0.02 * i, 0.5, 0);
+  camera();
+}
+nav.touchCancel(0);
+nav.setInertia(0);
+
+// A transition back to the start view, on time events.
+const startXml = (() => {
+  const probe = new ztnav.Navigator();
+  probe.setAspect(16 / 9);
+  probe.setSceneBox([-4, -1, -2], [4, 3, 2]);
+  const xml = probe.saveViewPoint();
+  probe.delete();
+  return xml;
+})();
+check('transition refused for bad XML', nav.transitionTo('<x', 1) === false);
+check('transition started', nav.transitionTo(startXml, 0.4) && nav.isTransitioning());
+for (let i = 0; i < 6; i++) {
+  tick(0.1);
+  nav.timeEvent(0);
+  camera();
+}
+check('transition ended', !nav.isTransitioning());
+
 // Bad input: no throw, no change.
 const before = JSON.stringify(raw.camera());
 let threw = null;

@@ -1,6 +1,7 @@
 // The host class of the JavaScript API (src/web/ZtNvWebHost), natively:
 // events move the camera, bad input changes nothing, a viewpoint that cannot
-// be read leaves the view, the view matrix relative to an origin is the
+// be read leaves the view, touch, transitions and inertia reach the
+// navigator, the view matrix relative to an origin is the
 // absolute one translated (and keeps float precision far from the world
 // origin), the projection matrix maps the frustum onto WebGL's clip cube.
 #include <cmath>
@@ -145,6 +146,82 @@ TEST_F(WebHostTest, ExtraMovementKeysAreBoundBesideTheDefaults)
     EXPECT_TRUE(listed);
 }
 
+TEST_F(WebHostTest, OneFingerOrbitsAndTwoFingersApartZoomIn)
+{
+    const ZtNvWebHost::Camera start = CameraOf(host);
+    host.TouchDown(0, 7, 0.5, 0.5, 0.0);
+    for (int i = 1; i <= 3; ++i) {
+        At(100.0 + 0.02 * i);
+        host.TouchMove(0, 7, 0.5 + 0.05 * i, 0.5, 0.0);
+    }
+    host.TouchUp(0, 7, 0.65, 0.5, 0.0);
+    host.EndDriver();
+    const ZtNvWebHost::Camera orbited = CameraOf(host);
+    EXPECT_NE(start.direction[0], orbited.direction[0]);  // turned about the vertical
+
+    // Two fingers (ids as pointer events give them) spread apart.
+    const auto distanceToCentre = [&] {
+        const ZtNvWebHost::Camera c = CameraOf(host);
+        return std::sqrt(c.position[0] * c.position[0] + c.position[1] * c.position[1] +
+                         c.position[2] * c.position[2]);
+    };
+    const double before = distanceToCentre();
+    At(101.0);
+    host.TouchDown(0, 1, 0.45, 0.5, 0.0);
+    host.TouchDown(0, 2, 0.55, 0.5, 0.0);
+    for (int i = 1; i <= 3; ++i) {
+        At(101.0 + 0.02 * i);
+        host.TouchMove(0, 1, 0.45 - 0.05 * i, 0.5, 0.0);
+        host.TouchMove(0, 2, 0.55 + 0.05 * i, 0.5, 0.0);
+    }
+    host.TouchUp(0, 1, 0.3, 0.5, 0.0);
+    host.TouchUp(0, 2, 0.7, 0.5, 0.0);
+    host.EndDriver();
+    EXPECT_LT(distanceToCentre(), before);
+}
+
+TEST_F(WebHostTest, ATransitionRunsOnTimeEventsAndEndsOnTheTarget)
+{
+    const std::string home = host.SaveViewPoint();
+    const ZtNvWebHost::Camera homeCamera = CameraOf(host);
+    Drag(0, 1);
+    listener.timeRequests = 0;
+    ASSERT_TRUE(host.TransitionTo(home, 0.5));
+    EXPECT_TRUE(host.IsTransitioning());
+    EXPECT_GT(listener.timeRequests, 0);
+    At(100.3);
+    host.TimeEvent(0.0);
+    EXPECT_TRUE(host.IsTransitioning());
+    At(101.0);
+    host.TimeEvent(0.0);
+    EXPECT_FALSE(host.IsTransitioning());
+    EXPECT_TRUE(SameCamera(homeCamera, CameraOf(host)));
+
+    // Refused: nothing starts, the view stays.
+    const ZtNvWebHost::Camera here = CameraOf(host);
+    std::string error;
+    EXPECT_FALSE(host.TransitionTo("<ztnav", 0.5, &error));
+    EXPECT_NE(std::string::npos, error.find("XML")) << error;
+    EXPECT_FALSE(host.TransitionTo(home, -1.0));
+    EXPECT_FALSE(host.TransitionTo(home, kNaN));
+    EXPECT_FALSE(host.TransitionViewAll(kInf));
+    EXPECT_FALSE(host.IsTransitioning());
+    EXPECT_TRUE(SameCamera(here, CameraOf(host)));
+    EXPECT_TRUE(host.TransitionViewAll(0.25));
+    EXPECT_TRUE(host.IsTransitioning());
+}
+
+TEST_F(WebHostTest, InertiaTakesAHalfLifeAndRefusesOthers)
+{
+    EXPECT_TRUE(host.SetInertia(0.3));
+    EXPECT_EQ(0.3, host.Navigator().GetInertia());
+    for (const double bad : {-0.1, kNaN, kInf}) {
+        EXPECT_FALSE(host.SetInertia(bad)) << bad;
+        EXPECT_EQ(0.3, host.Navigator().GetInertia());
+    }
+    EXPECT_TRUE(host.SetInertia(0.0));
+}
+
 // ----------------------------------------------------------------------------
 // Bad input changes nothing
 // ----------------------------------------------------------------------------
@@ -168,6 +245,10 @@ TEST_F(WebHostTest, BadEventsAreDroppedAndLeaveNoGestureBehind)
         {"NaN key", [](ZtNvWebHost& h) { h.KeyDown(0, kNaN, 0); }},
         {"key above 65535", [](ZtNvWebHost& h) { h.KeyDown(0, 70000, 0); }},
         {"NaN time event", [](ZtNvWebHost& h) { h.TimeEvent(kNaN); }},
+        {"NaN touch id", [](ZtNvWebHost& h) { h.TouchDown(0, kNaN, 0.5, 0.5, 0); }},
+        {"negative touch id", [](ZtNvWebHost& h) { h.TouchDown(0, -1, 0.5, 0.5, 0); }},
+        {"fractional touch id", [](ZtNvWebHost& h) { h.TouchDown(0, 2.5, 0.5, 0.5, 0); }},
+        {"NaN touch x", [](ZtNvWebHost& h) { h.TouchDown(0, 1, kNaN, 0.5, 0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,6 +258,7 @@ TEST_F(WebHostTest, BadEventsAreDroppedAndLeaveNoGestureBehind)
         // A move after the bad press finds no gesture to continue.
         At(100.1);
         host.MouseMove(0, 0.9, 0.9, 0.0);
+        host.TouchMove(0, 1, 0.9, 0.9, 0.0);
         EXPECT_TRUE(SameCamera(before, CameraOf(host)));
         EXPECT_EQ(0, listener.viewChanges);
         EXPECT_EQ(ZtNvNavDriver::STATE_NONE, host.Navigator().GetDriverState());
