@@ -581,7 +581,7 @@ OperationResult RunOperation(ZtNvNavigator& nav)
 {
     OperationResult r = {false, false};
     const uint8_t op = g.input->Byte();
-    switch (op % 24) {
+    switch (op % 25) {
     case 0: {
         g.operation = "MouseDown";
         const unsigned char m = Modifier();
@@ -882,6 +882,21 @@ OperationResult RunOperation(ZtNvNavigator& nav)
                 Fail("a ray hit with a normal that is not finite");
             if (!hit && distance != -7.0) Fail("a ray that hit nothing wrote a distance");
         }
+        break;
+    }
+    case 24: {
+        // The half-life of the motion after a gesture: spins, pan glides and
+        // wheel approaches then decay and end by themselves. A negative or
+        // non-finite one is ignored.
+        g.operation = "SetInertia";
+        const uint8_t b = g.input->Byte();
+        const double raw = g.input->Double(0.5);
+        const double h = (b & 1) ? std::fabs(raw) : raw;
+        const double before = nav.GetInertia();
+        const bool usable = std::isfinite(h) && h >= 0.0;
+        g.quiet = r.hostile = !usable;
+        nav.SetInertia(h);
+        if (nav.GetInertia() != (usable ? h : before)) Fail("SetInertia kept the wrong half-life");
         break;
     }
     default: {
