@@ -1,6 +1,7 @@
 #include "ztnav/ZtNvKeyDriver.h"
 
 #include "ztnav/internal/ZtNvDriverKit.h"
+#include "ztnav/internal/ZtNvWalk.h"
 #include "ztutil/ZtUComponent.h"
 
 using namespace ZtNvDriverKit;
@@ -86,7 +87,32 @@ void ZtNvModKeyDriver::Drag(ZtNvNavDriver* nav, double dt)
 {
     if (!nav || !motion) return;
     const double gear = (nav->GetModifier() & 1) ? modFactor : factor;
+    if (ZtNvWalk::Applies(nav, GetStyle())) {
+        // The motion and its walk in one edit cycle.
+        EditScope edit(nav);
+        ZtNvWalk walk(nav);
+        (nav->*motion)(gear * dt);
+        walk.Apply(dt);
+        return;
+    }
     (nav->*motion)(gear * dt);
+}
+
+void ZtNvModKeyDriver::KeyUp(ZtNvNavDriver* nav, double time)
+{
+    ZtNvDragKeyDriver::KeyUp(nav, time);
+    // Released in the air: the driver goes on falling with time events.
+    if (nav && ZtNvWalk::Applies(nav, GetStyle()) && ZtNvWalk::Release(nav, time))
+        RequestTimeEvent(nav);
+}
+
+void ZtNvModKeyDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (!nav || nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) {
+        ZtNvDragKeyDriver::TimeEvent(nav, time);
+        return;
+    }
+    if (ZtNvWalk::Applies(nav, GetStyle()) && ZtNvWalk::Fall(nav, time)) RequestTimeEvent(nav);
 }
 
 // ===========================================================================

@@ -5,8 +5,8 @@
 /// The dispatcher (ZtNvNavDriver) clones the prototype bound to the key,
 /// starts the clone and feeds it KeyDown, then KeyDrag for every auto-repeat
 /// of the host and TimeEvent for every time event it asked for, then KeyUp;
-/// it ends and deletes the clone at the release (key drivers never animate
-/// after release).
+/// it ends and deletes the clone at the release (key drivers animate after
+/// the release only to let a walking avatar land, see ZtNvModKeyDriver).
 ///
 /// Conventions:
 ///  - The time argument of an event is how many seconds before the call the
@@ -86,6 +86,13 @@ private:
 /// pressing or releasing modifier bit 0 during a hold changes the rate from
 /// the next step on. A held key thus moves the view by factor (or
 /// modFactor) times the view's speed per second.
+///
+/// A driver of style STYLE_DOLLY_WORLD, STYLE_PAN_WORLD or
+/// STYLE_ROTATE_WORLD walks while the tool is TOOL_NAVIGATOR_WALK and the
+/// host answers scene rays (ZtNvNavBase::SetRayCB): each step moves the
+/// avatar with the viewer's collision detection, gravity and auto crouch
+/// (docs/integration.md, "Walking"), and a release in the air goes on as an
+/// animation until the avatar lands.
 class ZTNAV_EXPORT ZtNvModKeyDriver : public ZtNvDragKeyDriver
 {
 public:
@@ -105,6 +112,13 @@ public:
     /// A new driver with this driver's style, motion and factors, without
     /// gesture state.
     ZtNvDriver* Clone() override;
+    /// The release as for every drag key driver; a walking key (below) that
+    /// leaves the avatar in the air asks for a time event to go on falling.
+    void KeyUp(ZtNvNavDriver* nav, double time) override;
+    /// While the key is held, a step as KeyDrag; after a release in the air,
+    /// one step of the fall, asking for the next time event until the avatar
+    /// lands.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
 
 protected:
     /// (nav->*motion)(modFactor * dt) when bit 0 of nav->GetModifier() is

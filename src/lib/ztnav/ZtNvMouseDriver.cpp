@@ -6,6 +6,7 @@
 #include "ztnav/internal/ZtNvDriverKit.h"
 #include "ztnav/internal/ZtNvInertia.h"
 #include "ztnav/internal/ZtNvThreadLocal.h"
+#include "ztnav/internal/ZtNvWalk.h"
 #include "ztutil/ZtUComponent.h"
 
 using namespace ZtNvDriverKit;
@@ -234,8 +235,28 @@ void ZtNvWalkMouseDriver::RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& d, double 
 {
     const double t = Geared(nav, dt);
     EditScope edit(nav);
+    ZtNvWalk walk(nav);
     nav->RotateWorldAngle(-nav->RequireAngularSpeed() * Response(d.x, t));
     nav->DollyWorldDist(nav->RequireLinearSpeed() * Response(d.y, t));
+    // Gravity acts over the step's own seconds, whatever the gear.
+    walk.Apply(dt);
+}
+
+void ZtNvWalkMouseDriver::MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time)
+{
+    ZtNvRelMouseDriver::MouseUp(nav, pos, time);
+    // Released in the air: the driver goes on as an animation until the
+    // avatar lands.
+    if (ZtNvWalk::Release(nav, time)) RequestTimeEvent(nav);
+}
+
+void ZtNvWalkMouseDriver::TimeEvent(ZtNvNavDriver* nav, double time)
+{
+    if (nav->GetDriverState() != ZtNvNavDriver::STATE_ANIMATING) {
+        ZtNvRelMouseDriver::TimeEvent(nav, time);
+        return;
+    }
+    if (ZtNvWalk::Fall(nav, time)) RequestTimeEvent(nav);
 }
 
 ZtNvFlyMouseDriver::ZtNvFlyMouseDriver()

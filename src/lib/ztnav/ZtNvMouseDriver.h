@@ -218,6 +218,12 @@ protected:
 };
 
 /// Turn about the world-up vector; move horizontally forward and back.
+///
+/// While the tool is TOOL_NAVIGATOR_WALK and the host answers scene rays
+/// (ZtNvNavBase::SetRayCB), each step walks the avatar with the viewer's
+/// collision detection, gravity and auto crouch (docs/integration.md,
+/// "Walking"); released in the air, the driver goes on as an animation of
+/// time events until the avatar lands.
 class ZTNAV_EXPORT ZtNvWalkMouseDriver : public ZtNvRelMouseDriver
 {
 public:
@@ -226,6 +232,13 @@ public:
     ZtNvWalkMouseDriver& operator=(const ZtNvWalkMouseDriver&) = default;  ///< Copies every field.
     ~ZtNvWalkMouseDriver() override;
     ZtNvDriver* Clone() override;
+    /// The release as for every relative driver; when the walk leaves the
+    /// avatar in the air, asks for a time event to go on falling.
+    void MouseUp(ZtNvNavDriver* nav, const ZtLPos2f& pos, double time) override;
+    /// While the button is held, a step at the last mouse position; after a
+    /// release in the air, one step of the fall, asking for the next time
+    /// event until the avatar lands.
+    void TimeEvent(ZtNvNavDriver* nav, double time) override;
 
 protected:
     void RelDrag(ZtNvNavDriver* nav, const ZtLVec2f& displacement, double dt) override;

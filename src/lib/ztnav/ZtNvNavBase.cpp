@@ -237,7 +237,10 @@ ZtNvNavBase::ZtNvNavBase()
       minimumCursorDistanceSet(0),
       orbitCentre(),
       hasOrbitCentre(0),
-      pickOrbitCentre(0)
+      pickOrbitCentre(0),
+      walkFallSpeed(0.0),
+      walkAirborne(0),
+      walkMoment(0.0)
 {
     boundingBox.MakeEmpty();
     defaultViewer.SetRadius(0.0);
@@ -299,7 +302,10 @@ ZtNvNavBase::ZtNvNavBase(const ZtNvNavBase& other)
       minimumCursorDistanceSet(other.minimumCursorDistanceSet),
       orbitCentre(other.orbitCentre),
       hasOrbitCentre(other.hasOrbitCentre),
-      pickOrbitCentre(other.pickOrbitCentre)
+      pickOrbitCentre(other.pickOrbitCentre),
+      walkFallSpeed(other.walkFallSpeed),
+      walkAirborne(other.walkAirborne),
+      walkMoment(other.walkMoment)
 {
     CopyViewChangedCBs(other);
 }
@@ -344,6 +350,9 @@ ZtNvNavBase& ZtNvNavBase::operator=(const ZtNvNavBase& other)
     orbitCentre = other.orbitCentre;
     hasOrbitCentre = other.hasOrbitCentre;
     pickOrbitCentre = other.pickOrbitCentre;
+    walkFallSpeed = other.walkFallSpeed;
+    walkAirborne = other.walkAirborne;
+    walkMoment = other.walkMoment;
     // The closing phase and the notification cursor belong to a running
     // PostEdit of this object, not to the values copied; so do the record of
     // the last clip-plane fit and a marked step.
@@ -572,6 +581,8 @@ void ZtNvNavBase::SetViewPoint(const ZtNvViewPoint& vp)
     PreEdit();
     KillAnimation();
     hasOrbitCentre = 0;
+    walkFallSpeed = 0.0;
+    walkAirborne = 0;
     if (&vp != &viewPoint) viewPoint = vp;
     InitViewPoint(&viewPoint);
     PostEdit(1);

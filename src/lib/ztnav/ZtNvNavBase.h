@@ -55,6 +55,9 @@
 // through the protected section of ZtNvDriver, the one class befriended
 // here.
 class ZtNvDriver;
+// The walking drivers' physics (the library's own sources) keep the avatar's
+// fall in the engine, which SetViewPoint stops.
+class ZtNvWalk;
 /// The navigation engine: the current view under nested edit cycles, the
 /// settings and defaults that shape every motion, the host callbacks, the
 /// speeds and reference directions, and every camera motion and correction.
@@ -91,6 +94,7 @@ class ZtNvDriver;
 class ZTNAV_EXPORT ZtNvNavBase
 {
     friend class ZtNvDriver;
+    friend class ZtNvWalk;
 
 public:
     /// The kind of distance asked of the distance callback. The engine itself
@@ -223,7 +227,8 @@ public:
     /// Replaces the view by an exact copy of `vp` completed by InitViewPoint,
     /// stopping any animation; the view-correct callback gets flag 1. `vp`
     /// may be GetLastView(): outside a cycle this restores the view as it was
-    /// before the last change.
+    /// before the last change. A walking avatar's fall stops: its fall speed
+    /// is 0 again.
     void SetViewPoint(const ZtNvViewPoint& vp);
     /// Fills in the parts that *vp lacks, each with its part bit: a default
     /// camera; a copy of the default viewer; the tool (the default world-up
@@ -1086,6 +1091,21 @@ private:
     /// The orbit centre (SetOrbitCentre), whether one is set, and whether the
     /// orbit drivers pick it at the press (SetPickOrbitCentre).
     int pickOrbitCentre;
+    /// The walking avatar's fall (ZtNvWalk): its speed downwards (world
+    /// units per second), whether the last walked step left it in the air,
+    /// and the kit clock's moment (seconds) from which a fall after the
+    /// release goes on.
+    double walkFallSpeed;
+    /// The walking avatar's fall (ZtNvWalk): its speed downwards (world
+    /// units per second), whether the last walked step left it in the air,
+    /// and the kit clock's moment (seconds) from which a fall after the
+    /// release goes on.
+    int walkAirborne;
+    /// The walking avatar's fall (ZtNvWalk): its speed downwards (world
+    /// units per second), whether the last walked step left it in the air,
+    /// and the kit clock's moment (seconds) from which a fall after the
+    /// release goes on.
+    double walkMoment;
 };
 
 #endif

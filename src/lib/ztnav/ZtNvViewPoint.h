@@ -146,19 +146,26 @@ public:
     void SetFirstToThirdCorrection(
         int correction);  ///< Third-person correction switch; default 1. Stored and compared only.
 
-    /// Collision detection for the avatar; default 0.
+    /// Collision detection for the avatar, applied by the walking drivers
+    /// with a host ray callback; default 0.
     int IsCollisionDetection() const { return collisionDetection; }
-    void SetCollisionDetection(
-        int collisionDetection);  ///< Collision detection for the avatar; default 0.
+    /// Collision detection for the avatar, applied by the walking drivers
+    /// with a host ray callback; default 0.
+    void SetCollisionDetection(int collisionDetection);
 
-    /// Automatic crouching; default 0. Stored and compared only.
+    /// Automatic crouching under low ceilings, applied by the walking
+    /// drivers with a host ray callback; default 0.
     int IsAutoCrouch() const;
-    void
-    SetAutoCrouch(int autoCrouch);  ///< Automatic crouching; default 0. Stored and compared only.
+    /// Automatic crouching under low ceilings, applied by the walking
+    /// drivers with a host ray callback; default 0.
+    void SetAutoCrouch(int autoCrouch);
 
-    /// Gravity for the avatar; default 0. Stored and compared only.
+    /// Gravity for the avatar, applied by the walking drivers with a host
+    /// ray callback; default 0.
     int IsGravity() const;
-    void SetGravity(int gravity);  ///< Gravity for the avatar; default 0. Stored and compared only.
+    /// Gravity for the avatar, applied by the walking drivers with a host
+    /// ray callback; default 0.
+    void SetGravity(int gravity);
 
     /// Gravitational acceleration, world units per second squared; default
     /// 9.8.
