@@ -92,11 +92,19 @@ int Cast(const ZtNvNavBase* nav, const ZtLPos3f& origin, const ZtLVec3f& dir, do
     return 1;
 }
 
+// How far beyond a move the knee looks for surfaces, in radii. A surface
+// met at an angle comes within one radius of the knee (along its normal)
+// sooner than one met square on: at radius / |cos| along the move, so a
+// reach of one radius would find a slanted wall only once the knee is
+// already nearer to it than that. Ten radii find every surface met at more
+// than about six degrees in time.
+constexpr double kReachRadii = 10.0;
+
 // The horizontal part `d` of a move, as far as the knee may go: a surface hit
-// within |d| + radius stops the knee one radius from it (measured along its
-// normal), and the rest of the move, projected onto the surface's plane,
-// slides along it with one more cast, which may stop it again. Adds the
-// feet's move to *moved.
+// ahead stops the knee one radius from it (measured along its normal), and
+// the rest of the move, projected onto the surface's plane, slides along it
+// with one more cast, which may stop it again. Adds the feet's move to
+// *moved.
 void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, const ZtLVec3f& d,
              ZtLVec3f* moved)
 {
@@ -107,7 +115,7 @@ void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, const
         const ZtLVec3f dir = move / length;
         double hit;
         ZtLVec3f n;
-        if (!Cast(nav, knee0 + *moved, dir, length + radius, &hit, &n)) {
+        if (!Cast(nav, knee0 + *moved, dir, length + kReachRadii * radius, &hit, &n)) {
             *moved += move;
             return;
         }
