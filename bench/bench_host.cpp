@@ -2,6 +2,7 @@
 // a host application calls it.
 #include "bench_host.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -177,6 +178,70 @@ void BenchOrbitCentreDrag(benchmark::State& state)
     host.Release(host.NextPathPoint());
 }
 
+// A host ray callback for a room of two planes: the floor y = 0 and a wall
+// z = -4, each seen from the side of the origin, the nearer hit first.
+int CastFloorAndWall(const ZtNvNavBase*, const ZtLPos3f& o, const ZtLUnitVec3f& d,
+                     double maxDistance, double* hitDistance, ZtLVec3f* hitNormal, void*)
+{
+    double best = maxDistance;
+    int hit = 0;
+    if (d.GetY() < 0.0) {
+        const double t = -o.y / d.GetY();
+        if (t >= 0.0 && t <= best) {
+            best = t;
+            *hitNormal = ZtLVec3f(0.0, 1.0, 0.0);
+            hit = 1;
+        }
+    }
+    if (d.GetZ() < 0.0) {
+        const double t = (-4.0 - o.z) / d.GetZ();
+        if (t >= 0.0 && t <= best) {
+            best = t;
+            *hitNormal = ZtLVec3f(0.0, 0.0, 1.0);
+            hit = 1;
+        }
+    }
+    if (hit) *hitDistance = best;
+    return hit;
+}
+
+// One MouseDrag of a walk with collision detection and gravity on, against
+// the host's floor and wall: the walk driver's turn and forward step, then
+// the cast along the move from the knee (with the slide along the wall once
+// it is reached), the cast down for the ground and the fall over the step's
+// seconds.
+void BenchWalkGravityStep(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_WALK, 20.0);
+    ZtNvViewer avatar;
+    avatar.SetCollisionDetection(1);
+    avatar.SetGravity(1);
+    ZtNvCamera camera;
+    camera.SetPosition(ZtLPos3f(0.0, 1.65, 0.0));
+    camera.Align(ZtLVec3f(0.0, 0.0, -1.0), ZtLVec3f(0.0, 1.0, 0.0));
+    ZtNvViewPoint vp = host.nav.GetViewPoint();
+    vp.SetCamera(camera);
+    vp.SetViewer(avatar);
+    host.nav.SetViewPoint(vp);
+    host.nav.SetRayCB(&CastFloorAndWall, nullptr);
+    // Forward and turning as the path goes: the drag points lie above the
+    // press, so the walk goes on forward into the wall and along it.
+    host.Press(ZtLPos2f(0.5, 0.3));
+    for (int i = 0; i < kWarmUpEvents; ++i) host.Drag(host.NextPathPoint());
+    const unsigned long changesBefore = host.viewChanges;
+
+    AllocationScope allocs;
+    for (auto _ : state) host.Drag(host.NextPathPoint());
+    allocs.Report(state);
+
+    state.counters["changed"] = benchmark::Counter(
+        static_cast<double>(host.viewChanges - changesBefore), benchmark::Counter::kAvgIterations);
+    const ZtLPos3f eye = host.nav.GetViewPoint().GetCamera().GetPosition();
+    if (!(eye.z >= -4.0 + 0.3 - 1e-9) || std::fabs(eye.y - 1.65) > 1e-9)
+        state.SkipWithError("the walk went through the wall or left the floor");
+    host.Release(host.NextPathPoint());
+}
+
 // One timer call while an examine orbit spins after a flick.
 void BenchSpinTimeEvent(benchmark::State& state)
 {
@@ -333,6 +398,7 @@ void RegisterHostBenchmarks()
                                  [](benchmark::State& s) { BenchWheelToCursor(s, false); });
     benchmark::RegisterBenchmark("Host/WheelToCursorRay",
                                  [](benchmark::State& s) { BenchWheelToCursor(s, true); });
+    benchmark::RegisterBenchmark("Host/WalkGravityStep", BenchWalkGravityStep);
     benchmark::RegisterBenchmark("Host/SpinTimeEvent", BenchSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/InertiaSpinTimeEvent", BenchInertiaSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);

@@ -49,6 +49,8 @@ bool EndsWith(const std::string& s, const char* suffix)
 Goal GoalOf(const std::string& name)
 {
     if (name == "Host/ExamineDrag") return {1.5, 0.0};
+    // A walk step with the host's rays for collision and the ground.
+    if (name == "Host/WalkGravityStep") return {3.0, 0.0};
     // The scaling variants show growth; they carry no goal of their own.
     if (name.find(':') != std::string::npos) return {0.0, -1.0};
     if (StartsWith(name, "Host/") && EndsWith(name, "Drag")) return {2.0, 0.0};

@@ -21,24 +21,7 @@ namespace {
 
 using ZtNvNumbers::IsFinite;
 
-// The avatar's settings as a walked step uses them. A switch whose values
-// cannot be used counts as off: collision without a finite positive radius,
-// gravity without a finite positive acceleration or without a positive
-// terminal velocity (+infinity: no limit), auto crouch without a finite
-// positive height.
-struct Avatar
-{
-    int collide;
-    int gravity;
-    int crouch;
-    double radius;        // 0 when not finite and positive: no knee, no steps
-    double eyeAboveFeet;  // actual height - eye height offset
-    double eyeOffset;
-    double height;
-    double actualHeight;
-    double acceleration;
-    double terminalVelocity;
-};
+using Avatar = ZtNvWalk::Avatar;
 
 // 1 when walking applies to the avatar of `vp`, with its settings in *a.
 int ReadAvatar(const ZtNvViewPoint& vp, Avatar* a)
@@ -80,14 +63,14 @@ int Cast(const ZtNvNavBase* nav, const ZtLPos3f& origin, const ZtLVec3f& dir, do
 {
     if (!(reach > 0.0)) return 0;
     ZtLVec3f n;
-    if (!nav->CastRay(origin, ZtLUnitVec3f(dir), reach, distance, &n)) return 0;
+    if (!nav->CastRay(origin, ZtLUnitVec3f(dir), reach, distance, normal ? &n : nullptr)) return 0;
     if (!normal) return 1;
-    const double length = n.Length();
+    // Unit length already, as a host's normal usually is, costs no root.
+    const double length = n.Normalize();
     if (!(length > 0.0) || !IsFinite(length)) {
         *normal = -dir;
         return 1;
     }
-    n /= length;
     *normal = n.Dot(dir) > 0.0 ? -n : n;
     return 1;
 }
@@ -150,21 +133,28 @@ double FallDistance(double g, double terminal, double dt, double* speed)
     return toTerminal * (v0 + 0.5 * g * toTerminal) + terminal * (dt - toTerminal);
 }
 
+// Walking applies to `nav` now; its avatar in *a.
+int Walks(const ZtNvNavBase* nav, Avatar* a)
+{
+    if (nav->GetTool() != ZtNvTool::TOOL_NAVIGATOR_WALK || !nav->GetRayCB()) return 0;
+    return ReadAvatar(nav->GetViewPoint(), a);
+}
+
 }  // namespace
 
 ZtNvWalk::ZtNvWalk(ZtNvNavBase* nav)
     : engine(nav),
       eyeBefore(),
-      active(Applies(nav))
+      avatar(),
+      active(Walks(nav, &avatar))
 {
     if (active) eyeBefore = nav->GetViewPoint().GetCamera().GetPosition();
 }
 
 int ZtNvWalk::Applies(const ZtNvNavBase* nav)
 {
-    if (nav->GetTool() != ZtNvTool::TOOL_NAVIGATOR_WALK || !nav->GetRayCB()) return 0;
     Avatar a;
-    return ReadAvatar(nav->GetViewPoint(), &a);
+    return Walks(nav, &a);
 }
 
 int ZtNvWalk::Applies(const ZtNvNavBase* nav, ZtNvDriver::Style style)
@@ -180,8 +170,7 @@ void ZtNvWalk::Apply(double dt)
     if (!active) return;
     ZtNvNavBase* nav = engine;
     ZtNvViewPoint* vp = &nav->viewPoint;
-    Avatar a;
-    if (!ReadAvatar(*vp, &a)) return;
+    const Avatar& a = avatar;
     const ZtLVec3f up = nav->RequireWorldUpVector().GetVec();
     ZtNvCamera* camera = vp->EditCamera();
 

@@ -58,12 +58,34 @@ public:
     /// in an edit cycle of its own; 1 while the avatar is still in the air.
     static int Fall(ZtNvNavBase* nav, double time);
 
+    /// The avatar's settings as a walked step uses them. A switch whose
+    /// values cannot be used counts as off: collision without a finite
+    /// positive radius, gravity without a finite positive acceleration or
+    /// without a positive terminal velocity (+infinity: no limit), auto
+    /// crouch without a finite positive height.
+    struct Avatar
+    {
+        int collide;
+        int gravity;
+        int crouch;
+        double radius;        ///< 0 when not finite and positive: no knee, no steps
+        double eyeAboveFeet;  ///< actual height - eye height offset
+        double eyeOffset;
+        double height;
+        double actualHeight;
+        double acceleration;
+        double terminalVelocity;
+    };
+
 private:
     ZtNvWalk(const ZtNvWalk&) = delete;
     ZtNvWalk& operator=(const ZtNvWalk&) = delete;
 
     ZtNvNavBase* engine;
     ZtLPos3f eyeBefore;
+    /// Read at construction: the motions of the step leave the avatar as it
+    /// is.
+    Avatar avatar;
     int active;
 };
 
