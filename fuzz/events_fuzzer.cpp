@@ -9,8 +9,10 @@
 // corrections of the engine; rebinding of gestures; the zoom to the cursor
 // and the picked orbit centre switched on and off, an orbit centre set and
 // cleared, the minimum cursor distance, a host ray callback that answers
-// hits, misses and garbage, and picks and rays cast by the host. The
-// harness's drivers
+// hits, misses and garbage, and picks and rays cast by the host; fingers
+// down, moving, lifting and cancelled with random ids (one- and two-finger
+// drivers of the touch bindings, a third finger on a driver of the
+// harness's own), interleaved with all of the above. The harness's drivers
 // and the host callbacks call back into the navigator (re-entrant events,
 // motions, StopAnimation, SetViewPoint, time-event requests and
 // withdrawals), with the decisions taken from the input as well.
@@ -41,6 +43,7 @@
 
 #include "FuzzInput.h"
 #include "ztnav/ZtNvNavigator.h"
+#include "ztnav/ZtNvTouchDriver.h"
 #include "ztnav/ZtNvViewPoint.h"
 #include "ztutil/ZtUError.h"
 #include "ztutil/ZtUStream.h"
@@ -214,10 +217,67 @@ private:
     void Act(ZtNvNavDriver* nav) { CallBack(nav, this, 1); }
 };
 
+class HostileTouchDriver : public ZtNvBaseTouchDriver
+{
+public:
+    HostileTouchDriver()
+        : ZtNvBaseTouchDriver(STYLE_PINCH)
+    {
+    }
+    HostileTouchDriver(const HostileTouchDriver& other)
+        : ZtNvBaseTouchDriver(other)
+    {
+        ++g_liveInstances;
+    }
+    ~HostileTouchDriver() override
+    {
+        if (this != &Prototype()) --g_liveInstances;
+    }
+    static HostileTouchDriver& Prototype()
+    {
+        static HostileTouchDriver prototype;
+        return prototype;
+    }
+    ZtNvDriver* Clone() override { return new HostileTouchDriver(*this); }
+    void Start(ZtNvNavDriver* nav, double) override { Act(nav); }
+    void End(ZtNvNavDriver* nav, double) override { Act(nav); }
+    void TimeEvent(ZtNvNavDriver* nav, double) override { Act(nav); }
+    void TouchBegin(ZtNvNavDriver* nav, int count, const ZtLPos2f* pos, double) override
+    {
+        Check(count, pos);
+        Act(nav);
+    }
+    void TouchMove(ZtNvNavDriver* nav, int count, const ZtLPos2f* pos, double) override
+    {
+        Check(count, pos);
+        Act(nav);
+    }
+    void TouchEnd(ZtNvNavDriver* nav, const ZtLPos2f* pos, double) override
+    {
+        Check(begun, pos);
+        Act(nav);
+    }
+    void Request(ZtNvNavDriver* nav) { RequestTimeEvent(nav); }
+    void Cancel(ZtNvNavDriver* nav) { CancelTimeEvent(nav); }
+
+private:
+    void Act(ZtNvNavDriver* nav) { CallBack(nav, this, 1); }
+    // Bound to three fingers: every call sees three finite positions.
+    void Check(int count, const ZtLPos2f* pos)
+    {
+        if (!begun) begun = count;
+        if (count != 3 || begun != 3 || !pos) Fail("a touch driver saw the wrong finger count");
+        for (int i = 0; i < count; ++i)
+            if (!std::isfinite(pos[i].x) || !std::isfinite(pos[i].y))
+                Fail("a touch driver saw a position that is not finite");
+    }
+    int begun = 0;
+};
+
 bool IsHarnessPrototype(const ZtNvDriver* d)
 {
     return d == &HostileMouseDriver::Prototype() || d == &HostileKeyDriver::Prototype() ||
-           d == &HostileWheelDriver::Prototype();
+           d == &HostileWheelDriver::Prototype() || d == &HostileTouchDriver::Prototype();
 }
 
 void RequestFrom(ZtNvDriver* self, ZtNvNavDriver* nav, int cancel)
@@ -228,6 +288,8 @@ void RequestFrom(ZtNvDriver* self, ZtNvNavDriver* nav, int cancel)
         cancel ? k->Cancel(nav) : k->Request(nav);
     else if (auto* w = dynamic_cast<HostileWheelDriver*>(self))
         cancel ? w->Cancel(nav) : w->Request(nav);
+    else if (auto* t = dynamic_cast<HostileTouchDriver*>(self))
+        cancel ? t->Cancel(nav) : t->Request(nav);
 }
 
 void CallBack(ZtNvNavDriver* nav, ZtNvDriver* self, int fromDriver)
@@ -923,6 +985,60 @@ OperationResult RunOperation(ZtNvNavigator& nav)
     return r;
 }
 
+// A finger's id: mostly one of a few, so that downs, moves and ups meet;
+// sometimes any value.
+unsigned int TouchId()
+{
+    const uint8_t b = g.input->Byte();
+    return b < 240 ? b % 12 : g.input->U32();
+}
+
+// One touch event. A down or move with a non-finite position or time is
+// ignored; an up with one lifts the finger where it was (it may end and
+// start drivers), and a cancel ends them: neither counts as hostile.
+OperationResult RunTouchOperation(ZtNvNavigator& nav)
+{
+    OperationResult r = {false, false};
+    const uint8_t op = g.input->Byte();
+    const unsigned char m = Modifier();
+    switch (op % 8) {
+    case 0:
+    case 1: {
+        g.operation = "TouchDown";
+        const unsigned int id = TouchId();
+        const ZtLPos2f p = Position();
+        const double t = Time();
+        g.quiet = r.hostile = !Finite(p) || !std::isfinite(t);
+        nav.TouchDown(m, id, p, t);
+        break;
+    }
+    case 2:
+    case 3:
+    case 4: {
+        g.operation = "TouchMove";
+        const unsigned int id = TouchId();
+        const ZtLPos2f p = Position();
+        const double t = Time();
+        g.quiet = r.hostile = !Finite(p) || !std::isfinite(t);
+        nav.TouchMove(m, id, p, t);
+        break;
+    }
+    case 5:
+    case 6: {
+        g.operation = "TouchUp";
+        const unsigned int id = TouchId();
+        const ZtLPos2f p = Position();
+        nav.TouchUp(m, id, p, Time());
+        break;
+    }
+    default:
+        g.operation = "TouchCancel";
+        nav.TouchCancel(Time());
+        break;
+    }
+    return r;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -953,7 +1069,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             table->SetDriver(ZtNvNavDriver::DRIVER_KEY, m, 300, &HostileKeyDriver::Prototype());
         }
         table->SetDriver(ZtNvNavDriver::DRIVER_WHEEL, 0, 1, &HostileWheelDriver::Prototype());
+        table->SetDriver(ZtNvNavDriver::DRIVER_TOUCH, 0, 3, &HostileTouchDriver::Prototype());
     }
+    nav->RegisterTouchDrivers();
     nav->SetAndCalcDefault(ZtLBox3f(-1.0, -1.0, -1.0, 1.0, 1.0, 1.0));
     nav->SetTool(static_cast<ZtNvTool::Tool>(600 + input.Byte() % 13));
     nav->ViewAll();
@@ -963,11 +1081,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     bool allFinite = true;
     for (g.step = 0; g.step < 4000 && !input.AtEnd(); ++g.step) {
-        // Now and then the host switches its time-event callback off or on.
-        if (input.Byte() == 0xA5) {
+        // Now and then the host switches its time-event callback off or on;
+        // a range of this byte makes the step a touch event.
+        const uint8_t switchByte = input.Byte();
+        if (switchByte == 0xA5) {
             g.timeCallbackOn = !g.timeCallbackOn;
             nav->SetNavTimeEventCB(g.timeCallbackOn ? &OnTimeEventRequest : nullptr, nullptr);
         }
+        const bool touch = switchByte >= 0xB0 && switchByte < 0xE0;
         const std::vector<unsigned char> before = Snapshot(*nav);
         const ZtNvViewPoint viewBefore = nav->GetViewPoint();
         g.centreAtStart = nav->GetOrbitCentre(nullptr);
@@ -978,7 +1099,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // its arguments are decoded).
         g.actionBudget = input.Byte() % 5;
         g.quiet = 0;
-        const OperationResult r = RunOperation(*nav);
+        const OperationResult r = touch ? RunTouchOperation(*nav) : RunOperation(*nav);
         g.quiet = 0;
         if (g.trace) {
             std::fprintf(stderr, "step %d: %s%s -> state %d, editing %d\n", g.step, g.operation,

@@ -3,7 +3,8 @@
 
 Each seed is a short host session encoded the way events_fuzzer.cpp decodes
 its input: four key codes, a tool, then per operation a switch byte, a
-call-back budget byte, the operation byte and its arguments. The call-back
+call-back budget byte, the operation byte and its arguments. A switch byte
+from 0xB0 to 0xDF makes the operation a touch event (TOUCH_OPS). The call-back
 decisions come from the back of the input; the seeds leave that part empty,
 so drivers keep asking for time events and host callbacks do nothing.
 Keep the encoders below in step with the decoder when it changes.
@@ -25,6 +26,8 @@ def plain(value, scale):
 
 
 NAN = bytes([0])
+# Coordinate(): a kind byte from 200 reads a Double, whose kind 0 is NaN.
+COORD_NAN = bytes([200, 0])
 POS_INF = bytes([1])
 ZERO = bytes([6])
 
@@ -49,6 +52,26 @@ OPS = {
 
 def op(name, args=b""):
     return bytes([1, 0, OPS[name]]) + args
+
+
+TOUCH_OPS = {"TouchDown": 0, "TouchMove": 2, "TouchUp": 5, "TouchCancel": 7}
+
+
+def touch(name, m, finger=0, x=0.5, y=0.5, t=0.0):
+    # Switch byte 0xB0, no call-backs, the touch operation, its modifier,
+    # then the finger's id (below 240: id % 12), position and time.
+    out = bytes([0xB0, 0, TOUCH_OPS[name]]) + mod(m)
+    if name != "TouchCancel":
+        out += bytes([finger]) + coord(x) + coord(y)
+    return out + time(t)
+
+
+def fingers(moves, m=0):
+    """Fingers down, moving and lifting: a list of (name, finger, x, y)."""
+    out = b""
+    for name, finger, x, y in moves:
+        out += tick() + touch(name, m, finger, x, y)
+    return out
 
 
 def mouse_down(m, button, x, y, t=0.0):
@@ -80,7 +103,8 @@ PICK_CENTRE_ON = op("CursorSetting", bytes([2]))
 HOST_RAYS_ON = op("RaysAndDistance", bytes([3]))
 # Decisions taken from the back of the input: the host's ray callback
 # answers with the plane z = 0 (answer 1), and drivers keep asking for time
-# events (action 1). The front of the input never reaches them: the seed
+# events (action 1); the touch seeds end with the same padding. The front of
+# the input never reaches them: the seed
 # ends with end-of-data operations (switch byte 1, budget 1, op 1 reads a
 # drag at the bytes that follow).
 RAY_HITS = bytes([1]) * 40
@@ -149,6 +173,37 @@ SEEDS = {
     + tick() + time_event() + key("KeyUp", 0, 2)
     + op("OrbitCentre", bytes([200]) + NAN + plain(0, 2.0) * 2)
     + op("OrbitCentre", bytes([0])) + wheel(0, 0.3) + RAY_HITS,
+    # Touch in examine: one finger orbits and flicks (the spin's time
+    # events), two fingers pinch, a third starts the harness's driver, one
+    # lifts, a mouse press takes over, a repeated and an unknown id, a
+    # cancel.
+    "touch-examine": header(2)
+    + fingers([("TouchDown", 1, 0.5, 0.5), ("TouchMove", 1, 0.55, 0.52),
+               ("TouchMove", 1, 0.65, 0.55), ("TouchUp", 1, 0.7, 0.56)])
+    + (tick() + time_event()) * 3
+    + fingers([("TouchDown", 1, 0.4, 0.5), ("TouchDown", 2, 0.6, 0.5),
+               ("TouchMove", 2, 0.7, 0.55), ("TouchMove", 1, 0.35, 0.45),
+               ("TouchDown", 3, 0.5, 0.7), ("TouchMove", 3, 0.5, 0.75),
+               ("TouchUp", 3, 0.5, 0.75), ("TouchMove", 1, 0.3, 0.4),
+               ("TouchDown", 1, 0.9, 0.9), ("TouchMove", 7, 0.1, 0.1),
+               ("TouchUp", 2, 0.72, 0.56)])
+    + mouse_down(0, 1, 0.5, 0.5) + fingers([("TouchMove", 1, 0.4, 0.4)])
+    + mouse_drag(0, 0.55, 0.5) + fingers([("TouchDown", 4, 0.6, 0.6)])
+    + touch("TouchCancel", 0) + mouse_up(0, 1, 0.55, 0.5) + bytes([1]) * 120,
+    # Touch in walk and orthographic pan: held one-finger drags with time
+    # events, a pinch, hostile positions, a cancel during the pinch.
+    "touch-walk-pan": header(3)
+    + fingers([("TouchDown", 5, 0.5, 0.5), ("TouchMove", 5, 0.5, 0.6)])
+    + (tick() + time_event()) * 2 + fingers([("TouchUp", 5, 0.5, 0.6)])
+    + op("Correction", bytes([12])) + op("SetTool", bytes([8]))
+    + fingers([("TouchDown", 0, 0.3, 0.3), ("TouchDown", 11, 0.7, 0.7),
+               ("TouchMove", 11, 0.8, 0.6), ("TouchMove", 0, 0.5, 0.5)])
+    + bytes([0xB0, 0, TOUCH_OPS["TouchMove"]]) + mod(0) + bytes([0]) + COORD_NAN + coord(0.5)
+    + time()
+    + bytes([0xB0, 0, TOUCH_OPS["TouchUp"]]) + mod(0) + bytes([11]) + COORD_NAN + COORD_NAN
+    + time()
+    + fingers([("TouchDown", 3, 0.6, 0.4), ("TouchMove", 3, 0.2, 0.8)])
+    + touch("TouchCancel", 0) + bytes([1]) * 120,
     # The harness's own drivers, the engine's corrections and a new box.
     "harness-drivers": header(8) + mouse_down(0, 3, 0.5, 0.5) + tick() + mouse_drag(0, 0.6, 0.5)
     + mouse_up(0, 3, 0.6, 0.5) + tick() + time_event() + key("KeyDown", 0, 210)
