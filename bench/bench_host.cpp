@@ -11,6 +11,7 @@
 #include "alloc_counter.h"
 #include "bench_registry.h"
 #include "ztnav/ZtNvCamera.h"
+#include "ztnav/ZtNvTouchDriver.h"
 
 namespace ztbench {
 
@@ -364,6 +365,47 @@ void BenchGestureStartEnd(benchmark::State& state)
     allocs.Report(state);
 }
 
+// One TouchMove of a two-finger pinch in examine (the touch bindings): the
+// fingers take turns, the first following the cursor path, the second the
+// same path a few points behind and offset, so that the pan, the spread and
+// the twist all change from event to event.
+void BenchPinchMove(benchmark::State& state)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    host.nav.RegisterTouchDrivers();
+    const ZtLVec2f offset(0.2, 0.1);
+    ZtLPos2f p = host.NextPathPoint();
+    host.TouchDown(1, p);
+    host.TouchDown(2, p + offset);
+    if (host.nav.GetCurrentDriver() != ZtNvTouchDriver::GetPinchDriver()) {
+        state.SkipWithError("two fingers did not start the pinch");
+        return;
+    }
+    ZtLPos2f behind = p;
+    unsigned int finger = 1;
+    auto step = [&] {
+        if (finger == 1) {
+            behind = p;
+            p = host.NextPathPoint();
+            host.TouchMove(1, p);
+        } else {
+            host.TouchMove(2, behind + offset);
+        }
+        finger = 3 - finger;
+    };
+    for (int i = 0; i < kWarmUpEvents; ++i) step();
+    const unsigned long changesBefore = host.viewChanges;
+
+    AllocationScope allocs;
+    for (auto _ : state) step();
+    allocs.Report(state);
+
+    state.counters["changed"] = benchmark::Counter(
+        static_cast<double>(host.viewChanges - changesBefore), benchmark::Counter::kAvgIterations);
+    host.TouchUp(2, behind + offset);
+    host.TouchUp(1, p);
+}
+
 struct DragCase
 {
     const char* name;
@@ -403,6 +445,7 @@ void RegisterHostBenchmarks()
     benchmark::RegisterBenchmark("Host/InertiaSpinTimeEvent", BenchInertiaSpinTimeEvent);
     benchmark::RegisterBenchmark("Host/GestureStartEnd", BenchGestureStartEnd);
     benchmark::RegisterBenchmark("Host/TransitionTimeEvent", BenchTransitionTimeEvent);
+    benchmark::RegisterBenchmark("Host/PinchMove", BenchPinchMove);
 
     // Growth of the examine drag's cost with the number of view-changed
     // callbacks and with the size of the scene.

@@ -88,6 +88,21 @@ public:
         clock += kTimerInterval;
         nav.TimeEvent(0.0);
     }
+    void TouchDown(unsigned int finger, const ZtLPos2f& pos)
+    {
+        clock += kEventInterval;
+        nav.TouchDown(0, finger, pos, 0.0);
+    }
+    void TouchMove(unsigned int finger, const ZtLPos2f& pos)
+    {
+        clock += kEventInterval;
+        nav.TouchMove(0, finger, pos, 0.0);
+    }
+    void TouchUp(unsigned int finger, const ZtLPos2f& pos)
+    {
+        clock += kEventInterval;
+        nav.TouchUp(0, finger, pos, 0.0);
+    }
 
     // The next point of the cursor path (cyclic).
     ZtLPos2f NextPathPoint()

@@ -57,6 +57,7 @@ Goal GoalOf(const std::string& name)
     if (name == "Host/KeyRepeat" || name == "Host/SpinTimeEvent") return {2.0, 0.0};
     if (name == "Host/TransitionTimeEvent") return {2.0, 0.0};
     if (name == "Host/InertiaSpinTimeEvent") return {1.2, 0.0};
+    if (name == "Host/PinchMove") return {2.0, 0.0};
     // Each wheel step clones its driver.
     if (name == "Host/Wheel" || name == "Host/WheelToCursor" || name == "Host/WheelToCursorRay")
         return {2.0, 1.0};

@@ -1,9 +1,10 @@
 // Separate navigators on separate threads: eight threads, each with its own
-// navigator, make the process's first RegisterDrivers calls at the same
-// moment and then drive random input. Every binding must point at the
-// registry's one prototype, and every thread's view must end bit for bit as
-// the same input gives on one thread alone. Built with ThreadSanitizer
-// (`make test-tsan`) a race on the registries is reported as well.
+// navigator, make the process's first RegisterDrivers and RegisterTouchDrivers
+// calls at the same moment and then drive random input. Every binding must
+// point at the registry's one prototype, and every thread's view must end bit
+// for bit as the same input gives on one thread alone. Built with
+// ThreadSanitizer (`make test-tsan`) a race on the registries is reported as
+// well.
 //
 // The registries create their prototypes on first use, so the test must be
 // the first user of them in its process: it is the only case of this file
@@ -132,7 +133,8 @@ std::vector<const ZtNvDriver*> Bindings(const ZtNvNavigator& nav)
         {ZtNvNavDriver::DRIVER_KEY, kForward}, {ZtNvNavDriver::DRIVER_KEY, kBackward},
         {ZtNvNavDriver::DRIVER_KEY, kLeft},    {ZtNvNavDriver::DRIVER_KEY, kRight},
         {ZtNvNavDriver::DRIVER_MOUSE, 1},      {ZtNvNavDriver::DRIVER_MOUSE, 2},
-        {ZtNvNavDriver::DRIVER_WHEEL, 0},
+        {ZtNvNavDriver::DRIVER_WHEEL, 0},      {ZtNvNavDriver::DRIVER_TOUCH, 1},
+        {ZtNvNavDriver::DRIVER_TOUCH, 2},
     };
     std::vector<const ZtNvDriver*> out;
     for (int p = ZtNvTool::PARADIGM_FIXED; p <= ZtNvTool::PARADIGM_ZOOMBOX; ++p) {
@@ -146,7 +148,7 @@ std::vector<const ZtNvDriver*> Bindings(const ZtNvNavigator& nav)
 
 // One thread's input: presses, drags and releases of both buttons, held keys
 // with auto-repeats that change the modifier mask while the key is held,
-// wheel steps, time events answering the navigator's requests, tool changes
+// one and two fingers, wheel steps, time events answering the navigator's requests, tool changes
 // and a few engine operations; some events carry an `ago` offset.
 struct DriveResult
 {
@@ -170,6 +172,7 @@ DriveResult Drive(ZtNvNavigator* nav, std::uint64_t seed)
     int button = 0;
     unsigned short key = 0;
     double x = 0.5, y = 0.5;
+    int fingers = 0;  // fingers down, ids 1 and 2
     for (int i = 0; i < kEvents; ++i) {
         t_now += 1.0 / 240.0 + rnd.Unit() * (1.0 / 30.0);
         const unsigned char mod = static_cast<unsigned char>(rnd.Below(3) == 0 ? rnd.Below(4) : 0);
@@ -202,6 +205,16 @@ DriveResult Drive(ZtNvNavigator* nav, std::uint64_t seed)
             } else {
                 nav->KeyDrag(mod, ago);
             }
+        } else if (kind < 86) {
+            // One or two fingers: down, moving, lifting.
+            const ZtLPos2f pos(x + 0.1 * rnd.Unit(), y - 0.1 * rnd.Unit());
+            const int r = rnd.Below(6);
+            if (fingers < 2 && r == 0)
+                nav->TouchDown(0, static_cast<unsigned int>(++fingers), pos, ago);
+            else if (fingers > 0 && r == 1)
+                nav->TouchUp(0, static_cast<unsigned int>(fingers--), pos, ago);
+            else if (fingers > 0)
+                nav->TouchMove(0, static_cast<unsigned int>(1 + rnd.Below(fingers)), pos, ago);
         } else if (kind < 92) {
             nav->WheelDrag(mod, ZtLPos2f(rnd.Unit(), rnd.Unit()), 0, rnd.Below(2) ? 1.0 : -1.0,
                            ago);
@@ -269,6 +282,7 @@ TEST_F(ConcurrentNavigators, FirstRegistrationsShareThePrototypesAndEveryViewRep
             waiting.fetch_sub(1);
             while (waiting.load() > 0) std::this_thread::yield();
             nav.RegisterDrivers(kForward, kBackward, kLeft, kRight);
+            nav.RegisterTouchDrivers();
             worker.bindings = Bindings(nav);
             worker.run = Drive(&nav, worker.seed);
         });
@@ -278,6 +292,7 @@ TEST_F(ConcurrentNavigators, FirstRegistrationsShareThePrototypesAndEveryViewRep
     // The registry's prototypes, as a navigator registered now binds them.
     ZtNvNavigator reference;
     reference.RegisterDrivers(kForward, kBackward, kLeft, kRight);
+    reference.RegisterTouchDrivers();
     const std::vector<const ZtNvDriver*> expected = Bindings(reference);
     int bound = 0;
     for (const ZtNvDriver* d : expected) bound += d != nullptr;
@@ -294,6 +309,7 @@ TEST_F(ConcurrentNavigators, FirstRegistrationsShareThePrototypesAndEveryViewRep
         // The same input alone, on this thread.
         ZtNvNavigator alone;
         alone.RegisterDrivers(kForward, kBackward, kLeft, kRight);
+        alone.RegisterTouchDrivers();
         const DriveResult replay = Drive(&alone, w.seed);
         EXPECT_GT(w.run.changes, kEvents / 10) << "the input moves the view";
         EXPECT_EQ(w.run.trace, replay.trace) << "an intermediate view differs from the replay";

@@ -10,6 +10,7 @@
 #include "counting_alloc.h"
 #include "ztnav/ZtNvKeyDriver.h"
 #include "ztnav/ZtNvMouseDriver.h"
+#include "ztnav/ZtNvTouchDriver.h"
 #include "ztnav/ZtNvWheelDriver.h"
 
 namespace {
@@ -74,6 +75,7 @@ const Getter kGetters[] = {
     ZTNAV_GETTER(ZtNvWheelDriver, TiltWorld),
     ZTNAV_GETTER(ZtNvWheelDriver, RevDollyLocal),
     ZTNAV_GETTER(ZtNvWheelDriver, OrbitUpWorld),
+    ZTNAV_GETTER(ZtNvTouchDriver, Pinch),
 };
 #undef ZTNAV_GETTER
 
@@ -96,6 +98,30 @@ TEST(RegistryMemory, AFirstCallWithoutMemoryReturnsNullAndTheNextCreatesTheProto
         ASSERT_NE(prototype, nullptr);
         EXPECT_EQ(g.get(), prototype);
         EXPECT_TRUE(prototypes.insert(prototype).second) << "no two getters share a prototype";
+    }
+}
+
+// The one-finger prototypes are made per wrapped driver, on the first call
+// for it.
+TEST(RegistryMemory, AMouseTouchPrototypeWithoutMemoryIsNullUntilTheNextCall)
+{
+    ZtNvBaseMouseDriver* wrapped[] = {ZtNvMouseDriver::GetExamineDriver(),
+                                      ZtNvMouseDriver::GetPanLocalDriver()};
+    for (ZtNvBaseMouseDriver* w : wrapped) {
+        ASSERT_NE(w, nullptr);
+        ZtNvMouseTouchDriver* refused = nullptr;
+        bool happened = false;
+        {
+            ztalloc::Failure failure(1);
+            refused = ZtNvTouchDriver::GetMouseTouchDriver(w);
+            happened = failure.Happened();
+        }
+        EXPECT_TRUE(happened);
+        EXPECT_EQ(refused, nullptr);
+        ZtNvMouseTouchDriver* prototype = ZtNvTouchDriver::GetMouseTouchDriver(w);
+        ASSERT_NE(prototype, nullptr);
+        EXPECT_EQ(prototype->GetWrappedDriver(), w);
+        EXPECT_EQ(ZtNvTouchDriver::GetMouseTouchDriver(w), prototype);
     }
 }
 

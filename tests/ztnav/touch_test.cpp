@@ -489,6 +489,13 @@ TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
          {0.5, 0.65},
          1.0,
          navtest::kPi / 2},
+        {"half turn: the fingers swap",
+         {0.4, 0.5},
+         {0.6, 0.5},
+         {0.6, 0.5},
+         {0.4, 0.5},
+         1.0,
+         navtest::kPi},
         // Scale and roll left unchecked (0): the fingers alone say where the
         // plane goes.
         {"scaled, turned and moved together",
@@ -561,7 +568,7 @@ TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
         if (c.scale > 0.0) {
             const ZtLVec3f up0 = start.UpVector(), up1 = now.UpVector();
             const double roll = std::atan2(up0.Cross(up1).Dot(start.ViewDir()), up0.Dot(up1));
-            EXPECT_NEAR(roll, c.roll, tol);
+            EXPECT_NEAR(std::remainder(roll - c.roll, 2 * navtest::kPi), 0.0, tol);
         }
         nav.TouchCancel(0.0);
         nav.SetDistanceCB(nullptr, nullptr);

@@ -184,7 +184,11 @@ ZtNvPinchTouchDriver::ZtNvPinchTouchDriver()
       aspect(1.0),
       camera(),
       grabbed(),
-      grabDepth(0.0),
+      right(),
+      up(),
+      view(),
+      spanX(0.0),
+      spanY(0.0),
       focalDistance(0.0),
       begun(0)
 {
@@ -213,17 +217,16 @@ void ZtNvPinchTouchDriver::TouchBegin(ZtNvNavDriver* nav, int count, const ZtLPo
 
     // The grabbed point: on the ray through the first midpoint, at the depth
     // picked there, in the camera's frame x right, y up, depth along the
-    // view direction.
+    // view direction. Every move pans within the plane at that depth.
     const ZtLPos2f mid((start1.x + start2.x) * 0.5, (start1.y + start2.y) * 0.5);
-    grabDepth = PickDepth(nav, mid);
-    double sx, sy;
-    if (!IsFinite(grabDepth) || !PlaneScale(camera, aspect, grabDepth, &sx, &sy)) return;
-    if (camera.GetProjection() != ZtNvCamera::PROJECTION_ORTHO && !(grabDepth > 0.0)) return;
-    const ZtLVec3f right = camera.RightVector().GetNormalized();
-    const ZtLVec3f up = camera.UpVector().GetNormalized();
-    const ZtLVec3f view = camera.ViewDir().GetNormalized();
+    const double depth = PickDepth(nav, mid);
+    if (!IsFinite(depth) || !PlaneScale(camera, aspect, depth, &spanX, &spanY)) return;
+    if (camera.GetProjection() != ZtNvCamera::PROJECTION_ORTHO && !(depth > 0.0)) return;
+    right = camera.RightVector().GetNormalized();
+    up = camera.UpVector().GetNormalized();
+    view = camera.ViewDir().GetNormalized();
     grabbed = camera.GetPosition() +
-              (right * ((mid.x - 0.5) * sx) + up * ((mid.y - 0.5) * sy) + view * grabDepth);
+              (right * ((mid.x - 0.5) * spanX) + up * ((mid.y - 0.5) * spanY) + view * depth);
     begun = IsFinite(grabbed) && IsFinite(focalDistance) ? 1 : 0;
 }
 
@@ -240,25 +243,22 @@ void ZtNvPinchTouchDriver::TouchEnd(ZtNvNavDriver* nav, const ZtLPos2f* pos, dou
 void ZtNvPinchTouchDriver::Pinch(ZtNvNavDriver* nav, const ZtLPos2f& q1, const ZtLPos2f& q2)
 {
     if (!IsFinite(q1) || !IsFinite(q2)) return;
-    // The finger vectors in the aspect-correct frame.
+    // The finger vectors u (at the start) and v (now) in the aspect-correct
+    // frame: the zoom factor is |u| / |v|, the roll the angle from u to v.
     const double ux = (start2.x - start1.x) * aspect, uy = start2.y - start1.y;
     const double vx = (q2.x - q1.x) * aspect, vy = q2.y - q1.y;
-    const double lu = std::sqrt(ux * ux + uy * uy);
-    const double lv = std::sqrt(vx * vx + vy * vy);
-    const double k = lu / lv;
+    const double u2 = ux * ux + uy * uy;
+    const double v2 = vx * vx + vy * vy;
+    const double k = std::sqrt(u2 / v2);
     // Fingers that meet give no scale.
-    if (!(lu > 0.0) || !(lv > 0.0) || !IsFinite(k) || !(k > 0.0)) return;
-    const double angle = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    if (!(u2 > 0.0) || !(v2 > 0.0) || !IsFinite(k) || !(k > 0.0)) return;
 
     // Pan: the grabbed point moves under the current midpoint, at its depth.
-    double sx, sy;
-    if (!PlaneScale(camera, aspect, grabDepth, &sx, &sy)) return;
     const double dx = (start1.x + start2.x) * 0.5 - (q1.x + q2.x) * 0.5;
     const double dy = (start1.y + start2.y) * 0.5 - (q1.y + q2.y) * 0.5;
     ZtNvCamera moved = camera;
     if (dx != 0.0 || dy != 0.0)
-        moved.SetPosition(camera.GetPosition() + (camera.RightVector().GetNormalized() * (dx * sx) +
-                                                  camera.UpVector().GetNormalized() * (dy * sy)));
+        moved.SetPosition(camera.GetPosition() + (right * (dx * spanX) + up * (dy * spanY)));
 
     // Zoom about it; a step in from the minimum distance keeps the distance.
     double applied = 1.0;
@@ -266,8 +266,18 @@ void ZtNvPinchTouchDriver::Pinch(ZtNvNavDriver* nav, const ZtLPos2f& q1, const Z
 
     // Roll about the view axis through it: the eye turns about the axis and
     // the orientation with it, so the point keeps its place in the picture.
-    if (angle != 0.0) {
-        const ZtLRotation3f r(moved.ViewDir().GetNormalized(), angle);
+    // The half angle comes from the two vectors themselves: (u x v, |u||v| +
+    // u . v) is (sin, cos) of half the angle from u to v, both scaled alike,
+    // which only fails for vectors (nearly) opposite, measured by the angle.
+    const double cross = ux * vy - uy * vx;
+    if (cross != 0.0 || ux * vx + uy * vy < 0.0) {
+        const double dot = ux * vx + uy * vy;
+        const double lengths = std::sqrt(u2 * v2);
+        ZtLRotation3f r;
+        if (lengths + dot > 1e-6 * lengths)
+            r.SetScaledHalfAngle(view, cross, lengths + dot);
+        else
+            r.SetValue(view, std::atan2(cross, dot));
         moved.SetPosition(grabbed + (moved.GetPosition() - grabbed) * r);
         *moved.EditRotation() *= r;
     }

@@ -142,7 +142,11 @@ private:
     double aspect;         ///< aspect ratio of the picture at TouchBegin
     ZtNvCamera camera;     ///< the rendered camera at TouchBegin
     ZtLPos3f grabbed;      ///< the grabbed point
-    double grabDepth;      ///< its depth along the view direction at TouchBegin
+    ZtLVec3f right;        ///< the camera's unit right vector at TouchBegin
+    ZtLVec3f up;           ///< its unit up vector
+    ZtLVec3f view;         ///< its unit view direction
+    double spanX;          ///< world units per view width at the grabbed depth
+    double spanY;          ///< world units per view height at the grabbed depth
     double focalDistance;  ///< the focal distance at TouchBegin
     int begun;             ///< whether TouchBegin had two usable fingers
 };
