@@ -1,15 +1,23 @@
 // The embind layer of the JavaScript API: the class Navigator over
 // ZtNvWebHost, and the module's functions.
 //
-// The hot calls (events, the camera, the matrices) cross with plain
-// numbers only. Methods whose names start with an underscore are the C++
-// half of a method that ztnav_api.js completes in JavaScript: the camera
-// and the matrices are written into buffers of the navigator and read back
-// from the module's memory there (a plain object and a typed array are
-// built faster in JavaScript than through handles), strings and arrays are
-// checked before they cross, and the host's callbacks are wrapped so that
-// an exception thrown by one never unwinds through the library.
+// The calls a page makes per event (pointer, wheel, key and touch events,
+// time events, the camera and the matrices) do not go through embind's
+// method dispatch: they are plain exported C functions taking the
+// navigator's address, which ztnav_api.js calls from the Navigator's
+// methods (an embind call checks and converts every argument through
+// generated JavaScript; a direct call of a WebAssembly export does not).
+// The camera and the matrices are written into buffers of the navigator
+// and read back from the module's memory there; the callbacks to the page
+// are imported JavaScript functions (EM_JS) that look the page's function
+// up by the navigator's address. Methods whose names start with an
+// underscore are the C++ half of a method that ztnav_api.js completes:
+// strings and arrays are checked before they cross, and the page's
+// callbacks are wrapped so that an exception thrown by one never unwinds
+// through the library.
 #include <emscripten/bind.h>
+#include <emscripten/em_js.h>
+#include <emscripten/emscripten.h>
 #include <emscripten/val.h>
 
 #include <cstdint>
@@ -20,16 +28,19 @@
 
 using emscripten::val;
 
+// The page's callbacks, by navigator address (ztnav_api.js keeps them).
+EM_JS(void, ztnav_js_view_changed, (uintptr_t nav), { Module["__ztnavViewChanged"](nav); });
+EM_JS(void, ztnav_js_time_event_request, (uintptr_t nav, double delay),
+      { Module["__ztnavTimeEventRequest"](nav, delay); });
+EM_JS(void, ztnav_js_cast_ray, (uintptr_t nav), { Module["__ztnavCastRay"](nav); });
+
 namespace {
 
 class WebNavigator : private ZtNvWebHost::Listener
 {
 public:
     WebNavigator()
-        : viewChanged(val::null()),
-          timeEventRequest(val::null()),
-          rayCallback(val::null()),
-          host(this)
+        : host(this)
     {
     }
     ~WebNavigator() override { host.SetListener(nullptr); }
@@ -77,13 +88,13 @@ public:
     void TimeEvent(double t) { host.TimeEvent(t); }
     void EndDriver() { host.EndDriver(); }
 
-    // Callbacks: functions wrapped by ztnav_api.js, or null.
-    void SetViewChanged(val fn) { Store(&viewChanged, fn); }
-    void SetTimeEventRequest(val fn) { Store(&timeEventRequest, fn); }
-    void SetRayCallback(val fn)
+    // Which of the page's callbacks are set (ztnav_api.js holds them).
+    void SetCallbacks(bool viewChanged, bool timeEventRequest, bool ray)
     {
-        Store(&rayCallback, fn);
-        host.SetRayCallbackEnabled(!rayCallback.isNull());
+        hasViewChanged = viewChanged;
+        hasTimeEventRequest = timeEventRequest;
+        if (ray != hasRay) host.SetRayCallbackEnabled(ray);
+        hasRay = ray;
     }
     // The exchange area of the ray callback: origin, direction, maximum
     // distance in; hit, distance, has-normal, normal out.
@@ -126,8 +137,8 @@ public:
     std::string LastError() const { return lastError; }
 
     // The camera and the matrices, written into the navigator's buffers;
-    // each returns the buffer's address.
-    uintptr_t CameraData()
+    // each returns the buffer.
+    const double* CameraData()
     {
         ZtNvWebHost::Camera c;
         host.GetCamera(&c);
@@ -144,45 +155,41 @@ public:
         d[18] = c.hasFocalDistance;
         d[19] = c.focalDistance;
         d[20] = c.aspect;
-        return reinterpret_cast<uintptr_t>(cameraData);
+        return cameraData;
     }
-    uintptr_t ViewMatrixData(double x, double y, double z)
+    const float* ViewMatrixData(double x, double y, double z)
     {
         const double origin[3] = {x, y, z};
         host.ViewMatrix(origin, matrixData);
-        return reinterpret_cast<uintptr_t>(matrixData);
+        return matrixData;
     }
-    uintptr_t ProjectionMatrixData(double aspect)
+    const float* ProjectionMatrixData(double aspect)
     {
         host.ProjectionMatrix(aspect, matrixData);
-        return reinterpret_cast<uintptr_t>(matrixData);
+        return matrixData;
     }
 
 private:
-    static void Store(val* slot, const val& fn)
-    {
-        *slot = fn.typeOf().as<std::string>() == "function" ? fn : val::null();
-    }
-
     void ViewChanged() override
     {
-        if (!viewChanged.isNull()) viewChanged();
+        if (hasViewChanged) ztnav_js_view_changed(reinterpret_cast<uintptr_t>(this));
     }
     void TimeEventRequested(double delay) override
     {
-        if (!timeEventRequest.isNull()) timeEventRequest(delay);
+        if (hasTimeEventRequest)
+            ztnav_js_time_event_request(reinterpret_cast<uintptr_t>(this), delay);
     }
     bool CastRay(const double origin[3], const double direction[3], double maxDistance,
                  double* distance, double normal[3], bool* hasNormal) override
     {
-        if (rayCallback.isNull()) return false;
+        if (!hasRay) return false;
         for (int i = 0; i < 3; ++i) {
             rayData[i] = origin[i];
             rayData[3 + i] = direction[i];
         }
         rayData[6] = maxDistance;
         rayData[7] = 0.0;
-        rayCallback();
+        ztnav_js_cast_ray(reinterpret_cast<uintptr_t>(this));
         if (rayData[7] == 0.0) return false;
         *distance = rayData[8];
         *hasNormal = rayData[9] != 0.0;
@@ -191,9 +198,9 @@ private:
     }
 
     // Before the host: its construction already reports a view.
-    val viewChanged;
-    val timeEventRequest;
-    val rayCallback;
+    bool hasViewChanged = false;
+    bool hasTimeEventRequest = false;
+    bool hasRay = false;
     double cameraData[21] = {};
     float matrixData[16] = {};
     double rayData[13] = {};
@@ -201,17 +208,92 @@ private:
     ZtNvWebHost host;
 };
 
-void SetClock(bool fixed, double seconds) { ZtNvWebHost::SetClock(fixed, seconds); }
 std::string Version() { return ZtNvGetVersionString(); }
 
+WebNavigator* Nav(uintptr_t address) { return reinterpret_cast<WebNavigator*>(address); }
+
 }  // namespace
+
+// The per-event calls. `nav` is the embind object's address (0 once it is
+// deleted: the call does nothing).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void ztnav_mouse_down(uintptr_t nav, double m, double b, double x, double y,
+                                           double t)
+{
+    if (nav) Nav(nav)->MouseDown(m, b, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_mouse_move(uintptr_t nav, double m, double x, double y, double t)
+{
+    if (nav) Nav(nav)->MouseMove(m, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_mouse_up(uintptr_t nav, double m, double b, double x, double y,
+                                         double t)
+{
+    if (nav) Nav(nav)->MouseUp(m, b, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_wheel(uintptr_t nav, double m, double v, double d, double x,
+                                      double y, double t)
+{
+    if (nav) Nav(nav)->Wheel(m, v, d, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_key_down(uintptr_t nav, double m, double k, double t)
+{
+    if (nav) Nav(nav)->KeyDown(m, k, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_key_repeat(uintptr_t nav, double m, double t)
+{
+    if (nav) Nav(nav)->KeyRepeat(m, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_key_up(uintptr_t nav, double m, double k, double t)
+{
+    if (nav) Nav(nav)->KeyUp(m, k, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_touch_down(uintptr_t nav, double m, double id, double x, double y,
+                                           double t)
+{
+    if (nav) Nav(nav)->TouchDown(m, id, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_touch_move(uintptr_t nav, double m, double id, double x, double y,
+                                           double t)
+{
+    if (nav) Nav(nav)->TouchMove(m, id, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_touch_up(uintptr_t nav, double m, double id, double x, double y,
+                                         double t)
+{
+    if (nav) Nav(nav)->TouchUp(m, id, x, y, t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_touch_cancel(uintptr_t nav, double t)
+{
+    if (nav) Nav(nav)->TouchCancel(t);
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_time_event(uintptr_t nav, double t)
+{
+    if (nav) Nav(nav)->TimeEvent(t);
+}
+EMSCRIPTEN_KEEPALIVE const double* ztnav_camera(uintptr_t nav)
+{
+    return nav ? Nav(nav)->CameraData() : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const float* ztnav_view_matrix(uintptr_t nav, double x, double y, double z)
+{
+    return nav ? Nav(nav)->ViewMatrixData(x, y, z) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE const float* ztnav_projection_matrix(uintptr_t nav, double aspect)
+{
+    return nav ? Nav(nav)->ProjectionMatrixData(aspect) : nullptr;
+}
+EMSCRIPTEN_KEEPALIVE void ztnav_set_clock(int fixed, double seconds)
+{
+    ZtNvWebHost::SetClock(fixed != 0, seconds);
+}
+}
 
 EMSCRIPTEN_BINDINGS(ztnav)
 {
     using emscripten::class_;
     using emscripten::function;
 
-    function("_setClock", &SetClock);
     function("_version", &Version);
 
     class_<WebNavigator>("Navigator")
@@ -219,22 +301,8 @@ EMSCRIPTEN_BINDINGS(ztnav)
         .function("_setSceneBox", &WebNavigator::SetSceneBox)
         .function("setMovementKeys", &WebNavigator::SetMovementKeys)
         .function("setAspect", &WebNavigator::SetAspect)
-        .function("mouseDown", &WebNavigator::MouseDown)
-        .function("mouseMove", &WebNavigator::MouseMove)
-        .function("mouseUp", &WebNavigator::MouseUp)
-        .function("wheel", &WebNavigator::Wheel)
-        .function("keyDown", &WebNavigator::KeyDown)
-        .function("keyRepeat", &WebNavigator::KeyRepeat)
-        .function("keyUp", &WebNavigator::KeyUp)
-        .function("touchDown", &WebNavigator::TouchDown)
-        .function("touchMove", &WebNavigator::TouchMove)
-        .function("touchUp", &WebNavigator::TouchUp)
-        .function("touchCancel", &WebNavigator::TouchCancel)
-        .function("timeEvent", &WebNavigator::TimeEvent)
         .function("endDriver", &WebNavigator::EndDriver)
-        .function("_onViewChanged", &WebNavigator::SetViewChanged)
-        .function("_onTimeEventRequest", &WebNavigator::SetTimeEventRequest)
-        .function("_setRayCallback", &WebNavigator::SetRayCallback)
+        .function("_setCallbacks", &WebNavigator::SetCallbacks)
         .function("_rayData", &WebNavigator::RayData)
         .function("tools", &WebNavigator::Tools)
         .function("_setTool", &WebNavigator::SetTool)
@@ -249,8 +317,5 @@ EMSCRIPTEN_BINDINGS(ztnav)
         .function("viewAll", &WebNavigator::ViewAll)
         .function("saveViewPoint", &WebNavigator::SaveViewPoint)
         .function("_loadViewPoint", &WebNavigator::LoadViewPoint)
-        .function("_lastError", &WebNavigator::LastError)
-        .function("_cameraData", &WebNavigator::CameraData)
-        .function("_viewMatrixData", &WebNavigator::ViewMatrixData)
-        .function("_projectionMatrixData", &WebNavigator::ProjectionMatrixData);
+        .function("_lastError", &WebNavigator::LastError);
 }

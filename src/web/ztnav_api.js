@@ -1,29 +1,83 @@
 // The JavaScript half of the API (appended to the module by the linker's
 // --post-js). The embind layer (ZtNvWeb.cpp) registers Navigator when the
-// module's constructors run; this completes it then: the methods that build
-// plain objects and typed arrays, the checks of strings and arrays before
-// they cross into C++, the wrappers of the host's callbacks, and the
-// module's setClock and version.
+// module's constructors run; this completes it then: the per-event methods
+// as direct calls of the module's exported functions with the navigator's
+// address, the methods that build plain objects and typed arrays from the
+// module's memory, the checks of strings and arrays before they cross into
+// C++, the page's callbacks (kept here by navigator address and called
+// through the module's imports), and the module's setClock and version.
 addOnInit(function () {
   'use strict';
   var N = Module['Navigator'].prototype;
+  var embindDelete = N['delete'];
+
+  // The page's callbacks of each navigator, by its address.
+  var callbacks = new Map();
+  function slot(nav) {
+    var p = nav.$$.ptr;
+    var c = callbacks.get(p);
+    if (!c) {
+      c = { viewChanged: null, timeEventRequest: null, ray: null };
+      callbacks.set(p, c);
+    }
+    return c;
+  }
+  function update(nav) {
+    var c = slot(nav);
+    nav._setCallbacks(c.viewChanged !== null, c.timeEventRequest !== null, c.ray !== null);
+  }
+  // An exception thrown by a callback is reported from a timer, never
+  // unwound through the library's frames.
+  function report(e) {
+    setTimeout(function () { throw e; }, 0);
+  }
+  Module['__ztnavViewChanged'] = function (p) {
+    var c = callbacks.get(p);
+    if (c && c.viewChanged) {
+      try {
+        c.viewChanged();
+      } catch (e) {
+        report(e);
+      }
+    }
+  };
+  Module['__ztnavTimeEventRequest'] = function (p, delay) {
+    var c = callbacks.get(p);
+    if (c && c.timeEventRequest) {
+      try {
+        c.timeEventRequest(delay);
+      } catch (e) {
+        report(e);
+      }
+    }
+  };
+  Module['__ztnavCastRay'] = function (p) {
+    var c = callbacks.get(p);
+    if (c && c.ray) c.ray();
+  };
 
   function isVec3(v) {
     return v != null && typeof v.length === 'number' && v.length >= 3;
   }
 
-  // A host callback called from C++: an exception it throws is reported
-  // asynchronously, never unwound through the library's frames.
-  function guarded(fn, self) {
-    return function () {
-      try {
-        return fn.apply(self, arguments);
-      } catch (e) {
-        setTimeout(function () { throw e; }, 0);
-        return undefined;
-      }
-    };
-  }
+  N['delete'] = function () {
+    if (this.$$.ptr) callbacks.delete(this.$$.ptr);
+    return embindDelete.call(this);
+  };
+
+  // The per-event calls.
+  N['mouseDown'] = function (m, b, x, y, t) { _ztnav_mouse_down(this.$$.ptr, m, b, x, y, t); };
+  N['mouseMove'] = function (m, x, y, t) { _ztnav_mouse_move(this.$$.ptr, m, x, y, t); };
+  N['mouseUp'] = function (m, b, x, y, t) { _ztnav_mouse_up(this.$$.ptr, m, b, x, y, t); };
+  N['wheel'] = function (m, v, d, x, y, t) { _ztnav_wheel(this.$$.ptr, m, v, d, x, y, t); };
+  N['keyDown'] = function (m, k, t) { _ztnav_key_down(this.$$.ptr, m, k, t); };
+  N['keyRepeat'] = function (m, t) { _ztnav_key_repeat(this.$$.ptr, m, t); };
+  N['keyUp'] = function (m, k, t) { _ztnav_key_up(this.$$.ptr, m, k, t); };
+  N['touchDown'] = function (m, id, x, y, t) { _ztnav_touch_down(this.$$.ptr, m, id, x, y, t); };
+  N['touchMove'] = function (m, id, x, y, t) { _ztnav_touch_move(this.$$.ptr, m, id, x, y, t); };
+  N['touchUp'] = function (m, id, x, y, t) { _ztnav_touch_up(this.$$.ptr, m, id, x, y, t); };
+  N['touchCancel'] = function (t) { _ztnav_touch_cancel(this.$$.ptr, t); };
+  N['timeEvent'] = function (t) { _ztnav_time_event(this.$$.ptr, t); };
 
   N['setSceneBox'] = function (min, max) {
     if (!isVec3(min) || !isVec3(max)) return;
@@ -31,27 +85,30 @@ addOnInit(function () {
   };
 
   N['onViewChanged'] = function (fn) {
-    this._onViewChanged(typeof fn === 'function' ? guarded(fn, null) : null);
+    slot(this).viewChanged = typeof fn === 'function' ? fn : null;
+    update(this);
   };
 
   N['onTimeEventRequest'] = function (fn) {
-    this._onTimeEventRequest(typeof fn === 'function' ? guarded(fn, null) : null);
+    slot(this).timeEventRequest = typeof fn === 'function' ? fn : null;
+    update(this);
   };
 
   N['setRayCallback'] = function (fn) {
     if (typeof fn !== 'function') {
-      this._setRayCallback(null);
+      slot(this).ray = null;
+      update(this);
       return;
     }
     var base = this._rayData() >> 3;
-    this._setRayCallback(function () {
+    slot(this).ray = function () {
       var h = HEAPF64;
       var hit = null;
       try {
         hit = fn([h[base], h[base + 1], h[base + 2]], [h[base + 3], h[base + 4], h[base + 5]],
                  h[base + 6]);
       } catch (e) {
-        setTimeout(function () { throw e; }, 0);
+        report(e);
         hit = null;
       }
       h = HEAPF64;
@@ -70,7 +127,8 @@ addOnInit(function () {
       } else {
         h[base + 9] = 0;
       }
-    });
+    };
+    update(this);
   };
 
   N['setTool'] = function (name) {
@@ -87,8 +145,16 @@ addOnInit(function () {
     return { ok: false, error: this._lastError() };
   };
 
+  // The address of a navigator that reads back memory; calling such a
+  // method on a deleted navigator throws, as embind's methods do.
+  function live(nav) {
+    var p = nav.$$.ptr;
+    if (!p) throw new Error('ztnav: the navigator was deleted');
+    return p;
+  }
+
   N['camera'] = function () {
-    var i = this._cameraData() >> 3;
+    var i = _ztnav_camera(live(this)) >> 3;
     var h = HEAPF64;
     return {
       position: [h[i], h[i + 1], h[i + 2]],
@@ -114,17 +180,18 @@ addOnInit(function () {
   }
 
   N['viewMatrix'] = function (origin) {
-    if (isVec3(origin)) return matrix(this._viewMatrixData(+origin[0], +origin[1], +origin[2]));
-    return matrix(this._viewMatrixData(0, 0, 0));
+    var p = live(this);
+    if (isVec3(origin)) return matrix(_ztnav_view_matrix(p, +origin[0], +origin[1], +origin[2]));
+    return matrix(_ztnav_view_matrix(p, 0, 0, 0));
   };
 
   N['projectionMatrix'] = function (aspect) {
-    return matrix(this._projectionMatrixData(+aspect));
+    return matrix(_ztnav_projection_matrix(live(this), +aspect));
   };
 
   Module['setClock'] = function (seconds) {
-    if (seconds === null || seconds === undefined) Module['_setClock'](false, 0);
-    else if (typeof seconds === 'number') Module['_setClock'](true, seconds);
+    if (seconds === null || seconds === undefined) _ztnav_set_clock(0, 0);
+    else if (typeof seconds === 'number') _ztnav_set_clock(1, seconds);
   };
   Module['version'] = Module['_version']();
 });
