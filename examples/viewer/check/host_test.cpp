@@ -316,8 +316,8 @@ TEST(HostReplay, TourGlidesAndItsSpinComesToRest)
         ADD_FAILURE() << "no screenshot " << name;
         return run.shots.size();
     };
-    const size_t walkEnd = shot("10-walk-end"), middle = shot("11-transition-middle"),
-                 rest = shot("12-spin-at-rest");
+    const size_t walkEnd = shot("11-walk-end"), middle = shot("12-transition-middle"),
+                 rest = shot("13-spin-at-rest");
     ASSERT_LT(std::max(walkEnd, std::max(middle, rest)), run.shots.size());
     EXPECT_EQ(run.shotStates[middle], "animating: transition");
     EXPECT_EQ(run.shotStates[rest], "idle");
@@ -345,6 +345,23 @@ TEST(HostReplay, TourGlidesAndItsSpinComesToRest)
     ASSERT_FALSE(start.HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE));
     expected.SetFocalDistance(run.final.GetFocalDistance());
     EXPECT_TRUE(run.final == expected);
+}
+
+// The tour's walk into the building, with collision and gravity on, climbs
+// the stair: its screenshot is taken on the upper floor (its top at 3.6,
+// the eye 1.7 above it), inside the back room, where the walk ended.
+TEST(HostReplay, TourWalksUpTheStairToTheUpperFloor)
+{
+    const EventLog log = LoadLog(gSourceDir + "/tour/tour.events");
+    Probe probe;
+    const ReplayResult run = ReplayLog(log, &probe);
+    ASSERT_TRUE(run.ok) << run.error;
+    size_t i = 0;
+    while (i < run.shots.size() && run.shots[i] != "10-walk-upper-floor") ++i;
+    ASSERT_LT(i, run.shots.size());
+    const ZtNvViewPoint& vp = run.shotViews[i];
+    EXPECT_EQ(vp.GetTool(), ZtNvTool::TOOL_NAVIGATOR_WALK);
+    ExpectNear(vp.GetCamera().GetPosition().GetVec(), ZtLVec3f(-9.2, 5.3, -3.0), 1e-5, "eye");
 }
 
 // Recording a replay writes what reached the host, the virtual frames' time
@@ -1433,6 +1450,87 @@ TEST_F(HostTest, InertiaReachesTheNavigatorAndAFlickComesToRest)
     ASSERT_EQ(turns.size(), 2u);
     EXPECT_GT(turns[0], 0.05);
     EXPECT_NEAR(turns[1] / turns[0], 2.0, 0.05);
+}
+
+// The forward key held in the walk tool with collision and gravity on, as
+// the viewer starts: the avatar (radius 0.25, eye 1.7 above its feet) stops
+// one radius before a wall, climbs the stair to the upper floor and, having
+// walked off the upper floor's edge, falls on after the key's release and
+// lands on the ground floor.
+struct WalkCase
+{
+    const char* name;
+    ZtLPos3f eye;        // where the walk starts, feet on a floor
+    ZtLVec3f forward;    // horizontal
+    double seconds;      // how long the key is held
+    ZtLPos3f low, high;  // where the eye ends, within
+    bool fallsOn;        // in the air at the release
+};
+
+const WalkCase kWalkCases[] = {
+    // The front wall's outer face is at z = 2, solid at x = -5.
+    {"into the front wall",
+     {-5.0, 1.7, 5.0},
+     {0.0, 0.0, -1.0},
+     3.0,
+     {-5.0, 1.7, 2.25},
+     {-5.0, 1.7, 2.25},
+     false},
+    // From the ground floor (y = 0.2) before the first step, up 17 steps
+    // to the upper floor (y = 3.6), stopped by the east wall (x = -2.2).
+    {"up the stair",
+     {-7.6, 1.9, -5.4},
+     {1.0, 0.0, 0.0},
+     5.0,
+     {-2.45, 5.3, -5.4},
+     {-2.45, 5.3, -5.4},
+     false},
+    // From the upper floor towards its edge at z = -4, passed after 0.6 s,
+    // down to the ground floor between the edge and the stair's side
+    // (z = -4.8, which the avatar keeps one radius from).
+    {"off the upper floor's edge",
+     {-5.5, 5.3, -3.0},
+     {0.0, 0.0, -1.0},
+     0.6,
+     {-5.5, 1.9, -4.55},
+     {-5.5, 1.9, -4.0},
+     true},
+};
+
+TEST_F(HostTest, WalksUpTheStairStopsAtWallsAndFallsFromTheLedge)
+{
+    const int w = KeyFromName("W");
+    for (const WalkCase& c : kWalkCases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        Place(c.eye, c.forward, ZtLVec3f(0.0, 1.0, 0.0));
+        Do(Kind(Event::KEY_DOWN, w));
+        for (double t = 0.0; t < c.seconds - 1e-9; t += 1.0 / 60.0) {
+            now += 1.0 / 60.0;
+            Do(Kind(Event::TIME));
+        }
+        Do(Kind(Event::KEY_UP, w));
+        const double releasedAt = now;
+        const double heightAtRelease = Camera().GetPosition().y;
+        EXPECT_EQ(Nav().GetDriverState() == ZtNvNavDriver::STATE_ANIMATING, c.fallsOn);
+        for (int i = 0; i < 600 && host->IsTimeEventRequested(); ++i) {
+            now += 1.0 / 60.0;
+            Do(Kind(Event::TIME));
+        }
+        EXPECT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_NONE);
+        const ZtLPos3f eye = Camera().GetPosition();
+        EXPECT_NEAR(eye.x, 0.5 * (c.low.x + c.high.x), 1e-6 + 0.5 * (c.high.x - c.low.x));
+        EXPECT_NEAR(eye.y, 0.5 * (c.low.y + c.high.y), 1e-6 + 0.5 * (c.high.y - c.low.y));
+        EXPECT_NEAR(eye.z, 0.5 * (c.low.z + c.high.z), 1e-6 + 0.5 * (c.high.z - c.low.z));
+        ExpectNear(Unit(Camera().ViewDir()), c.forward, 1e-12, "view direction");
+        if (c.fallsOn) {
+            // Falling from rest no faster than gravity lets: no sooner than
+            // sqrt(2 h / g) after the edge, which lies before the release.
+            const double drop = heightAtRelease - eye.y;
+            EXPECT_GT(drop, 3.0);
+            EXPECT_GE(now - releasedAt + c.seconds, std::sqrt(2.0 * drop / 9.8) - 1e-9);
+        }
+    }
 }
 
 }  // namespace
