@@ -1518,10 +1518,11 @@ TEST_F(HostTest, WalksUpTheStairStopsAtWallsAndFallsFromTheLedge)
             Do(Kind(Event::TIME));
         }
         EXPECT_EQ(Nav().GetDriverState(), ZtNvNavDriver::STATE_NONE);
+        // To 1e-5: the scene's rays meet its triangles in single precision.
         const ZtLPos3f eye = Camera().GetPosition();
-        EXPECT_NEAR(eye.x, 0.5 * (c.low.x + c.high.x), 1e-6 + 0.5 * (c.high.x - c.low.x));
-        EXPECT_NEAR(eye.y, 0.5 * (c.low.y + c.high.y), 1e-6 + 0.5 * (c.high.y - c.low.y));
-        EXPECT_NEAR(eye.z, 0.5 * (c.low.z + c.high.z), 1e-6 + 0.5 * (c.high.z - c.low.z));
+        EXPECT_NEAR(eye.x, 0.5 * (c.low.x + c.high.x), 1e-5 + 0.5 * (c.high.x - c.low.x));
+        EXPECT_NEAR(eye.y, 0.5 * (c.low.y + c.high.y), 1e-5 + 0.5 * (c.high.y - c.low.y));
+        EXPECT_NEAR(eye.z, 0.5 * (c.low.z + c.high.z), 1e-5 + 0.5 * (c.high.z - c.low.z));
         ExpectNear(Unit(Camera().ViewDir()), c.forward, 1e-12, "view direction");
         if (c.fallsOn) {
             // Falling from rest no faster than gravity lets: no sooner than
