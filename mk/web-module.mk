@@ -10,7 +10,7 @@
 WEB_BUILD ?= build-web
 WEB_NODE_PATH ?= /usr/share/nodejs
 
-.PHONY: web-module web-package-check
+.PHONY: web-module web-package-check web-smoke
 
 web-module: deps
 	@pugixml_dir=$$(bash scripts/pugixml-source.sh $(WEB_BUILD)/deps) && \
@@ -23,3 +23,8 @@ web-module: deps
 # lists what the package would hold.
 web-package-check: web-module
 	cd $(WEB_BUILD)/package && npm pack --dry-run
+
+# `make web-smoke`: the module under Node.js (tests/web/module_smoke.mjs),
+# compared number for number with the native replayer of the normal build.
+web-smoke: build web-module
+	node tests/web/module_smoke.mjs $(WEB_BUILD)/package $(BUILD)/tests/ztnav_replay_json

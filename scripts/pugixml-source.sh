@@ -34,7 +34,11 @@ cat > "$apt_dir/sources.list" <<SOURCES
 deb-src $uri $suite main
 SOURCES
 apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourceParts=/dev/null"
-          -o "Dir::State::Lists=$apt_dir/lists" -o "APT::Sandbox::User=root" -qq)
+          -o "Dir::State::Lists=$apt_dir/lists" -o "Dir::Cache=$apt_dir/cache" -qq)
+# As root apt would hand the download to its own user, who cannot write
+# into the build tree; the files are fetched as the caller instead.
+if [ "$(id -u)" -eq 0 ]; then apt_opts+=(-o "APT::Sandbox::User=root"); fi
+mkdir -p "$apt_dir/cache/archives/partial"
 apt-get "${apt_opts[@]}" update >&2
 (cd "$dir" && apt-get "${apt_opts[@]}" source --download-only pugixml >&2)
 
