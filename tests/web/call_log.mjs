@@ -12,15 +12,19 @@
 // logged as true (set) or null (removed), and the answers of the ray
 // callback are appended after the line of the call during which the
 // navigator asked, as {"call": "ray", "result": ...}.
-
-export function recordCalls(module, navigator, log) {
-  const setClock = module.setClock;
-  if (!setClock.recorded) {
-    module.setClock = Object.assign((seconds) => {
-      log.push({ call: 'setClock', args: [seconds === undefined ? null : seconds] });
-      setClock(seconds);
-    }, { recorded: true });
-  }
+//
+// With options.clock (a function giving the time in seconds, e.g.
+// () => performance.now() / 1000), every call is preceded by setClock at
+// that time, set on the module and logged: a live session on the system's
+// clock then replays exactly, since the library reads the time the log
+// holds.
+export function recordCalls(module, navigator, log, options = {}) {
+  const setClock = module.setClock.original ?? module.setClock;
+  module.setClock = Object.assign((seconds) => {
+    log.push({ call: 'setClock', args: [seconds === undefined ? null : seconds] });
+    setClock(seconds);
+  }, { original: setClock });
+  const clock = options.clock;
   return new Proxy(navigator, {
     get(target, name) {
       const value = target[name];
@@ -29,6 +33,7 @@ export function recordCalls(module, navigator, log) {
         return typeof value === 'function' ? value.bind(target) : value;
       }
       return (...args) => {
+        if (clock) module.setClock(clock());
         if (name === 'setRayCallback') {
           const fn = args[0];
           log.push({ call: name, args: [typeof fn === 'function' ? true : null] });
@@ -49,10 +54,13 @@ export function recordCalls(module, navigator, log) {
 
 // The log as text: one JSON object a line. NaN and the infinities, which
 // JSON cannot hold, are written as the strings "NaN", "Infinity" and
-// "-Infinity", which the replayer turns back into those numbers (as the
-// module's own conversion of a string argument would).
+// "-Infinity", and a negative zero (which JSON writes as 0) as "-0"; the
+// replayer turns them back into those numbers (as the module's own
+// conversion of a string argument would).
 export function logText(log) {
   const replacer = (key, value) =>
-    typeof value === 'number' && !Number.isFinite(value) ? String(value) : value;
+    typeof value === 'number' && (!Number.isFinite(value) || Object.is(value, -0))
+      ? (Object.is(value, -0) ? '-0' : String(value))
+      : value;
   return log.map((line) => JSON.stringify(line, replacer)).join('\n') + '\n';
 }

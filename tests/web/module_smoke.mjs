@@ -214,41 +214,65 @@ check('matrices are fresh arrays', nav.viewMatrix([1, 2, 3]) !== view);
 nav.delete();
 ztnav.setClock(null);
 
-// The same log natively.
-const dir = mkdtempSync(join(tmpdir(), 'ztnav-smoke-'));
-const logFile = join(dir, 'calls.jsonl');
-writeFileSync(logFile, logText(log));
-let output = '';
-try {
-  output = execFileSync(replayer, [logFile], { encoding: 'utf8' });
-} catch (e) {
-  check('replayer runs', false, String(e.stderr || e));
-}
-rmSync(dir, { recursive: true, force: true });
-const lines = output.trim().split('\n').map((l) => JSON.parse(l));
-const native = lines.filter((l) => 'position' in l);
-const nativeSaves = lines.filter((l) => 'saveViewPoint' in l).map((l) => l.saveViewPoint);
-check('replayer printed every camera', native.length === cameras.length,
-      `${native.length} of ${cameras.length}`);
-
+// The same log natively; every camera compared.
 let worst = 0;
-let mismatch = '';
-function compare(path, a, b) {
-  if (typeof a === 'number' || typeof b === 'number') {
-    const d = typeof a === 'number' && typeof b === 'number' ? Math.abs(a - b) : Infinity;
-    if (d > worst) worst = d;
-    if (!(d <= 1e-12) && !mismatch) mismatch = `${path}: ${a} vs ${b}`;
-  } else if (Array.isArray(a)) {
-    a.forEach((v, i) => compare(`${path}[${i}]`, v, b[i]));
-  } else if (a && typeof a === 'object') {
-    for (const k of Object.keys(a)) compare(`${path}.${k}`, a[k], b[k]);
-  } else if (a !== b && !mismatch) {
-    mismatch = `${path}: ${a} vs ${b}`;
+function replayAndCompare(label, calls, pageCameras) {
+  const dir = mkdtempSync(join(tmpdir(), 'ztnav-smoke-'));
+  const logFile = join(dir, 'calls.jsonl');
+  writeFileSync(logFile, logText(calls));
+  let output = '';
+  try {
+    output = execFileSync(replayer, [logFile], { encoding: 'utf8' });
+  } catch (e) {
+    check(`${label}: replayer runs`, false, String(e.stderr || e));
   }
+  rmSync(dir, { recursive: true, force: true });
+  const lines = output.trim().split('\n').filter((l) => l).map((l) => JSON.parse(l));
+  const native = lines.filter((l) => 'position' in l);
+  check(`${label}: replayer printed every camera`, native.length === pageCameras.length,
+        `${native.length} of ${pageCameras.length}`);
+  let mismatch = '';
+  const compare = (path, a, b) => {
+    if (typeof a === 'number' || typeof b === 'number') {
+      const d = typeof a === 'number' && typeof b === 'number' ? Math.abs(a - b) : Infinity;
+      if (d > worst) worst = d;
+      if (!(d <= 1e-12) && !mismatch) mismatch = `${path}: ${a} vs ${b}`;
+    } else if (Array.isArray(a)) {
+      a.forEach((v, i) => compare(`${path}[${i}]`, v, b?.[i]));
+    } else if (a && typeof a === 'object') {
+      for (const k of Object.keys(a)) compare(`${path}.${k}`, a[k], b?.[k]);
+    } else if (a !== b && !mismatch) {
+      mismatch = `${path}: ${a} vs ${b}`;
+    }
+  };
+  pageCameras.forEach((c, i) => compare(`camera ${i}`, c, native[i]));
+  check(`${label}: cameras equal the native ones to 1e-12`, !mismatch, mismatch);
+  return lines;
 }
-cameras.forEach((c, i) => compare(`camera ${i}`, c, native[i]));
-check('cameras equal the native ones to 1e-12', !mismatch, mismatch);
+const lines = replayAndCompare('scripted', log, cameras);
+const nativeSaves = lines.filter((l) => 'saveViewPoint' in l).map((l) => l.saveViewPoint);
 check('saved viewpoint text equals the native one', nativeSaves[0] === saved);
+
+// A live session on the system's clock, recorded with the clock stamped
+// before every call, replays the same.
+const liveLog = [];
+const liveCameras = [];
+const live = recordCalls(ztnav, new ztnav.Navigator(), liveLog,
+                         { clock: () => performance.now() / 1000 });
+live.setSceneBox([-1, -1, -1], [1, 1, 1]);
+live.mouseDown(0, 1, 0.5, 0.5, 0);
+for (let i = 1; i <= 30; i++) {
+  const until = performance.now() + 2;
+  while (performance.now() < until) { /* let time pass between events */ }
+  live.mouseMove(0, 0.5 + 0.01 * i, 0.5 - 0.005 * i, -0);
+  liveCameras.push(live.camera());
+}
+live.mouseUp(0, 1, 0.8, 0.35, 0);
+live.timeEvent(0);
+liveCameras.push(live.camera());
+live.delete();
+ztnav.setClock.original(null);
+replayAndCompare('live', liveLog, liveCameras);
 console.log(`largest difference from native: ${worst}`);
 console.log(`${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);
