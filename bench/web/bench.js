@@ -88,7 +88,6 @@ function readThree(camera) {
 
 async function contenders() {
   const module = await createZtNav();
-  module.setClock(null);
   const make = () => {
     const nav = new module.Navigator();
     nav.setSceneBox([-0.5, -0.5, -0.5], [0.5, 0.5, 0.5]);
@@ -100,37 +99,64 @@ async function contenders() {
     sink += camera.position[0] + camera.orientation[3];
   };
 
-  // ztnav through the API directly.
-  const apiNav = make();
-  let apiIndex = 0;
-  const api = {
-    name: 'ztnav api',
-    pose: () => [...apiNav.camera().position, ...apiNav.camera().orientation],
-    press() {
-      const p = path[apiIndex % kPathSteps];
-      apiNav.mouseDown(0, 1, p[0], p[1], 0);
-    },
-    move() {
-      const p = path[++apiIndex % kPathSteps];
-      apiNav.mouseMove(0, p[0], p[1], 0);
-      read(apiNav.camera());
-    },
-    release() {
-      const p = path[apiIndex % kPathSteps];
-      apiNav.mouseUp(0, 1, p[0], p[1], 0);
-    },
+  // ztnav through the API directly. The host gives the library its clock,
+  // as the web viewer does (the time of each event) and as native
+  // Host/ExamineDrag does (a clock advanced by the event interval); the
+  // second contender reads the system clock instead, which costs a crossing
+  // back out of the module for every reading.
+  const apiContender = (name, pinned) => {
+    const nav = make();
+    let index = 0;
+    let clock = 1;
+    const tick = () => {
+      if (pinned) module.setClock((clock += 0.01));
+      else module.setClock(null);
+    };
+    return {
+      name,
+      pose: () => [...nav.camera().position, ...nav.camera().orientation],
+      press() {
+        tick();
+        const p = path[index % kPathSteps];
+        nav.mouseDown(0, 1, p[0], p[1], 0);
+      },
+      move() {
+        const p = path[++index % kPathSteps];
+        if (pinned) module.setClock((clock += 0.01));
+        nav.mouseMove(0, p[0], p[1], 0);
+        read(nav.camera());
+      },
+      release() {
+        tick();
+        const p = path[index % kPathSteps];
+        nav.mouseUp(0, 1, p[0], p[1], 0);
+      },
+    };
   };
+  const api = apiContender('ztnav api', true);
+  const apiSystemClock = apiContender('ztnav api, system clock', false);
 
   // ztnav fed by pointer events, as a page does.
   const domNav = make();
   const zd = surface('ztnav-dom');
   const position = (e) => [(e.clientX - zd.rect.left) / zd.rect.width, 1 - (e.clientY - zd.rect.top) / zd.rect.height];
-  zd.element.addEventListener('pointerdown', (e) => domNav.mouseDown(0, 1, ...position(e), 0));
+  // The clock is the event's time, as the web viewer sets it; synthetic
+  // events of one round share a time, so it goes on by a step each.
+  let domClock = 0;
+  const pin = (e) => module.setClock((domClock = Math.max(domClock + 1e-5, e.timeStamp / 1000)));
+  zd.element.addEventListener('pointerdown', (e) => {
+    pin(e);
+    domNav.mouseDown(0, 1, ...position(e), 0);
+  });
   zd.element.addEventListener('pointermove', (e) => {
+    pin(e);
     domNav.mouseMove(0, ...position(e), 0);
     read(domNav.camera());
   });
-  zd.element.addEventListener('pointerup', (e) => domNav.mouseUp(0, 1, ...position(e), 0));
+  zd.element.addEventListener('pointerup', (e) => {
+    pin(e);
+    domNav.mouseUp(0, 1, ...position(e), 0);
+  });
   const dom = domContender('ztnav dom', zd, () => {}, () => [...domNav.camera().position, ...domNav.camera().orientation]);
 
   // three's OrbitControls: its pointer listeners turn the camera and call
@@ -190,7 +216,7 @@ async function contenders() {
     ccApi.update(1 / 60);
   });
 
-  return [api, dom, orbitCall, orbitDom, ccCall, ccDom];
+  return [api, apiSystemClock, dom, orbitCall, orbitDom, ccCall, ccDom];
 }
 
 function round(contender, moves) {
