@@ -9,8 +9,9 @@
 //   scene.json  what the page needs to read scene.bin and to start: counts
 //               and byte offsets, the origin, the box, the home eye and
 //               target, the start tool
-//   home.xml    the home view as a viewpoint record, written by the library
-//               (the page loads it after giving the navigator the scene box)
+//   home.xml    the home view as a viewpoint record (a camera and the world's
+//               up), written by the library; the page loads it after giving
+//               the navigator the scene box
 //
 //   ztnav-web-scene OUTPUT_DIRECTORY
 #include <cmath>
@@ -64,7 +65,8 @@ const char* ToolName(ZtNvTool::Tool tool)
 
 // The home view as the desktop viewer makes it for a scene with a home eye:
 // a perspective camera with a 45-degree field standing at the eye, looking
-// at the target, +Y up, the scene's start tool.
+// at the target, +Y up. No tool: going home keeps the tool in use (the
+// page chooses the start tool itself).
 std::string HomeViewPointXml(const viewer::Scene& scene)
 {
     const ZtLVec3f up(0.0, 1.0, 0.0);
@@ -77,7 +79,6 @@ std::string HomeViewPointXml(const viewer::Scene& scene)
     ZtNvViewPoint home;
     home.SetCamera(camera);
     home.SetWorldUpVector(ZtLUnitVec3f(up));
-    home.SetTool(scene.startTool);
     ZtUXMLDOMStream stream(ZtUXMLDOMStream::MODE_WRITE);
     home.SerialiseXML(&stream);
     ZtUString text;

@@ -1,5 +1,6 @@
 // The web viewer in headless Chromium (run through run.mjs, ctest
-// web.browser). Real input goes in through Playwright; every gesture is also replayed by the
+// web.browser). Real input goes in through Playwright (mouse and wheel) and
+// the DevTools protocol (touch); every gesture is also replayed by the
 // native library from the log of API calls the page made (the page's
 // recording mode, the library clock pinned by the page), and every camera
 // the page read must equal the native one to 1e-12.
@@ -135,6 +136,17 @@ async function mouseDrag(page, from, to, steps) {
   await page.mouse.up();
 }
 
+// Touches through the DevTools protocol: Chromium makes pointer events of
+// pointerType "touch" from them, one pointer id per finger.
+async function touchSession(page) {
+  const cdp = await page.context().newCDPSession(page);
+  return (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map(([x, y], i) => ({ x, y, id: i + 1, radiusX: 1, radiusY: 1, force: 1 })),
+    });
+}
+
 // ---------------------------------------------------------------------------
 // Tests
 // ---------------------------------------------------------------------------
@@ -253,6 +265,52 @@ test('a wheel step zooms to the point under the cursor, as the native library do
   assert.ok(Math.abs(shown[0] - x) < 1e-9 && Math.abs(shown[1] - y) < 1e-9,
             `the point under the cursor stays there: ${shown} against ${[x, y]}`);
   assert.ok(norm(sub(after.position, point)) < 0.95 * norm(sub(before.position, point)), 'the eye came closer');
+  await context.close();
+});
+
+test('a one-finger touch drag orbits about the picked point, as the native library does', async () => {
+  const { page, at, context } = await openViewer({ record: true, touch: true });
+  assert.equal(await setTool(page, 'examine'), true);
+  const before = await camera(page);
+  const touch = await touchSession(page);
+  // The finger down on the building's front.
+  const from = at(0.3, 0.45);
+  const to = at(0.5, 0.5);
+  await touch('touchStart', [from]);
+  for (let i = 1; i <= 12; ++i) {
+    await touch('touchMove', [[from[0] + ((to[0] - from[0]) * i) / 12, from[1] + ((to[1] - from[1]) * i) / 12]]);
+  }
+  await page.waitForTimeout(150);
+  await touch('touchEnd', []);
+  await settle(page);
+  const after = await camera(page);
+  const log = await compareWithNative(page, 'touch-drag');
+  assert.match(log, /"call":"touchMove"/);
+  const centre = pickedPoint(log, 'touchDown', before);
+  assert.ok(angle(before.direction, after.direction) > 0.1, 'the view turned');
+  const [r0, r1] = [norm(sub(before.position, centre)), norm(sub(after.position, centre))];
+  assert.ok(Math.abs(r1 - r0) < 1e-9 * r0, `the eye kept its distance from the picked point: ${r0} ${r1}`);
+  await context.close();
+});
+
+test('a two-finger pinch zooms, as the native library does', async () => {
+  const { page, at, context } = await openViewer({ record: true, touch: true });
+  assert.equal(await setTool(page, 'examine'), true);
+  const before = await camera(page);
+  const touch = await touchSession(page);
+  const centre = at(0.5, 0.5);
+  const fingers = (spread) => [[centre[0] - spread, centre[1]], [centre[0] + spread, centre[1]]];
+  await touch('touchStart', fingers(40));
+  for (let i = 1; i <= 12; ++i) await touch('touchMove', fingers(40 + 10 * i));
+  await touch('touchEnd', []);
+  await settle(page);
+  const after = await camera(page);
+  // The fingers spread to four times their distance: the view zooms in,
+  // the eye going forward along a direction that stays.
+  assert.ok(dot(sub(after.position, before.position), before.direction) > 0.5, 'the eye came forward');
+  assert.ok(angle(before.direction, after.direction) < 0.05, 'the view did not turn');
+  const log = await compareWithNative(page, 'pinch');
+  assert.match(log, /"call":"touchDown","args":\[0,\d+,/);
   await context.close();
 });
 

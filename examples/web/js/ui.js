@@ -2,6 +2,8 @@
 // The tools and the help come from the navigator's own tables (tools(),
 // bindings()), so that they say what the navigator does.
 
+import { kInertiaSeconds } from './viewer.js';
+
 function element(tag, attributes = {}, text = '') {
   const e = document.createElement(tag);
   for (const [k, v] of Object.entries(attributes)) e.setAttribute(k, v);
@@ -50,9 +52,7 @@ export function buildUi(viewer, parts) {
   };
   toggle('Zoom to cursor', 'cursor-zoom', true, (on) => nav.setCursorCentredZoom(on));
   toggle('Orbit picked point', 'pick-centre', true, (on) => nav.setPickedOrbitCentre(on));
-  toggle('Inertia', 'inertia', false, (on) => {
-    if (!nav.setInertia(on ? 0.25 : 0)) showStatus('inertia is not available');
-  });
+  toggle('Inertia', 'inertia', true, (on) => viewer.setInertia(on ? kInertiaSeconds : 0));
   toolbar.append(switches);
 
   const views = element('div', { class: 'group' });
@@ -100,8 +100,10 @@ export function buildUi(viewer, parts) {
 
   // The help: one row per gesture, what it does plain and with each
   // modifier ("Shift+Ctrl+left button" is the left button's last column).
+  // The table lets pointers through to the view (only its summary line
+  // takes clicks); on a narrow view it starts folded.
   const kModifiers = ['', 'Shift', 'Ctrl', 'Shift+Ctrl'];
-  let helpOpen = true;
+  let helpOpen = viewer.canvas.clientWidth >= 1000;
   function refresh() {
     const current = nav.getTool();
     for (const [name, button] of toolButtons) button.setAttribute('aria-pressed', String(name === current));

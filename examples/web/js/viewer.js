@@ -14,7 +14,10 @@ import { attachInput } from './input.js';
 import { SceneRays } from './rays.js';
 import { Renderer } from './renderer.js';
 
-export const kTransitionSeconds = 0.6;
+// As in the desktop viewer: glides of half a second, and a released spin,
+// pan or wheel zoom that slows down with a quarter-second half-life.
+export const kTransitionSeconds = 0.5;
+export const kInertiaSeconds = 0.25;
 
 export class Viewer {
   /**
@@ -35,6 +38,7 @@ export class Viewer {
     this.drawRequested = true;
     this.timeEventRequested = false;
     this.timer = 0;
+    this.gliding = false;
     this.frames = 0;
     this.listeners = { frame: [], viewChanged: [] };
     let firstFrame;
@@ -51,8 +55,10 @@ export class Viewer {
     nav.setRayCallback((origin, direction, maxDistance) => this.rays.cast(origin, direction, maxDistance));
     nav.setCursorCentredZoom(true);
     nav.setPickedOrbitCentre(true);
+    this.setInertia(kInertiaSeconds);
     this.resize();
     this.home(0);
+    nav.setTool(scene.startTool);
 
     attachInput(canvas, {
       call: (name, ...args) => {
@@ -86,12 +92,18 @@ export class Viewer {
     this.requestFrame();
   }
 
-  /** The home view (the scene's home viewpoint), over `duration` seconds. */
+  /**
+   * The home view (the scene's home viewpoint: a camera and the world's up,
+   * so that the tool stays), over `duration` seconds.
+   */
   home(duration = kTransitionSeconds) {
     this.pin(performance.now());
     const nav = this.navigator;
     if (this.scene.homeView) {
-      if (duration > 0 && nav.transitionTo(this.scene.homeView, duration)) return;
+      if (duration > 0 && nav.transitionTo(this.scene.homeView, duration)) {
+        this.gliding = true;
+        return;
+      }
       const result = nav.loadViewPoint(this.scene.homeView);
       if (result.ok) {
         nav.setAspect(this.aspect);
@@ -101,10 +113,19 @@ export class Viewer {
     nav.viewAll();
   }
 
+  /** The half-life of a released motion's speed (0: spins go on). */
+  setInertia(halfLifeSeconds) {
+    this.pin(performance.now());
+    return this.navigator.setInertia(halfLifeSeconds);
+  }
+
   /** The whole scene in view, over `duration` seconds. */
   viewAll(duration = kTransitionSeconds) {
     this.pin(performance.now());
-    if (duration > 0 && this.navigator.transitionViewAll(duration)) return;
+    if (duration > 0 && this.navigator.transitionViewAll(duration)) {
+      this.gliding = true;
+      return;
+    }
     this.navigator.viewAll();
   }
 
@@ -154,6 +175,12 @@ export class Viewer {
       this.timeEventRequested = false;
       this.pin(t);
       this.navigator.timeEvent(0);
+      // A glide ends on a copy of its target view, whose aspect ratio is
+      // the one it was saved with: the view's own comes back.
+      if (this.gliding && !this.navigator.isTransitioning()) {
+        this.gliding = false;
+        this.navigator.setAspect(this.aspect);
+      }
     }
     if (this.drawRequested) {
       this.drawRequested = false;
