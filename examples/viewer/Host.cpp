@@ -661,15 +661,16 @@ const std::vector<Host::Command>& Host::Commands()
              return true;
          }},
         {"collision", "on|off",
-         "walking stops at walls and steps up stairs, or passes through everything",
+         "the walker stops a radius before walls and slides along them, or passes through",
          [](Host& h, const std::string& a, bool run, std::string*) {
              return SetWalkSwitch(h, &WalkSettings::collision, a, run);
          }},
-        {"gravity", "on|off", "a walker falls to the ground and stays on it, or floats",
+        {"gravity", "on|off",
+         "the walker falls to the ground below and stays on it, or keeps its height",
          [](Host& h, const std::string& a, bool run, std::string*) {
              return SetWalkSwitch(h, &WalkSettings::gravity, a, run);
          }},
-        {"crouch", "on|off", "a walker crouches under a low ceiling, or keeps its height",
+        {"crouch", "on|off", "the walker crouches under a low ceiling, or stays upright",
          [](Host& h, const std::string& a, bool run, std::string*) {
              return SetWalkSwitch(h, &WalkSettings::crouch, a, run);
          }},

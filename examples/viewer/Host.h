@@ -64,10 +64,10 @@ struct KeySet
 };
 
 // How the walk tool's avatar walks. The navigator applies each through the
-// ray callback: collision keeps it one radius from what the rays meet, slides
-// it along walls and lifts it up steps no higher than its radius; gravity
-// lets it fall to the ground below; crouching lowers it under a ceiling
-// lower than its height.
+// ray callback: collision keeps it one radius from what the rays meet and
+// slides it along walls; gravity lets it fall to the ground below; with
+// either, it is lifted up steps no higher than its radius; crouching lowers
+// it under a ceiling lower than its height.
 struct WalkSettings
 {
     bool collision = true;
