@@ -327,27 +327,32 @@ TEST_F(TouchNavigatorTest, OneFingerGivesTheViewOfTheMouseDriverBitForBit)
         ZtNvTool::Tool tool;
         int ortho;
         double inertia;  // half-life of the spin and of the pan's glide
+        int pick;        // the orbit about the point picked at the press
     } tools[] = {
-        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 1, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.05},
-        {ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_WALK, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_FLY, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 1, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 0, 0.05},
-        {ZtNvTool::TOOL_NAVIGATOR_ZOOM, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD, 0, 0.0},
-        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD, 0, 0.0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 1, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.05, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0, 0.0, 1},
+        {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, 0, 0.05, 1},
+        {ZtNvTool::TOOL_NAVIGATOR_ORBIT_WORLD, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_TURNTABLE, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_WALK, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_FLY, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 1, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_LOCAL, 0, 0.05, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_ZOOM, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_PAN_WORLD, 0, 0.0, 0},
+        {ZtNvTool::TOOL_NAVIGATOR_SWIVEL_WORLD, 0, 0.0, 0},
     };
     for (const auto& t : tools) {
-        SCOPED_TRACE(::testing::Message()
-                     << "tool " << t.tool << " ortho " << t.ortho << " inertia " << t.inertia);
+        SCOPED_TRACE(::testing::Message() << "tool " << t.tool << " ortho " << t.ortho
+                                          << " inertia " << t.inertia << " pick " << t.pick);
         PrepareBoth(t.tool, t.ortho);
-        nav.SetInertia(t.inertia);
-        mouseNav.SetInertia(t.inertia);
+        for (ZtNvNavigator* n : {&nav, &mouseNav}) {
+            n->SetInertia(t.inertia);
+            n->SetPickOrbitCentre(t.pick);
+        }
         requests[0] = requests[1] = 0;
         int moved = 0;
         std::vector<double> before = ViewNumbers(nav);
@@ -375,6 +380,8 @@ TEST_F(TouchNavigatorTest, OneFingerGivesTheViewOfTheMouseDriverBitForBit)
             ASSERT_TRUE(SameBits(ViewNumbers(nav), ViewNumbers(mouseNav))) << "step at " << s.at;
             ASSERT_EQ(nav.GetDriverState(), mouseNav.GetDriverState()) << "step at " << s.at;
             ASSERT_EQ(requests[0], requests[1]) << "step at " << s.at;
+            ASSERT_EQ(nav.GetOrbitCentre(nullptr), mouseNav.GetOrbitCentre(nullptr))
+                << "step at " << s.at;
             const std::vector<double> now = ViewNumbers(nav);
             if (!SameBits(now, before)) ++moved;
             before = now;
@@ -441,17 +448,17 @@ ZtLPos2f Seen(const ZtNvCamera& camera, const ZtLPos3f& point, double aspect)
     return b.GetMin();
 }
 
-// The point at depth `depth` (along the view direction) seen at `p`.
+// The point at depth `depth` (along the rendered view direction) seen at `p`.
 ZtLPos3f AtDepth(const ZtNvNavBase& nav, const ZtLPos2f& p, double depth)
 {
     ZtLPos3f origin;
     ZtLUnitVec3f dir;
     nav.ScreenRay(p, &origin, &dir);
-    const ZtLVec3f view = nav.GetViewPoint().GetCamera().ViewDir().GetNormalized();
-    const double along =
-        nav.GetViewPoint().GetCamera().GetProjection() == ZtNvCamera::PROJECTION_ORTHO
-            ? depth
-            : depth / dir.GetVec().Dot(view);
+    const ZtNvCamera render = nav.GetViewPoint().GetRenderCamera();
+    const ZtLVec3f view = render.ViewDir().GetNormalized();
+    const double along = render.GetProjection() == ZtNvCamera::PROJECTION_ORTHO
+                             ? depth
+                             : depth / dir.GetVec().Dot(view);
     return origin + dir.GetVec() * along;
 }
 
@@ -469,7 +476,10 @@ class PinchTest : public NavigatorTest, public ::testing::WithParamInterface<int
 
 TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
 {
-    const int ortho = GetParam();
+    // 0 perspective, 1 orthographic, 2 perspective rendered from behind a
+    // third-person avatar.
+    const int ortho = GetParam() == 1;
+    const int third = GetParam() == 2;
     const double aspect = 1.5;
     // The fingers' vector (0.2, 0) is 0.3 long in the aspect-correct frame;
     // (0, 0.3) is as long, a quarter turn from it.
@@ -515,13 +525,20 @@ TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
             cam.SetHeightField(4.0);
             vp.SetCamera(cam);
         }
+        if (third) {
+            ZtNvViewer viewer;
+            viewer.SetCameraMode(ZtNvViewer::CAMERA_MODE_THIRD);
+            viewer.SetFirstToThirdAngle(0.3);
+            viewer.SetFirstToThirdDistance(2.0);
+            vp.SetViewer(viewer);
+        }
         Prepare(&nav, vp, ZtNvTool::TOOL_NAVIGATOR_EXAMINE, ZtLBox3f(-2, -2, -2, 2, 2, 2));
         nav.SetExternalAspectRatio(aspect);
         double depth = 6.0;
         nav.SetDistanceCB(&FixedDepth, &depth);
         nav.RegisterTouchDrivers();
 
-        const ZtNvCamera start = nav.GetViewPoint().GetCamera();
+        const ZtNvCamera start = nav.GetViewPoint().GetRenderCamera();
         const ZtLPos2f m0((c.p1.x + c.p2.x) / 2, (c.p1.y + c.p2.y) / 2);
         const ZtLPos2f m1((c.q1.x + c.q2.x) / 2, (c.q1.y + c.q2.y) / 2);
         const ZtLPos3f grabbed = AtDepth(nav, m0, depth);
@@ -535,7 +552,7 @@ TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
         nav.TouchMove(0, 1, ZtLPos2f(0.2, 0.8), 0.0);
         nav.TouchMove(0, 1, c.q1, 0.0);
         nav.TouchMove(0, 2, c.q2, 0.0);
-        const ZtNvCamera& now = nav.GetViewPoint().GetCamera();
+        const ZtNvCamera now = nav.GetViewPoint().GetRenderCamera();
 
         const double tol = 1e-9;
         EXPECT_TRUE(ztltest::PosNear(
@@ -575,10 +592,13 @@ TEST_P(PinchTest, TheGrabbedPlaneFollowsBothFingers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Projections, PinchTest, ::testing::Values(0, 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return std::string(info.param ? "Orthographic" : "Perspective");
-                         });
+std::string ViewName(const ::testing::TestParamInfo<int>& info)
+{
+    const char* const names[] = {"Perspective", "Orthographic", "ThirdPerson"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, PinchTest, ::testing::Values(0, 1, 2), ViewName);
 
 TEST_F(NavigatorTest, PinchWithMeetingFingersKeepsTheLastView)
 {

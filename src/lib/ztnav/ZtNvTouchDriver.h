@@ -54,14 +54,14 @@ protected:
 class ZTNAV_EXPORT ZtNvMouseTouchDriver : public ZtNvBaseTouchDriver
 {
 public:
-    /// A driver playing `wrapped` (a prototype, not owned); null plays
-    /// nothing (Clone then gives null, which the dispatcher treats as
-    /// nothing bound).
+    /// A driver playing `wrapped` (a prototype, not owned), with its style.
+    /// A null `wrapped` plays nothing: the style is STYLE_PAN_LOCAL and Clone
+    /// gives null, which the dispatcher treats as nothing bound.
     explicit ZtNvMouseTouchDriver(ZtNvBaseMouseDriver* wrapped);
     /// Copies the wrapped prototype, not the gesture state.
     ZtNvMouseTouchDriver(const ZtNvMouseTouchDriver& other);
-    /// Copies the wrapped prototype; a clone this instance plays is ended
-    /// first by the dispatcher, and kept.
+    /// Copies the style and the wrapped prototype; the clone of a gesture
+    /// this instance is playing stays its own.
     ZtNvMouseTouchDriver& operator=(const ZtNvMouseTouchDriver& other);
     /// Deletes the clone of the wrapped driver.
     ~ZtNvMouseTouchDriver() override;
