@@ -615,4 +615,56 @@ TEST_F(TransitionTest, ViewAllTransitionEndsOnViewAll)
     }
 }
 
+// A host callback that stops or retargets the transition from inside one of
+// its own time events: the running step finishes without touching the ended
+// instance, and the navigator goes on with what the host asked for.
+struct Reentry
+{
+    ZtNvNavigator* nav = nullptr;
+    const ZtNvViewPoint* retarget = nullptr;
+    int armed = 0;
+    static void OnChange(ZtNvNavBase*, const ZtNvViewPoint&, void* data)
+    {
+        Reentry* r = static_cast<Reentry*>(data);
+        if (!r->armed) return;
+        r->armed = 0;
+        if (r->retarget)
+            r->nav->TransitionTo(*r->retarget, 1.0);
+        else
+            r->nav->StopAnimation();
+    }
+};
+
+TEST_F(TransitionTest, HostCallbackMayEndOrRetargetDuringATimeEvent)
+{
+    const std::vector<Flight> flights = Flights();
+    for (int retarget = 0; retarget < 2; ++retarget) {
+        SCOPED_TRACE(retarget ? "retarget" : "stop");
+        PrepareBoth(kHome);
+        Reentry reentry;
+        reentry.nav = &nav;
+        reentry.retarget = retarget ? &flights[1].target : nullptr;
+        nav.AddViewChangedCB(&Reentry::OnChange, &reentry);
+        Fly(flights[0].target, 1.0);
+        Tick(kStart + 0.2);
+        reentry.armed = 1;
+        const int requests = timeRequests;
+        Tick(kStart + 0.4);
+        const ZtNvViewPoint between = nav.GetViewPoint();
+        EXPECT_EQ(nav.IsTransitioning(), retarget);
+        EXPECT_EQ(timeRequests, requests + retarget);
+        if (retarget) {
+            Tick(kStart + 1.4);
+            EXPECT_EQ(nav.IsTransitioning(), 0);
+            other.SetViewPoint(between);
+            SetMerged(flights[1].target);
+            EXPECT_TRUE(nav.GetViewPoint().Equals(other.GetViewPoint(), ZtNvViewPoint::PART_ALL));
+        } else {
+            Tick(kStart + 0.6);
+            EXPECT_TRUE(nav.GetViewPoint().Equals(between, ZtNvViewPoint::PART_ALL));
+        }
+        nav.RemoveViewChangedCB(&Reentry::OnChange, &reentry);
+    }
+}
+
 }  // namespace
