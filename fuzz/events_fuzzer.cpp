@@ -1081,12 +1081,43 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     bool allFinite = true;
     for (g.step = 0; g.step < 4000 && !input.AtEnd(); ++g.step) {
-        // Now and then the host switches its time-event callback off or on;
-        // a range of this byte makes the step a touch event.
+        // Now and then the host switches its time-event callback off or on,
+        // or flies the view somewhere: to the view as it is moved and turned
+        // by amounts from the input, or to the view that ViewAll gives, over
+        // a duration that may be refused; a range of this byte makes the
+        // step a touch event.
         const uint8_t switchByte = input.Byte();
         if (switchByte == 0xA5) {
             g.timeCallbackOn = !g.timeCallbackOn;
             nav->SetNavTimeEventCB(g.timeCallbackOn ? &OnTimeEventRequest : nullptr, nullptr);
+        } else if (switchByte == 0x5A) {
+            g.operation = "transition";
+            g.actionBudget = input.Byte() % 5;
+            const double duration = input.Double(2.0);
+            const uint8_t b = input.Byte();
+            ZtNvViewPoint target = nav->GetViewPoint();
+            ZtNvCamera* camera = target.EditCamera();
+            *camera->EditPosition() += ZtLVec3f(input.Double(5.0), input.Double(5.0), 0.0);
+            *camera->EditRotation() *= ZtLRotation3f(ZtLVec3f(0.0, 1.0, 0.0), 0.1 * (b & 31));
+            if (b & 32)
+                camera->SetProjection(camera->GetProjection() == ZtNvCamera::PROJECTION_PERSP
+                                          ? ZtNvCamera::PROJECTION_ORTHO
+                                          : ZtNvCamera::PROJECTION_PERSP);
+            if (b & 64) target.RemovePart(ZtNvViewPoint::PART_FOCAL_DISTANCE);
+            const int started =
+                b & 128 ? nav->TransitionViewAll(duration) : nav->TransitionTo(target, duration);
+            if (!(std::isfinite(duration) && duration >= 0.0) && started)
+                Fail("a transition with an unusable duration was started");
+            if (!std::isfinite(camera->GetPosition().x) || !std::isfinite(camera->GetPosition().y))
+                allFinite = false;
+            // Changes the callbacks made while it started are settled now,
+            // before the step's operation is judged.
+            if (g.unsettled) {
+                g.actionBudget = 0;
+                nav->BeginEditing();
+                nav->EndEditing(0);
+                g.unsettled = 0;
+            }
         }
         const bool touch = switchByte >= 0xB0 && switchByte < 0xE0;
         const std::vector<unsigned char> before = Snapshot(*nav);

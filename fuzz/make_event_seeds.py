@@ -118,6 +118,15 @@ def time_event():
     return op("TimeEvent", bytes([0]))
 
 
+def transition(then, seconds=1.0, flags=0, dx=2.0, dy=0.5):
+    # The host flies the view (switch byte 0x5A, its call-back budget, the
+    # duration, flags: bits 0-4 a turn, 32 the other projection, 64 no focal
+    # distance, 128 View all; the shift), then the step's own operation
+    # `then` (an op() without its switch byte).
+    return (bytes([0x5A, 0]) + plain(seconds, 2.0) + bytes([flags]) + plain(dx, 5.0)
+            + plain(dy, 5.0) + then[1:])
+
+
 def header(tool_paradigm):
     return bytes(KEYS) + bytes([tool_paradigm])
 
@@ -204,6 +213,14 @@ SEEDS = {
     + time()
     + fingers([("TouchDown", 3, 0.6, 0.4), ("TouchMove", 3, 0.2, 0.8)])
     + touch("TouchCancel", 0) + bytes([1]) * 120,
+    # Transitions: a pan with a turn and its time events, a retarget to an
+    # orthographic view without a focal distance, a press that interrupts,
+    # View all, and a duration that is refused.
+    "transitions": header(2) + transition(tick(0.1), 1.0, 5) + time_event()
+    + (tick(0.2) + time_event()) * 2 + transition(tick(0.1), 0.5, 32 | 64 | 3, -1.0, 1.0)
+    + (tick(0.1) + time_event()) * 3 + transition(mouse_down(0, 1, 0.5, 0.5), 1.0, 9)
+    + mouse_up(0, 1, 0.5, 0.5) + transition(tick(0.1), 0.6, 128) + (tick(0.2) + time_event()) * 4
+    + transition(tick(0.1), -1.0, 2) + time_event(),
     # The harness's own drivers, the engine's corrections and a new box.
     "harness-drivers": header(8) + mouse_down(0, 3, 0.5, 0.5) + tick() + mouse_drag(0, 0.6, 0.5)
     + mouse_up(0, 3, 0.6, 0.5) + tick() + time_event() + key("KeyDown", 0, 210)

@@ -667,4 +667,37 @@ TEST_F(TransitionTest, HostCallbackMayEndOrRetargetDuringATimeEvent)
     }
 }
 
+// An input event the host sends from its state callback while TransitionTo
+// ends the held gesture is dropped as re-entrant: nothing starts underneath
+// the transition, which then runs as usual.
+TEST_F(TransitionTest, InputFromTheStateCallbackWhileStartingIsDropped)
+{
+    struct Host
+    {
+        ZtNvNavigator* nav;
+        int presses = 0;
+        int otherStarts = 0;
+        static void OnState(ZtNvDriver* driver, ZtNvNavDriver*, void* data)
+        {
+            Host* h = static_cast<Host*>(data);
+            if (driver && driver != ZtNvNavDriver::GetTransitionDriver()) ++h->otherStarts;
+            if (driver || h->presses++ > 0) return;
+            h->nav->KeyDown(0, kForward, 0.0);
+        }
+    } host{&nav};
+    PrepareBoth(kHome);
+    clock = kStart - 0.5;
+    nav.MouseDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    ASSERT_EQ(nav.GetDriverType(), ZtNvNavDriver::DRIVER_MOUSE);
+    nav.SetDriverStateCB(&Host::OnState, &host);
+    Fly(Flights()[0].target, 1.0);
+    EXPECT_EQ(host.presses, 1);
+    EXPECT_EQ(host.otherStarts, 0);
+    EXPECT_EQ(nav.GetDriverType(), ZtNvNavDriver::DRIVER_TRANSITION);
+    EXPECT_EQ(nav.GetCurrentDriver(), ZtNvNavDriver::GetTransitionDriver());
+    Tick(kStart + 1.0);
+    EXPECT_EQ(nav.IsTransitioning(), 0);
+    EXPECT_EQ(nav.GetDriverState(), ZtNvNavDriver::STATE_NONE);
+}
+
 }  // namespace

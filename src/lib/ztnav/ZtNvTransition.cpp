@@ -381,8 +381,22 @@ int ZtNvNavDriver::TransitionTo(const ZtNvViewPoint& target, double duration)
     }
 
     // Any active driver or transition ends first, and the view it leaves is
-    // the start.
-    EndActiveDriver(0.0, 1);
+    // the start. An input event that the host's state callback sends while
+    // it ends is dropped as re-entrant, as during any input event (nothing
+    // may start underneath the transition); when TransitionTo itself runs
+    // inside an input event, that event's guard decides as usual.
+    if (currentDriver) {
+        const int ownGuard = !inCall;
+        if (ownGuard) inCall = 1;
+        EndActiveDriver(0.0, 1);
+        if (ownGuard) {
+            inCall = 0;
+            callReentered = 0;
+        }
+        // A transition the callback started itself (TransitionTo from
+        // inside it) stands.
+        if (currentDriver) return 1;
+    }
 
     ZtNvTransitionDriver* instance = nullptr;
     try {
