@@ -100,8 +100,10 @@ protected:
     {
         NavigatorTest::SetUp();
         nav.RegisterDrivers(kForward, kBackward, kLeft, kRight);
+        nav.RegisterTouchDrivers();
         nav.SetDriverStateCB(&RecordState, this);
         other.RegisterDrivers(kForward, kBackward, kLeft, kRight);
+        other.RegisterTouchDrivers();
         other.SetNavTimeEventCB(&CountRequest, &otherRequests);
     }
     void TearDown() override
@@ -372,6 +374,10 @@ TEST_F(TransitionTest, GestureStartsInterruptAndAreDispatched)
          ZtNvNavDriver::DRIVER_KEY},
         {"wheel step", [](ZtNvNavigator& n) { n.WheelDrag(0, ZtLPos2f(0.5, 0.5), 0, 0.5, 0.0); }, 1,
          ZtNvNavDriver::DRIVER_NONE},
+        {"finger down", [](ZtNvNavigator& n) { n.TouchDown(0, 7, ZtLPos2f(0.5, 0.5), 0.0); }, 1,
+         ZtNvNavDriver::DRIVER_TOUCH},
+        {"finger move", [](ZtNvNavigator& n) { n.TouchMove(0, 7, ZtLPos2f(0.4, 0.5), 0.0); }, 0,
+         ZtNvNavDriver::DRIVER_TRANSITION},
         {"press of an unbound button",
          [](ZtNvNavigator& n) { n.MouseDown(0, 9, ZtLPos2f(0.5, 0.5), 0.0); }, 1,
          ZtNvNavDriver::DRIVER_NONE},
