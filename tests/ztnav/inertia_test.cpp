@@ -470,6 +470,81 @@ TEST_P(WheelApproach, EndsOnTheInstantStepsAndAccumulates)
     }
 }
 
+// Steps during the approach keep the view a function of the moment: the
+// approach carries on from where it is at the step's moment, whenever the
+// time events came before it.
+TEST_P(WheelApproach, LaterStepsKeepTheViewIndependentOfTheRate)
+{
+    const double h = 0.15;
+    Host slow(ZtNvTool::TOOL_NAVIGATOR_EXAMINE, h, GetParam());
+    Host fast(ZtNvTool::TOOL_NAVIGATOR_EXAMINE, h, GetParam());
+    struct Step
+    {
+        double x, y, delta, at;
+    };
+    // Between the time events of either rate.
+    const Step steps[] = {{0.6, 0.45, 1.0, 100.0}, {0.45, 0.5, 0.5, 100.113}};
+    for (Host* host : {&slow, &fast}) host->Wheel(steps[0].x, steps[0].y, steps[0].delta, 100.0);
+    int compared = 0;
+    bool second = false;
+    for (int i = 1; i <= 60 && slow.Animating(); ++i) {
+        const double at = 100.0 + i / 30.0;
+        if (!second && at > steps[1].at) {
+            // The second step between the time events of both rates.
+            for (int j = 1; 100.0 + ((i - 1) * 8 + j) / 240.0 < steps[1].at; ++j)
+                fast.Tick(100.0 + ((i - 1) * 8 + j) / 240.0);
+            for (Host* host : {&slow, &fast})
+                host->Wheel(steps[1].x, steps[1].y, steps[1].delta, steps[1].at);
+            second = true;
+            for (int j = 1; j <= 8; ++j) {
+                const double t = 100.0 + ((i - 1) * 8 + j) / 240.0;
+                if (t > steps[1].at) fast.Tick(t);
+            }
+        } else {
+            for (int j = 1; j <= 8; ++j) fast.Tick(100.0 + ((i - 1) * 8 + j) / 240.0);
+        }
+        if (!fast.Animating()) break;
+        slow.Tick(at);
+        ASSERT_TRUE(Agree(slow.View(), fast.View(), 1e-12)) << "at " << i << "/30 s";
+        ++compared;
+    }
+    EXPECT_TRUE(second);
+    EXPECT_GT(compared, 10);
+}
+
+// On its way the approach keeps the centre of its zoom: the focal point for
+// the zoom towards it, the target under the cursor for the zoom to the
+// cursor.
+TEST_P(WheelApproach, InBetweenViewsKeepTheCentreOfTheZoom)
+{
+    Host host(ZtNvTool::TOOL_NAVIGATOR_EXAMINE, 0.2, GetParam());
+    const ZtLPos2f cursor(0.6, 0.45);
+    const auto focalPoint = [&host] {
+        const ZtNvCamera& c = host.View().GetCamera();
+        return c.GetPosition() + c.ViewDir().GetNormalized() * host.View().GetFocalDistance();
+    };
+    ZtLPos3f target;
+    ASSERT_TRUE(host.nav.PickPoint(cursor, &target));
+    const ZtLPos3f focal = focalPoint();
+    const double distance = (host.View().GetCamera().GetPosition() - target).Length();
+    host.Wheel(cursor.x, cursor.y, 0.5, 100.0);
+    for (int i = 1; i <= 10; ++i) {
+        ASSERT_TRUE(host.Tick(100.0 + i / 60.0));
+        const ZtNvCamera& c = host.View().GetCamera();
+        if (GetParam()) {
+            const ZtLPos2f at = c.ProjectToScreen(ZtLBox3f(target, target), 0.0).GetMin();
+            EXPECT_NEAR(at.x, cursor.x, 1e-9) << i;
+            EXPECT_NEAR(at.y, cursor.y, 1e-9) << i;
+            // Nearer at every event, never past the step's factor of 1/2.
+            const double d = (c.GetPosition() - target).Length();
+            EXPECT_LT(d, distance) << i;
+            EXPECT_GT(d, 0.5 * distance) << i;
+        } else {
+            EXPECT_TRUE(ztltest::PosNear(focalPoint(), focal, 1e-9)) << i;
+        }
+    }
+}
+
 // A step of another binding (here the wheel under the other modifier, the
 // examine dolly with the faster gear being the same driver) ends the
 // approach where it is and takes its own step from there.

@@ -53,21 +53,47 @@ bool ZtNvInertiaKit::WheelApproachWanted(const ZtNvNavDriver* nav, const ZtNvDri
     return p < 32 && ((nav->driverAnimationEnabled >> p) & 1u) != 0;
 }
 
-void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, Shown* shown)
+void ZtNvInertiaKit::PoseAt(const ZtNvNavDriver::WheelApproach& a, double left, ZtNvCamera* camera,
+                            double* focal)
+{
+    const double u = 1.0 - left;
+    *camera = a.from;
+    const ZtLPos3f from = a.from.GetPosition();
+    camera->SetPosition(from + (a.to.GetPosition() - from) * ShareOfWay(a.log2Factor, u));
+    if (a.from.GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
+        camera->SetHeightField(Geometric(a.from.GetHeightField(), a.to.GetHeightField(), u));
+    *focal = a.toHasFocal ? Geometric(a.fromFocal, a.toFocal, u) : a.fromFocal;
+}
+
+void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time,
+                              Shown* shown)
 {
     ZtNvViewPoint* vp = nav->BeginEditing();
     shown->view = vp;
-    shown->camera = vp->GetCamera();
-    shown->hadFocal = vp->HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
-    // Measured here when the view has none: the approach scales it from
-    // there, and the step then reads the same value.
-    shown->focal = nav->RequireFocalDistance();
     ZtNvNavDriver::WheelApproach& a = nav->wheelApproach;
     shown->continuing = a.instance == instance ? 1 : 0;
-    if (shown->continuing) {
-        // The earlier steps' view, and what is left of their logarithm in
-        // the view shown.
-        shown->remainder = a.log2Factor * a.left;
+    if (!shown->continuing) {
+        shown->camera = vp->GetCamera();
+        shown->hadFocal = vp->HasPart(ZtNvViewPoint::PART_FOCAL_DISTANCE) ? 1 : 0;
+        // Measured here when the view has none: the approach scales it from
+        // there, and the step then reads the same value.
+        shown->focal = nav->RequireFocalDistance();
+    } else {
+        // The approach carries on from its view at the step's moment, with
+        // what is left of its logarithm then, whenever the time events came
+        // before; past its end, from the end.
+        const double left =
+            ZtNvInertia::Left(ZtNvDriverKit::EventMoment(time).GetSeconds() - a.start, a.halfLife);
+        shown->hadFocal = a.toHasFocal;
+        if (left < ZtNvInertia::kApproachEnd) {
+            shown->camera = a.to;
+            shown->focal = a.toFocal;
+            shown->remainder = 0.0;
+        } else {
+            PoseAt(a, left, &shown->camera, &shown->focal);
+            shown->remainder = a.log2Factor * left;
+        }
+        // The step is taken on the view the earlier steps end on.
         *vp->EditCamera() = a.to;
         SetFocal(vp, a.toHasFocal, a.toFocal);
     }
@@ -97,10 +123,9 @@ bool ZtNvInertiaKit::CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double 
         // A step carried on after the half-life was set to 0 keeps the one
         // it started with.
         if (nav->inertia > 0.0) a.halfLife = nav->inertia;
-        a.left = 1.0;
         approaching = true;
     }
-    // The view shown stays until the first time event.
+    // The view at the step's moment stays until the first time event.
     *vp->EditCamera() = shown.camera;
     SetFocal(vp, shown.hadFocal, shown.focal);
     nav->EndEditing(0);
@@ -125,14 +150,9 @@ bool ZtNvInertiaKit::WheelApproachStep(ZtNvNavDriver* nav, const ZtNvDriver* ins
         a.instance = nullptr;
         goesOn = false;
     } else {
-        a.left = left;
-        const double u = 1.0 - left;
-        *camera = a.from;
-        const ZtLPos3f from = a.from.GetPosition();
-        camera->SetPosition(from + (a.to.GetPosition() - from) * ShareOfWay(a.log2Factor, u));
-        if (a.from.GetProjection() == ZtNvCamera::PROJECTION_ORTHO)
-            camera->SetHeightField(Geometric(a.from.GetHeightField(), a.to.GetHeightField(), u));
-        if (a.toHasFocal) vp->SetFocalDistance(Geometric(a.fromFocal, a.toFocal, u));
+        double focal;
+        PoseAt(a, left, camera, &focal);
+        if (a.toHasFocal) vp->SetFocalDistance(focal);
     }
     nav->EndEditing(0);
     return goesOn;

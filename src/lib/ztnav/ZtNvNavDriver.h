@@ -717,8 +717,7 @@ private:
     // instance that takes the further steps of its binding (null when none),
     // the view it started from at its latest step and the view the steps
     // taken at once would give, the base-2 logarithm of the zoom factor left
-    // at that step, its moment and half-life, and the share of that
-    // logarithm still left in the view shown. Kept here, beside the running
+    // at that step, its moment and half-life. Kept here, beside the running
     // instance, because only one driver runs at a time.
     struct WheelApproach
     {
@@ -731,7 +730,6 @@ private:
         double log2Factor;
         double start;
         double halfLife;
-        double left;
     };
     WheelApproach wheelApproach;
     enum

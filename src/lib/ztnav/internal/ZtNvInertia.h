@@ -51,8 +51,9 @@ struct ZtNvInertiaKit
     /// One wheel step of `instance` that approaches its view: `step()` (the
     /// step taken at once, its own edit cycles and refusal rules included)
     /// runs on the view that the earlier steps of the approach end on (the
-    /// current view for a first step), inside an edit cycle that then puts
-    /// back the view shown. `log2Factor` is the base-2 logarithm of the
+    /// current view for a first step), inside an edit cycle that then sets
+    /// the view the approach has at the step's moment (the current view for
+    /// a first step), from which the new approach starts. `log2Factor` is the base-2 logarithm of the
     /// step's zoom factor. True when there is a view to approach: the
     /// caller asks for a time event.
     template <class Step>
@@ -60,7 +61,7 @@ struct ZtNvInertiaKit
                                   double time, Step step)
     {
         Shown shown;
-        OpenStep(nav, instance, &shown);
+        OpenStep(nav, instance, time, &shown);
         step();
         return CloseStep(nav, instance, log2Factor, time, shown);
     }
@@ -72,7 +73,8 @@ struct ZtNvInertiaKit
     static bool WheelApproachStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time);
 
 private:
-    // The view shown when a step arrives and the view the step starts from.
+    // The view at the moment of a step, where the new approach starts, and
+    // the view the step is taken on.
     struct Shown
     {
         ZtNvViewPoint* view = nullptr;
@@ -84,7 +86,11 @@ private:
         int continuing = 0;
         double remainder = 0.0;
     };
-    static void OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, Shown* shown);
+    static void OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time, Shown* shown);
+    // The view of the approach `a` when the share `left` of its logarithm is
+    // left: its camera and focal distance.
+    static void PoseAt(const ZtNvNavDriver::WheelApproach& a, double left, ZtNvCamera* camera,
+                       double* focal);
     static bool CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor, double time,
                           const Shown& shown);
 };
