@@ -70,7 +70,10 @@ export interface LoadResult {
  * range (0 to 255, 0 to 65535), drops the event: bad input never throws and never moves the view.
  */
 export interface Navigator {
-  /** Frees the C++ navigator. Embind objects are not garbage collected: call it when done. */
+  /**
+   * Frees the C++ navigator. Embind objects are not garbage collected: call it when done. Called
+   * from one of the navigator's own callbacks, it takes effect once the running call returns.
+   */
   delete(): void;
 
   /**

@@ -31,29 +31,46 @@ addOnInit(function () {
   function report(e) {
     setTimeout(function () { throw e; }, 0);
   }
+  // How many of the page's callbacks are running: the navigator's C++
+  // frames are below them, so a navigator deleted from one is freed only
+  // once the current task's code has run.
+  var inCallback = 0;
   Module['__ztnavViewChanged'] = function (p) {
     var c = callbacks.get(p);
     if (c && c.viewChanged) {
+      ++inCallback;
       try {
         c.viewChanged();
       } catch (e) {
         report(e);
+      } finally {
+        --inCallback;
       }
     }
   };
   Module['__ztnavTimeEventRequest'] = function (p, delay) {
     var c = callbacks.get(p);
     if (c && c.timeEventRequest) {
+      ++inCallback;
       try {
         c.timeEventRequest(delay);
       } catch (e) {
         report(e);
+      } finally {
+        --inCallback;
       }
     }
   };
   Module['__ztnavCastRay'] = function (p) {
     var c = callbacks.get(p);
-    if (c && c.ray) c.ray();
+    if (c && c.ray) {
+      ++inCallback;
+      try {
+        c.ray();
+      } finally {
+        --inCallback;
+      }
+    }
   };
 
   function isVec3(v) {
@@ -62,6 +79,11 @@ addOnInit(function () {
 
   N['delete'] = function () {
     if (this.$$.ptr) callbacks.delete(this.$$.ptr);
+    if (inCallback > 0) {
+      var self = this;
+      queueMicrotask(function () { embindDelete.call(self); });
+      return;
+    }
     return embindDelete.call(this);
   };
 

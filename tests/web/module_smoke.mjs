@@ -253,6 +253,29 @@ const lines = replayAndCompare('scripted', log, cameras);
 const nativeSaves = lines.filter((l) => 'saveViewPoint' in l).map((l) => l.saveViewPoint);
 check('saved viewpoint text equals the native one', nativeSaves[0] === saved);
 
+// A navigator deleted from its own callback is freed after the call.
+{
+  const doomed = new ztnav.Navigator();
+  doomed.setSceneBox([-1, -1, -1], [1, 1, 1]);
+  let deletions = 0;
+  doomed.onViewChanged(() => { if (!deletions++) doomed.delete(); });
+  threw = null;
+  try {
+    doomed.wheel(0, 0, 0.125, 0.5, 0.5, 0);
+  } catch (e) {
+    threw = e;
+  }
+  check('deleting a navigator from its callback returns normally', threw === null, String(threw));
+  await Promise.resolve();
+  let deleted = false;
+  try {
+    doomed.camera();
+  } catch (e) {
+    deleted = true;
+  }
+  check('the navigator deleted from its callback is gone afterwards', deleted);
+}
+
 // A live session on the system's clock, recorded with the clock stamped
 // before every call, replays the same.
 const liveLog = [];
