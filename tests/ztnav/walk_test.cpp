@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(Rates, WalkDrop,
                          });
 
 // A fall of one metre lands with the feet on the floor, never below it,
-// and they stay there; the fall speed starts from zero again after the
-// landing, so the next fall (the floor taken away) drops g t^2 / 2.
+// and they stay there; the fall speed starts from zero again at the
+// landing, so a fall right after it (the floor taken away at once) drops
+// g t^2 / 2.
 TEST_F(WalkTest, LandsOnTheFloorAndTheNextFallStartsFromRest)
 {
     scene.Floor(0.0);
@@ -92,12 +93,16 @@ TEST_F(WalkTest, LandsOnTheFloorAndTheNextFallStartsFromRest)
     EXPECT_NEAR(0.0, Feet().y, 1e-12);
     EXPECT_EQ(ZtNvNavDriver::STATE_NONE, nav.GetDriverState());
 
+    Place(ZtLPos3f(0, 1, 0), MakeAvatar(GRAVITY));
+    Key(kLeft, 110.0);
+    double at = 110.0;
+    for (int i = 0; i < 120 && Feet().y > 0.0; ++i) Repeat(at += 1.0 / 60.0);
+    ASSERT_EQ(0.0, Feet().y);
     scene.planes.clear();
     scene.Floor(-10.0);
-    Key(kLeft, 110.0);
-    Repeat(110.1);
+    Repeat(at + 0.1);
     EXPECT_NEAR(-0.5 * kG * 0.01, Feet().y, 1e-9);
-    Release(kLeft, 110.1);
+    Release(kLeft, at + 0.1);
 }
 
 // SetViewPoint stops a fall: the next step falls from rest.
@@ -229,6 +234,39 @@ TEST_F(WalkTest, WallsStopTheAvatarAtItsRadiusAndSlantedOnesSlideIt)
     }
 }
 
+// Placed nearer to a wall than the radius, the avatar walks no nearer and
+// is not pushed back; walking away it moves freely.
+TEST_F(WalkTest, AWallAlreadyTooNearNeitherPullsNorPushes)
+{
+    scene.Wall(ZtLPos3f(0, 0, -3), 0.0, 1.0);
+    Place(ZtLPos3f(0, 0, -2.9), MakeAvatar(COLLIDE));
+    HoldKey(kForward, 100.0, 1.0, 60.0);
+    EXPECT_EQ(-2.9, Feet().z);
+    HoldKey(kBackward, 110.0, 1.0, 60.0);
+    EXPECT_NEAR(-1.9, Feet().z, 1e-9);
+}
+
+// The avatar stands, falls and collides along the view's world-up vector,
+// here +Z: it drops 2 m onto the floor z = 0 and walks up to the wall y = 3.
+TEST_F(WalkTest, WalksAlongTheViewsWorldUp)
+{
+    scene.planes.push_back(Plane{ZtLVec3f(0, 0, 1), 0.0});
+    scene.planes.push_back(Plane{ZtLVec3f(0, -1, 0), -3.0});
+    ZtNvCamera camera;
+    camera.SetPosition(ZtLPos3f(0, 0, 2 + kEyeAboveFeet));
+    camera.Align(ZtLVec3f(0, 1, 0), ZtLVec3f(0, 0, 1));
+    ZtNvViewPoint vp;
+    vp.SetCamera(camera);
+    vp.SetWorldUpVector(ZtLUnitVec3f(0, 0, 1));
+    vp.SetLinearSpeed(1.0);
+    vp.SetAngularSpeed(0.5);
+    vp.SetViewer(MakeAvatar(COLLIDE | GRAVITY));
+    Prepare(&nav, vp, ZtNvTool::TOOL_NAVIGATOR_WALK, ZtLBox3f(-20, -20, -20, 20, 20, 20));
+    nav.SetRayCB(&Scene::Ray, &scene);
+    HoldKey(kForward, 100.0, 5.0, 60.0);
+    EXPECT_TRUE(ztltest::PosNear(ZtLPos3f(0, 3 - kRadius, kEyeAboveFeet), Eye(), 1e-9));
+}
+
 // A step lower than the radius is climbed (with collision, and with gravity
 // as well); a higher block stops the avatar one radius before it.
 TEST_F(WalkTest, StepsUpToTheRadiusAreClimbedHigherOnesBlock)
@@ -312,10 +350,11 @@ struct Config
     double gravityValue;
     double terminal;
     double height;
+    double eyeOffset;
     Answer answer;
 };
 
-const Config kPlain = {false, 0, kRadius, kG, 50.0, kHeight, ANSWER_SCENE};
+const Config kPlain = {false, 0, kRadius, kG, 50.0, kHeight, kEyeOffset, ANSWER_SCENE};
 
 Config With(Config s, bool rays, int switches)
 {
@@ -345,6 +384,7 @@ protected:
         avatar.SetGravityValue(s.gravityValue);
         avatar.SetTerminalVelocity(s.terminal);
         avatar.SetHeight(s.height);
+        avatar.SetEyeHeightOffset(s.eyeOffset);
         nav.SetRayCB(nullptr, nullptr);
         Place(ZtLPos3f(0.25, 1, 0), avatar, s.rays);
 
@@ -427,6 +467,11 @@ TEST_F(WalkTrace, WalksExactlyAsWithoutTheUnusableSettings)
     stepless.radius = -1.0;
     Config gravityOnly = With(kPlain, true, GRAVITY);
     gravityOnly.radius = 0.0;
+    // An eye above the avatar's top: no feet below it.
+    Config eyeAboveTop = With(kPlain, true, COLLIDE | GRAVITY | CROUCH);
+    eyeAboveTop.eyeOffset = kHeight + 0.5;
+    Config plainEyeAboveTop = kPlain;
+    plainEyeAboveTop.eyeOffset = kHeight + 0.5;
 
     const struct
     {
@@ -444,6 +489,7 @@ TEST_F(WalkTrace, WalksExactlyAsWithoutTheUnusableSettings)
         {"NaN terminal velocity", nanTerminal, With(kPlain, true, COLLIDE), false},
         {"NaN height", nanHeight, With(kPlain, true, COLLIDE), false},
         {"no radius under gravity", stepless, gravityOnly, false},
+        {"eye above the top", eyeAboveTop, plainEyeAboveTop, false},
         {"host calls", With(kPlain, true, COLLIDE | GRAVITY | CROUCH), kPlain, true},
     };
     for (const auto& c : cases) {
