@@ -5,7 +5,8 @@
 /// dispatcher (ZtNvNavDriver) clones the prototype bound to the gesture,
 /// starts the clone, feeds it MouseDown, any number of MouseDrag and
 /// TimeEvent calls, then MouseUp, and ends and deletes it (for the orbit
-/// drivers possibly after a spin driven by time events).
+/// drivers possibly after a spin driven by time events, for the walk driver
+/// after a fall that goes on until the avatar lands).
 ///
 /// Conventions shared by every driver here:
 ///  - Positions are fractions of the view: (0, 0) lower left, (1, 1) upper
@@ -47,7 +48,8 @@
 /// duration (an event stamped no later than the previous one) calls no
 /// Drag, but its moment still becomes the reference for the next step. The
 /// release cancels the outstanding time event and applies a last step, so
-/// the driver never animates after release.
+/// the driver does not animate after release (ZtNvWalkMouseDriver asks for
+/// time events again to let a falling avatar land).
 class ZTNAV_EXPORT ZtNvDragMouseDriver : public ZtNvBaseMouseDriver
 {
 public:

@@ -58,8 +58,8 @@ double FallReach(const ZtNvNavBase* nav, double height)
 // The first surface the host reports on the ray from `origin` along the unit
 // `dir` within `reach`: its distance, and in *normal (when not null) its unit
 // normal facing the ray (-dir when the host's normal is unusable).
-int Cast(const ZtNvNavBase* nav, const ZtLPos3f& origin, const ZtLVec3f& dir, double reach,
-         double* distance, ZtLVec3f* normal)
+inline int Cast(const ZtNvNavBase* nav, const ZtLPos3f& origin, const ZtLVec3f& dir, double reach,
+                double* distance, ZtLVec3f* normal)
 {
     if (!(reach > 0.0)) return 0;
     ZtLVec3f n;
@@ -93,9 +93,12 @@ void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, const
 {
     ZtLVec3f move = d;
     for (int cast = 0; cast < 2; ++cast) {
-        const double length = move.Length();
-        if (!(length > 0.0) || !IsFinite(length)) return;
-        const ZtLVec3f dir = move / length;
+        // Decided on the square, so that the branch need not wait for the
+        // root.
+        const double length2 = move.Length2();
+        if (!(length2 > 0.0) || !IsFinite(length2)) return;
+        const double length = std::sqrt(length2);
+        const ZtLVec3f dir = move * (1.0 / length);
         double hit;
         ZtLVec3f n;
         if (!Cast(nav, knee0 + *moved, dir, length + kReachRadii * radius, &hit, &n)) {
