@@ -65,8 +65,12 @@ void ZtNvInertiaKit::PoseAt(const ZtNvNavDriver::WheelApproach& a, double left, 
     *focal = a.toHasFocal ? Geometric(a.fromFocal, a.toFocal, u) : a.fromFocal;
 }
 
-void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time,
-                              Shown* shown)
+double ZtNvInertiaKit::EventSeconds(double time)
+{
+    return ZtNvDriverKit::EventMoment(time).GetSeconds();
+}
+
+void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, Shown* shown)
 {
     ZtNvViewPoint* vp = nav->BeginEditing();
     shown->view = vp;
@@ -82,8 +86,7 @@ void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, do
         // The approach carries on from its view at the step's moment, with
         // what is left of its logarithm then, whenever the time events came
         // before; past its end, from the end.
-        const double left =
-            ZtNvInertia::Left(ZtNvDriverKit::EventMoment(time).GetSeconds() - a.start, a.halfLife);
+        const double left = ZtNvInertia::Left(shown->moment - a.start, a.halfLife);
         shown->hadFocal = a.toHasFocal;
         if (left < ZtNvInertia::kApproachEnd) {
             shown->camera = a.to;
@@ -102,7 +105,7 @@ void ZtNvInertiaKit::OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, do
 }
 
 bool ZtNvInertiaKit::CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor,
-                               double time, const Shown& shown)
+                               const Shown& shown)
 {
     ZtNvViewPoint* vp = shown.view;
     ZtNvNavDriver::WheelApproach& a = nav->wheelApproach;
@@ -111,7 +114,11 @@ bool ZtNvInertiaKit::CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double 
     // A step refused or without effect adds nothing to go.
     const bool moved = vp->GetCamera() != shown.before || resultFocal != shown.beforeFocal;
     bool approaching = false;
-    if (shown.continuing || moved) {
+    if (shown.continuing && !moved && shown.remainder == 0.0) {
+        // An approach already at its end that the step adds nothing to: it
+        // ends at its next time event.
+        a.instance = nullptr;
+    } else if (shown.continuing || moved) {
         a.instance = instance;
         a.to = vp->GetCamera();
         a.toFocal = resultFocal;
@@ -119,7 +126,7 @@ bool ZtNvInertiaKit::CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double 
         a.from = shown.camera;
         a.fromFocal = shown.focal;
         a.log2Factor = shown.remainder + (moved ? log2Factor : 0.0);
-        a.start = ZtNvDriverKit::EventMoment(time).GetSeconds();
+        a.start = shown.moment;
         // A step carried on after the half-life was set to 0 keeps the one
         // it started with.
         if (nav->inertia > 0.0) a.halfLife = nav->inertia;

@@ -61,9 +61,12 @@ struct ZtNvInertiaKit
                                   double time, Step step)
     {
         Shown shown;
-        OpenStep(nav, instance, time, &shown);
+        // One moment for the whole step: where the approach is and where the
+        // new one starts.
+        shown.moment = EventSeconds(time);
+        OpenStep(nav, instance, &shown);
         step();
-        return CloseStep(nav, instance, log2Factor, time, shown);
+        return CloseStep(nav, instance, log2Factor, shown);
     }
 
     /// The view of the approach of `instance` at the moment of a time event
@@ -85,13 +88,16 @@ private:
         double beforeFocal = 0.0;
         int continuing = 0;
         double remainder = 0.0;
+        double moment = 0.0;
     };
-    static void OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time, Shown* shown);
+    // The moment of an event `time` seconds old, in the clock's seconds.
+    static double EventSeconds(double time);
+    static void OpenStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, Shown* shown);
     // The view of the approach `a` when the share `left` of its logarithm is
     // left: its camera and focal distance.
     static void PoseAt(const ZtNvNavDriver::WheelApproach& a, double left, ZtNvCamera* camera,
                        double* focal);
-    static bool CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor, double time,
+    static bool CloseStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor,
                           const Shown& shown);
 };
 
