@@ -314,6 +314,28 @@ test('a two-finger pinch zooms, as the native library does', async () => {
   await context.close();
 });
 
+test('a held W walks forward, as the native library does', async () => {
+  const { page, context } = await openViewer({ record: true });
+  assert.equal(await setTool(page, 'walk'), true);
+  const before = await camera(page);
+  await page.locator('#view').focus();
+  await page.keyboard.down('KeyW');
+  await page.waitForTimeout(400);
+  await page.keyboard.up('KeyW');
+  await settle(page);
+  const after = await camera(page);
+  const log = await compareWithNative(page, 'key-walk');
+  assert.match(log, /"call":"keyDown","args":\[0,87,0\]/);
+  assert.match(log, /"call":"keyUp","args":\[0,87,0\]/);
+  // Forward on the ground: along the view direction, at the same height,
+  // without turning.
+  const step = sub(after.position, before.position);
+  assert.ok(dot(step, before.direction) > 0.1, `the eye went forward: ${step}`);
+  assert.ok(Math.abs(step[1]) < 1e-9, 'at the same height');
+  assert.ok(angle(before.direction, after.direction) < 1e-9, 'without turning');
+  await context.close();
+});
+
 test('a viewpoint saved by the native library loads to the same camera', async () => {
   const { page, at, context } = await openViewer({ record: true });
   assert.equal(await setTool(page, 'examine'), true);
