@@ -241,6 +241,44 @@ test('a mouse drag orbits about the picked point, as the native library does', a
   await context.close();
 });
 
+test('buttons and modifiers reach the bindings the help shows, as in the native library', async () => {
+  // Examine: the right and the middle button pan, so does Ctrl with the
+  // left one, Shift with the left one zooms; none of them turns the view.
+  const cases = [
+    { what: 'right button', button: 'right', keys: [], binding: ['right button', 'plain'] },
+    { what: 'middle button', button: 'middle', keys: [], binding: ['middle button', 'plain'] },
+    { what: 'Ctrl+left button', button: 'left', keys: ['Control'], binding: ['left button', 'Ctrl'] },
+    { what: 'Shift+left button', button: 'left', keys: ['Shift'], binding: ['left button', 'Shift'] },
+  ];
+  for (const c of cases) {
+    const { page, at, context } = await openViewer({ record: true });
+    assert.equal(await setTool(page, 'examine'), true);
+    const expected = await page.evaluate(([gesture, column]) => {
+      const mods = { plain: '', Shift: 'Shift+', Ctrl: 'Ctrl+' }[column];
+      const line = window.ztnavViewer.navigator.bindings().find((b) => b.gesture === mods + gesture);
+      return line ? line.action : null;
+    }, c.binding);
+    assert.ok(expected && !/examine|orbit/.test(expected), `${c.what}: bound to ${expected}`);
+    const before = await camera(page);
+    await page.mouse.move(...at(0.5, 0.3));
+    for (const k of c.keys) await page.keyboard.down(k);
+    await page.mouse.down({ button: c.button });
+    for (let i = 1; i <= 8; ++i) await page.mouse.move(...at(0.5 + 0.02 * i, 0.3 + 0.01 * i));
+    await page.waitForTimeout(150);
+    await page.mouse.up({ button: c.button });
+    for (const k of c.keys) await page.keyboard.up(k);
+    await settle(page);
+    const after = await camera(page);
+    assert.ok(norm(sub(after.position, before.position)) > 1e-3, `${c.what}: the view moved`);
+    assert.ok(angle(before.direction, after.direction) < 1e-9, `${c.what}: the view did not turn`);
+    const log = await compareWithNative(page, `buttons-${c.what.replace(/\W+/g, '-')}`);
+    const press = JSON.parse(log.split('\n').find((l) => l.includes('"call":"mouseDown"')));
+    const [modifier, button] = press.args;
+    assert.deepEqual([modifier, button], [{ Control: 2, Shift: 1 }[c.keys[0]] || 0, { left: 1, right: 2, middle: 3 }[c.button]], c.what);
+    await context.close();
+  }
+});
+
 test('a wheel step zooms to the point under the cursor, as the native library does', async () => {
   const { page, at, context } = await openViewer({ record: true });
   assert.equal(await setTool(page, 'examine'), true);

@@ -129,6 +129,9 @@ export function buildUi(viewer, parts) {
       table.append(row);
     }
     details.append(table);
+    // The touch bindings the module registers for every tool that
+    // navigates.
+    details.append(element('p', {}, 'Touch: one finger as the left button; two fingers pan, zoom and turn.'));
     help.replaceChildren(details);
   }
 
