@@ -431,6 +431,22 @@ TEST_F(TouchNavigatorTest, HandOversBetweenOneAndTwoFingersDoNotMoveTheView)
     EXPECT_TRUE(SameBits(ViewNumbers(nav), ViewNumbers(mouseNav)));
 }
 
+TEST_F(TouchNavigatorTest, AFingerDownEndsATransitionWhereItIs)
+{
+    PrepareBoth(ZtNvTool::TOOL_NAVIGATOR_EXAMINE);
+    ZtNvViewPoint target = nav.GetViewPoint();
+    target.EditCamera()->SetPosition(ZtLPos3f(-2.0, 1.0, 4.0));
+    clock = 30.0;
+    ASSERT_EQ(nav.TransitionTo(target, 1.0), 1);
+    clock = 30.4;
+    nav.TimeEvent(0.0);
+    const std::vector<double> between = ViewNumbers(nav);
+    nav.TouchDown(0, 1, ZtLPos2f(0.5, 0.5), 0.0);
+    EXPECT_EQ(nav.IsTransitioning(), 0);
+    EXPECT_EQ(nav.GetDriverType(), ZtNvNavDriver::DRIVER_TOUCH);
+    EXPECT_TRUE(SameBits(ViewNumbers(nav), between));
+}
+
 // ===========================================================================
 // Pinch invariants
 // ===========================================================================
