@@ -21,7 +21,7 @@ async function start() {
     navigator = recordingNavigator(navigator, recording);
     setClock = recordingClock(module, recording);
   }
-  const viewer = new Viewer(module, navigator, setClock, canvas, scene);
+  const viewer = new Viewer(navigator, setClock, canvas, scene);
   buildUi(viewer, {
     toolbar: document.getElementById('toolbar'),
     help: document.getElementById('help'),

@@ -21,12 +21,13 @@ export const kInertiaSeconds = 0.25;
 
 export class Viewer {
   /**
-   * @param module the loaded ztnav module
-   * @param navigator a navigator of the module (or one of the same shape)
+   * @param navigator a navigator of the ztnav module (or one of the same
+   *   shape, such as the recording one)
    * @param setClock the module's setClock (or one of the same shape)
+   * @param canvas the canvas to draw on and to take the input of
+   * @param scene what loadScene gave
    */
-  constructor(module, navigator, setClock, canvas, scene) {
-    this.module = module;
+  constructor(navigator, setClock, canvas, scene) {
     this.navigator = navigator;
     this.setClock = setClock;
     this.canvas = canvas;
@@ -40,7 +41,7 @@ export class Viewer {
     this.timer = 0;
     this.gliding = false;
     this.frames = 0;
-    this.listeners = { frame: [], viewChanged: [] };
+    this.listeners = { frame: [] };
     let firstFrame;
     this.ready = new Promise((resolve) => (firstFrame = resolve));
     this.firstFrame = firstFrame;
@@ -137,6 +138,7 @@ export class Viewer {
     return result;
   }
 
+  /** Calls fn(camera) after every frame drawn. */
   on(event, fn) {
     this.listeners[event].push(fn);
   }
@@ -144,7 +146,6 @@ export class Viewer {
   viewChanged() {
     this.drawRequested = true;
     this.requestFrame();
-    for (const fn of this.listeners.viewChanged) fn();
   }
 
   timeEventRequest(delay) {
