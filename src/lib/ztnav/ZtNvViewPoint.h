@@ -42,6 +42,18 @@ class ZtUXMLDOMStream;
 /// 0.15, empty avatar name, first person, first-to-third angle 0.0, distance
 /// 3.0 and factor 1.0, correction on (1), collision detection, auto crouch
 /// and gravity off (0), gravity 9.8, terminal velocity 50.0.
+///
+/// In the walk tool, with a host ray callback, the walking drivers apply
+/// collision detection, gravity and auto crouch to the avatar of the view
+/// (docs/integration.md, "Walking"). A value a switch cannot use turns it
+/// off for the walk, which then goes as without it: a radius that is not
+/// finite and positive turns collision detection and the climbing of steps
+/// off; a gravity value that is not finite and positive, or a terminal
+/// velocity that is not positive (NaN included; +infinity is no limit),
+/// turns gravity off; a height that is not finite and positive turns auto
+/// crouch off. An avatar whose actual height less its eye height offset is
+/// negative or not finite does not walk at all. The values are stored as
+/// given.
 class ZTNAV_EXPORT ZtNvViewer
 {
 public:
