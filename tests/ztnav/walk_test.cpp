@@ -296,6 +296,28 @@ TEST_F(WalkTest, StepsUpToTheRadiusAreClimbedHigherOnesBlock)
     }
 }
 
+// Up a stair of ten 0.15 m steps (0.4 m treads, longer than the radius:
+// kept one radius from the riser beyond the next step, the avatar already
+// stands over the next one) to a landing 1.5 m high, across it and off its
+// far edge: every step is climbed, the avatar stands on the landing, falls
+// from its edge and lands on the floor beyond.
+TEST_F(WalkTest, ClimbsAStairAndFallsOffTheLanding)
+{
+    scene.Floor(0.0);
+    for (int i = 0; i < 10; ++i)
+        scene.boxes.push_back(
+            Box{ZtLPos3f(-1, 0, -1.4 - 0.4 * i), ZtLPos3f(1, 0.15 * (i + 1), -1.0 - 0.4 * i)});
+    scene.boxes.push_back(Box{ZtLPos3f(-1, 0, -8), ZtLPos3f(1, 1.5, -5)});
+    Place(ZtLPos3f(0, 0, 0), MakeAvatar(COLLIDE | GRAVITY));
+    HoldKey(kForward, 100.0, 6.0, 60.0);
+    EXPECT_TRUE(ztltest::PosNear(ZtLPos3f(0, 1.5, -6), Feet(), 1e-9));
+    HoldKey(kForward, 110.0, 3.0, 60.0);
+    // Released in the air or not, the fall ends on the floor.
+    for (int i = 1; i <= 120 && nav.GetDriverState() != ZtNvNavDriver::STATE_NONE; ++i)
+        Tick(113.0 + i / 60.0);
+    EXPECT_TRUE(ztltest::PosNear(ZtLPos3f(0, 0, -9), Feet(), 1e-9));
+}
+
 // ---------------------------------------------------------------------------
 // Crouching
 // ---------------------------------------------------------------------------
