@@ -396,6 +396,36 @@ test('a viewpoint saved by the native library loads to the same camera', async (
   await context.close();
 });
 
+test('a view the native library saved after a gesture loads to its camera', async () => {
+  const { page, context } = await openViewer();
+  await settle(page);
+  const aspect = await page.evaluate(() => window.ztnavViewer.viewer.aspect);
+  // A native session: the scene box, the page's aspect ratio, an examine
+  // drag, then the view saved and the camera printed.
+  const calls = [
+    ['setClock', [1]], ['setSceneBox', [[-20, 0, -20], [20, 7, 20]]], ['setAspect', [aspect]],
+    ['setTool', ['examine']], ['mouseDown', [0, 1, 0.4, 0.5, 0]],
+    ...[1, 2, 3, 4, 5].map((i) => ['mouseMove', [0, 0.4 + 0.05 * i, 0.5 + 0.02 * i, 0]]),
+    ['mouseUp', [0, 1, 0.65, 0.6, 0]], ['saveViewPoint', []], ['camera', []],
+  ];
+  const log = join(out, 'native-save.jsonl');
+  writeFileSync(log, calls.map(([call, args]) => JSON.stringify({ call, args })).join('\n') + '\n');
+  const run = spawnSync(replayer, [log], { encoding: 'utf8' });
+  assert.equal(run.status, 0, run.stderr);
+  const results = run.stdout.split('\n').filter((l) => l.trim()).map((l) => JSON.parse(l));
+  const xml = results.find((r) => 'saveViewPoint' in r).saveViewPoint;
+  const native = results.find((r) => 'position' in r);
+  assert.match(xml, /<viewpoint/);
+  const before = await camera(page);
+  assert.ok(norm(sub(before.position, native.position)) > 1, 'the page shows another view before');
+  const loaded = await page.evaluate((text) => window.ztnavViewer.viewer.loadViewPoint(text), xml);
+  assert.deepEqual(loaded, { ok: true });
+  await settle(page);
+  const c = await camera(page);
+  for (const key of Object.keys(native)) assertClose(c[key], native[key], `camera ${key}`);
+  await context.close();
+});
+
 test('bad input leaves the view as it is and says why', async () => {
   const { page, context, errors } = await openViewer();
   await settle(page);
