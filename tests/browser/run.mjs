@@ -59,7 +59,7 @@ if (!existsSync(join(here, 'node_modules', 'playwright-core'))) {
 const { findChromium } = await import('./browser.mjs');
 if (!findChromium()) skip('no Chromium on PATH (Debian: apt-get install chromium)');
 mkdirSync(options.out, { recursive: true });
-run(['--test', '--test-reporter=spec', join(here, 'viewer.test.mjs')], {
+run(['--test', join(here, 'viewer.test.mjs')], {
   ZTNAV_WEB_SITE: site,
   ZTNAV_REPLAY_JSON: replayer,
   ZTNAV_WEB_OUT: resolve(options.out),
