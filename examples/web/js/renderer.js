@@ -1,8 +1,9 @@
 // The web viewer's WebGL2 renderer: the scene's triangles shaded as the
 // desktop viewer shades them (two fixed lights and a little headlight, faces
-// lit from the side the eye sees), its line segments for the wireframe.
+// lit from the side the eye sees), its line segments over them in the
+// preview style (flat shaded) and alone in the wireframe.
 //
-// Every position reaching the shaders is relative to the eye: uModel moves
+// Every position reaching the shaders is relative to the eye: uOffset moves
 // the vertices from the scene's origin to the eye's, a translation worked
 // out in double precision in JavaScript before it becomes float32, and the
 // navigator's view matrix is asked for relative to the eye, so that it is a
@@ -36,10 +37,11 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vColor;
 uniform int uOrtho;
+uniform int uFlat;
 uniform vec3 uViewDir;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
+    vec3 n = uFlat == 1 ? normalize(cross(dFdx(vWorld), dFdy(vWorld))) : normalize(vNormal);
     vec3 toEye = uOrtho == 1 ? -uViewDir : normalize(-vWorld);
     if (dot(n, toEye) < 0.0) n = -n;
     vec3 key = normalize(vec3(0.45, 0.8, 0.35));
@@ -175,6 +177,8 @@ export class Renderer {
       gl.uniformMatrix4fv(uniforms.uView, false, view);
       gl.uniformMatrix4fv(uniforms.uProjection, false, projection);
       gl.uniform1i(uniforms.uOrtho, camera.projection === 'orthographic' ? 1 : 0);
+      // The preview style shades every triangle flat, as the desktop one.
+      gl.uniform1i(uniforms.uFlat, this.style === 'preview' ? 1 : 0);
       gl.uniform3fv(uniforms.uViewDir, camera.direction);
       gl.bindVertexArray(this.triangleVao);
       gl.drawElements(gl.TRIANGLES, this.scene.triangles.length, gl.UNSIGNED_INT, 0);
