@@ -184,51 +184,62 @@ TEST_F(WalkTest, GravityDropsTheVerticalPartOfAMove)
 // Collision
 // ---------------------------------------------------------------------------
 
-// Walking forward (1 m/s, 6 s) into a wall 3 m ahead: the eye stops one
-// radius from it; a slanted wall turns the rest of the walk into a slide
-// along it; in a corner the slide ends one radius from the second wall.
+// Walking forward at 1 m/s into a wall: the eye stops one radius from it;
+// a slanted wall turns the rest of the walk into a slide along it, also one
+// met at a grazing angle (2 degrees, first within a radius after 20 m); in a
+// corner the slide ends one radius from the second wall. The knee never
+// comes nearer than a radius to a wall.
 TEST_F(WalkTest, WallsStopTheAvatarAtItsRadiusAndSlantedOnesSlideIt)
 {
     struct Case
     {
         const char* name;
-        ZtLVec3f dir;   // walking direction
-        double nx, nz;  // first wall's normal, through (0, 0, -3)
-        bool corner;    // a second wall x = 1, facing -x
-        ZtLPos3f end;   // expected feet at the end (NaN: the slide below)
+        ZtLVec3f dir;    // walking direction
+        ZtLPos3f at;     // a point of the first wall
+        double nx, nz;   // its normal
+        bool corner;     // a second wall x = 1, facing -x
+        double seconds;  // of walking
+        ZtLPos3f end;    // expected feet at the end (NaN: the slide below)
     } cases[] = {
-        {"square", ZtLVec3f(0, 0, -1), 0.0, 1.0, false, ZtLPos3f(0, 0, -3 + kRadius)},
-        {"slanted", ZtLVec3f(0, 0, -1), 0.5, 1.0, false, ZtLPos3f(kNaN, 0, 0)},
-        {"corner", ZtLVec3f(1, 0, -1), 0.0, 1.0, true, ZtLPos3f(1 - kRadius, 0, -3 + kRadius)},
+        {"square", ZtLVec3f(0, 0, -1), ZtLPos3f(0, 0, -3), 0.0, 1.0, false, 6.0,
+         ZtLPos3f(0, 0, -3 + kRadius)},
+        {"slanted", ZtLVec3f(0, 0, -1), ZtLPos3f(0, 0, -3), 0.5, 1.0, false, 6.0,
+         ZtLPos3f(kNaN, 0, 0)},
+        {"grazing", ZtLVec3f(0, 0, -1), ZtLPos3f(-1, 0, 0), 1.0,
+         std::tan(2.0 * navtest::kPi / 180.0), false, 30.0, ZtLPos3f(kNaN, 0, 0)},
+        {"corner", ZtLVec3f(1, 0, -1), ZtLPos3f(0, 0, -3), 0.0, 1.0, true, 6.0,
+         ZtLPos3f(1 - kRadius, 0, -3 + kRadius)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scene.planes.clear();
         scene.Floor(0.0);
-        scene.Wall(ZtLPos3f(0, 0, -3), c.nx, c.nz);
+        scene.Wall(c.at, c.nx, c.nz);
         if (c.corner) scene.Wall(ZtLPos3f(1, 0, 0), -1.0, 0.0);
         Place(ZtLPos3f(0, 0, 0), MakeAvatar(COLLIDE), true, c.dir);
 
         double nearest = std::numeric_limits<double>::infinity();
+        const int steps = static_cast<int>(c.seconds * 60.0);
         Key(kForward, 100.0);
-        for (int i = 1; i <= 360; ++i) {
+        for (int i = 1; i <= steps; ++i) {
             Repeat(100.0 + i / 60.0);
             const ZtLPos3f knee = Feet() + ZtLVec3f(0, kRadius, 0);
             for (std::size_t k = 1; k < scene.planes.size(); ++k)
                 nearest = std::min(nearest, Distance(scene.planes[k], knee));
         }
-        Release(kForward, 106.0);
+        Release(kForward, 100.0 + c.seconds);
         EXPECT_GE(nearest, kRadius - 1e-9);
 
         ZtLPos3f end = c.end;
         if (std::isnan(end.x)) {
             // Straight on until one radius from the wall, then the rest of
-            // the 6 m projected onto its plane.
+            // the walk projected onto its plane.
             const Plane& wall = scene.planes[1];
-            const double contact = (-wall.offset - kRadius) / wall.n.z;
+            const ZtLPos3f knee0(0, kRadius, 0);
+            const double contact = (Distance(wall, knee0) - kRadius) / std::fabs(c.dir.Dot(wall.n));
             const ZtLVec3f along = c.dir - wall.n * c.dir.Dot(wall.n);
-            end = ZtLPos3f(0, 0, -contact) + along * (6.0 - contact);
-            EXPECT_GT(end.x, 1.0);  // the slide carried it well sideways
+            end = ZtLPos3f(0, 0, 0) + c.dir * contact + along * (c.seconds - contact);
+            EXPECT_GT(end.x, 0.3);  // the slide carried it sideways
         }
         EXPECT_TRUE(ztltest::PosNear(end, Feet(), 1e-9));
     }

@@ -45,9 +45,9 @@ int ReadAvatar(const ZtNvViewPoint& vp, Avatar* a)
     return IsFinite(a->eyeAboveFeet) && a->eyeAboveFeet >= 0.0;
 }
 
-// How far below the feet ground is looked for when falling: the extent of
-// the scene box (its diagonal), 100 times the avatar's height for an empty
-// box; 0 (no fall) when neither is usable.
+// The scene's extent, how far below the feet ground is looked for when
+// falling: the scene box's diagonal, 100 times the avatar's height for an
+// empty box; 0 (no fall) when neither is usable.
 double FallReach(const ZtNvNavBase* nav, double height)
 {
     const ZtLBox3f& box = nav->GetBoundingBox();
@@ -75,12 +75,13 @@ inline int Cast(const ZtNvNavBase* nav, const ZtLPos3f& origin, const ZtLVec3f& 
     return 1;
 }
 
-// How far beyond a move the knee looks for surfaces, in radii. A surface
-// met at an angle comes within one radius of the knee (along its normal)
-// sooner than one met square on: at radius / |cos| along the move, so a
+// How far beyond a move the knee looks for surfaces. A surface met at an
+// angle comes within one radius of the knee (along its normal) sooner than
+// one met square on: at radius / |cos| before the hit along the move, so a
 // reach of one radius would find a slanted wall only once the knee is
-// already nearer to it than that. Ten radii find every surface met at more
-// than about six degrees in time.
+// already nearer to it than that. The ray looks as far as the scene's
+// extent (at least ten radii), which finds every wall it meets inside the
+// scene, at whatever angle, in time.
 constexpr double kReachRadii = 10.0;
 
 // The horizontal part `d` of a move, as far as the knee may go: a surface hit
@@ -88,9 +89,10 @@ constexpr double kReachRadii = 10.0;
 // the rest of the move, projected onto the surface's plane, slides along it
 // with one more cast, which may stop it again. Adds the feet's move to
 // *moved.
-void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, const ZtLVec3f& d,
-             ZtLVec3f* moved)
+void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, double sceneReach,
+             const ZtLVec3f& d, ZtLVec3f* moved)
 {
+    const double beyond = sceneReach > kReachRadii * radius ? sceneReach : kReachRadii * radius;
     ZtLVec3f move = d;
     for (int cast = 0; cast < 2; ++cast) {
         // Decided on the square, so that the branch need not wait for the
@@ -101,7 +103,7 @@ void Collide(const ZtNvNavBase* nav, const ZtLPos3f& knee0, double radius, const
         const ZtLVec3f dir = move * (1.0 / length);
         double hit;
         ZtLVec3f n;
-        if (!Cast(nav, knee0 + *moved, dir, length + kReachRadii * radius, &hit, &n)) {
+        if (!Cast(nav, knee0 + *moved, dir, length + beyond, &hit, &n)) {
             *moved += move;
             return;
         }
@@ -186,8 +188,11 @@ void ZtNvWalk::Apply(double dt)
     const ZtLPos3f feet0 = eyeBefore - up * a.eyeAboveFeet;
     ZtLVec3f moved(0.0, 0.0, 0.0);
 
+    // The scene's extent: how far ahead walls are looked for, and below the
+    // feet the ground.
+    const double sceneReach = FallReach(nav, a.height);
     if (a.collide)
-        Collide(nav, feet0 + up * a.radius, a.radius, across, &moved);
+        Collide(nav, feet0 + up * a.radius, a.radius, sceneReach, across, &moved);
     else
         moved += across;
     // Under gravity the avatar cannot rise by itself.
@@ -198,7 +203,7 @@ void ZtNvWalk::Apply(double dt)
     double speed = nav->walkFallSpeed;
     int airborne = 0;
     if (a.collide || a.gravity) {
-        const double reach = a.gravity ? a.radius + FallReach(nav, a.height) : a.radius;
+        const double reach = a.gravity ? a.radius + sceneReach : a.radius;
         double below;
         if (Cast(nav, feet0 + moved + up * a.radius, -up, reach, &below, nullptr)) {
             const double gap = below - a.radius;
