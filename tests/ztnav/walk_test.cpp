@@ -528,7 +528,6 @@ TEST_F(WalkTrace, WalksExactlyAsWithoutTheUnusableSettings)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<ZtNvCamera> expected = Run(c.same, c.direct);
-        scene.calls = 0;
         EXPECT_TRUE(Same(expected, Run(c.setup, c.direct)));
     }
     // The room does show each switch: the same script with them on walks
