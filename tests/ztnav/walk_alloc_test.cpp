@@ -40,11 +40,36 @@ TEST_F(WalkTest, WalkingAndFallingAllocateNothing)
     for (int i = 0; i < 100 && nav.GetDriverState() != ZtNvNavDriver::STATE_NONE; ++i)
         Tick(at += 1.0 / 60.0);
     tally.Stop();
+    // The same with the walking keys: turning and walking back, then a
+    // release in the air.
+    nav.EndDriver(0.0);
+    Key(navtest::kLeft, at += 1.0);
+    tally.Start();
+    for (int i = 0; i < 60; ++i) Repeat(at += 1.0 / 60.0);
+    Release(navtest::kLeft, at += 0.01);
+    tally.Stop();
+    Key(navtest::kBackward, at += 1.0);
+    tally.Start();
+    for (int i = 0; i < 60; ++i) Repeat(at += 1.0 / 60.0);
+    Release(navtest::kBackward, at += 0.01);
+    tally.Stop();
+    vp = nav.GetViewPoint();
+    vp.EditCamera()->SetPosition(Eye() + ZtLVec3f(0, 3, 0));
+    nav.SetViewPoint(vp);
+    Key(navtest::kLeft, at += 1.0);
+    tally.Start();
+    Repeat(at += 0.01);
+    Release(navtest::kLeft, at += 0.01);
+    const bool keyAnimating = nav.GetDriverState() == ZtNvNavDriver::STATE_ANIMATING;
+    for (int i = 0; i < 100 && nav.GetDriverState() != ZtNvNavDriver::STATE_NONE; ++i)
+        Tick(at += 1.0 / 60.0);
+    tally.Stop();
 
     EXPECT_EQ(0u, tally.Allocations());
     // The walk went forward, met the wall or the step, and the fall landed.
     EXPECT_LT(walked.z, -2.0);
     EXPECT_TRUE(animating);
+    EXPECT_TRUE(keyAnimating);
     EXPECT_EQ(ZtNvNavDriver::STATE_NONE, nav.GetDriverState());
     EXPECT_GT(viewChanges, 240);
 }
