@@ -10,6 +10,7 @@
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
+import http from 'node:http';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 import { serve } from '../../examples/web/serve.mjs';
@@ -150,6 +151,30 @@ async function touchSession(page) {
 // ---------------------------------------------------------------------------
 // Tests
 // ---------------------------------------------------------------------------
+
+test('the server gives the module its type and nothing outside the site', async () => {
+  const cases = [
+    { path: '/ztnav.wasm', status: 200, type: 'application/wasm' },
+    { path: '/ztnav.js', status: 200, type: 'text/javascript; charset=utf-8' },
+    { path: '/assets/scene.json', status: 200, type: 'application/json' },
+    { path: '/', status: 200, type: 'text/html; charset=utf-8' },
+    { path: '/no-such-file.js', status: 404 },
+    // The site lies in build-web/site, beside the package folder.
+    { path: '/../package/package.json', status: 404 },
+    { path: '/%2e%2e/package/package.json', status: 404 },
+    { path: '/js/..%2f..%2fpackage/package.json', status: 404 },
+  ];
+  for (const c of cases) {
+    // Raw request paths: fetch() would resolve the dots itself.
+    const response = await new Promise((ok, fail) => {
+      const url = new URL(server.url);
+      http.get({ host: url.hostname, port: url.port, path: c.path }, ok).on('error', fail);
+    });
+    response.resume();
+    assert.equal(response.statusCode, c.status, c.path);
+    if (c.type) assert.equal(response.headers['content-type'], c.type, c.path);
+  }
+});
 
 test('the page draws the scene', async () => {
   const { page, errors, context } = await openViewer();
