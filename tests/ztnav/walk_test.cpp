@@ -158,14 +158,31 @@ TEST_F(WalkTest, ReleasedInTheAirFallsOnUntilLanding)
     }
 }
 
-// No ground within the scene box's extent below the feet: no fall at all.
+// Ground is looked for down to the scene box's extent below the feet (its
+// diagonal, 69.3 here), 100 times the height (180) for an empty box; with
+// none there the avatar does not fall at all.
 TEST_F(WalkTest, NoGroundWithinTheSceneExtentMeansNoFall)
 {
-    scene.Floor(-200.0);
-    Place(ZtLPos3f(0, 0, 0), MakeAvatar(GRAVITY));
-    HoldKey(kLeft, 100.0, 1.0, 60.0);
-    EXPECT_EQ(0.0, Feet().y);
-    EXPECT_EQ(ZtNvNavDriver::STATE_NONE, nav.GetDriverState());
+    const struct
+    {
+        bool emptyBox;
+        double floor;
+        bool falls;
+    } cases[] = {
+        {false, -60.0, true}, {false, -80.0, false}, {true, -170.0, true}, {true, -190.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "floor " << c.floor);
+        scene.planes.clear();
+        scene.Floor(c.floor);
+        Place(ZtLPos3f(0, 0, 0), MakeAvatar(GRAVITY));
+        if (c.emptyBox) nav.SetBoundingBox(ZtLBox3f());
+        HoldKey(kLeft, 100.0, 1.0, 60.0);
+        nav.EndDriver(0.0);
+        if (c.falls)
+            EXPECT_NEAR(-Drop(kG, 50.0, 1.0), Feet().y, 1e-9);
+        else
+            EXPECT_EQ(0.0, Feet().y);
+    }
 }
 
 // Under gravity the world pan up cannot lift the avatar off the floor.
