@@ -23,8 +23,10 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j$(JOBS)
 
+# The browser suites may not skip here: `make test` has built the web
+# viewer (mk/web.mk) and deps.sh has installed Chromium and the npm packages.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+	ZTNAV_WEB_REQUIRED=1 ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
 # The reference viewer where there is a display; without one, the bundled
 # tour replayed under a virtual display, with its screenshots in a folder

@@ -11,7 +11,9 @@
 // skipped) when the module or the site has not been built (`make web`,
 // which `make test` runs first), or for the browser tests when the npm
 // packages are not installed (scripts/deps.sh) or there is no Chromium;
-// else the suite's status.
+// else the suite's status. With ZTNAV_WEB_REQUIRED=1 in the environment
+// (`make test` sets it: it has built and installed all of that first) a
+// missing piece fails the test instead of skipping it.
 import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -23,6 +25,10 @@ const options = {};
 for (let i = 0; i + 1 < rest.length; i += 2) options[rest[i].replace(/^--/, '')] = rest[i + 1];
 
 function skip(why) {
+  if (process.env.ZTNAV_WEB_REQUIRED === '1') {
+    console.error(`missing: ${why}`);
+    process.exit(1);
+  }
   console.log(`skipped: ${why}`);
   process.exit(77);
 }
