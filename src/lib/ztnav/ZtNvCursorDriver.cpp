@@ -105,13 +105,9 @@ void ZtNvDollyToCursorWheelDriver::WheelDrag(ZtNvNavDriver* nav, const ZtLPos2f&
         if (nav->IsAutoClipping()) AdjustClipPlanesNoEdit(nav);
         EndStep(nav, SceneStaysVisible(nav, vp->GetCamera()));
     };
-    // With a half-life the view approaches the step's over time.
-    if (ZtNvInertiaKit::WheelApproachWanted(nav, this)) {
-        if (ZtNvInertiaKit::ApproachWheelStep(nav, this, -2.0 * Geared(nav, delta), time, step))
-            RequestTimeEvent(nav);
-        return;
-    }
-    step();
+    // Taken at once, or, with a half-life, approached over time.
+    if (ZtNvInertiaKit::WheelStep(nav, this, -2.0 * Geared(nav, delta), time, step))
+        RequestTimeEvent(nav);
 }
 
 void ZtNvDollyToCursorWheelDriver::TimeEvent(ZtNvNavDriver* nav, double time)

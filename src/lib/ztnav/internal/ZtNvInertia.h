@@ -43,23 +43,23 @@ inline double Reach(double left, double h) { return (1.0 - left) * (h / kLn2); }
 /// Its state lives in the navigator (ZtNvNavDriver::wheelApproach).
 struct ZtNvInertiaKit
 {
-    /// Whether the wheel step of `instance` approaches its view: it is
-    /// already approaching, or the navigator has a half-life, a time-event
-    /// function and animation enabled for the paradigm.
-    static bool WheelApproachWanted(const ZtNvNavDriver* nav, const ZtNvDriver* instance);
-
-    /// One wheel step of `instance` that approaches its view: `step()` (the
-    /// step taken at once, its own edit cycles and refusal rules included)
-    /// runs on the view that the earlier steps of the approach end on (the
-    /// current view for a first step), inside an edit cycle that then sets
-    /// the view the approach has at the step's moment (the current view for
-    /// a first step), from which the new approach starts. `log2Factor` is the base-2 logarithm of the
-    /// step's zoom factor. True when there is a view to approach: the
-    /// caller asks for a time event.
+    /// One wheel step of `instance`. `step()` is the step taken at once, its
+    /// own edit cycles and refusal rules included. Without an approach (see
+    /// WheelApproachWanted) it simply runs. With one it runs on the view that
+    /// the earlier steps of the approach end on (the current view for a
+    /// first step), inside an edit cycle that then sets the view the
+    /// approach has at the step's moment (the current view for a first
+    /// step), from which the new approach starts. `log2Factor` is the base-2
+    /// logarithm of the step's zoom factor. True when there is a view to
+    /// approach: the caller asks for a time event.
     template <class Step>
-    static bool ApproachWheelStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor,
-                                  double time, Step step)
+    static bool WheelStep(ZtNvNavDriver* nav, ZtNvDriver* instance, double log2Factor, double time,
+                          Step step)
     {
+        if (!WheelApproachWanted(nav, instance)) {
+            step();
+            return false;
+        }
         Shown shown;
         // One moment for the whole step: where the approach is and where the
         // new one starts.
@@ -76,6 +76,11 @@ struct ZtNvInertiaKit
     static bool WheelApproachStep(ZtNvNavDriver* nav, const ZtNvDriver* instance, double time);
 
 private:
+    /// Whether the wheel step of `instance` approaches its view: it is
+    /// already approaching, or the navigator has a half-life, a time-event
+    /// function and animation enabled for the paradigm.
+    static bool WheelApproachWanted(const ZtNvNavDriver* nav, const ZtNvDriver* instance);
+
     // The view at the moment of a step, where the new approach starts, and
     // the view the step is taken on.
     struct Shown
